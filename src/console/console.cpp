@@ -1,0 +1,130 @@
+#include "console/console.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace yagi {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+// A terminal that keeps answering end of file is gone (a hang-up), not a
+// user pressing Ctrl-D; after this many in a row it counts as exhausted.
+constexpr int kTerminalEndLimit = 50;
+
+}  // namespace
+
+Console::Console(std::istream& in, std::ostream& out, ConsoleOptions options)
+    : in_(in), options_(options), screen_(out, ControlWriter::Device::Screen) {}
+
+void Console::ClearScreen() {
+  if (options_.outputIsTerminal) {
+    screen_.Control("\x1b[H\x1b[2J");
+  } else {
+    screen_.Finish();
+    screen_.Control("\f");
+  }
+  screen_.ScreenCleared();
+  screen_.Flush();
+}
+
+void Console::Beep() {
+  screen_.Control("\a");
+  screen_.Flush();
+}
+
+void Console::ShortPause() {
+  screen_.Flush();
+  if (options_.outputIsTerminal) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+std::optional<std::string> Console::ReadLine() {
+  screen_.Flush();
+  std::string line;
+  std::streambuf* buf = in_.rdbuf();
+  bool gotAny = false;
+  bool ended = buf == nullptr;
+  while (!ended) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      ended = true;
+      break;
+    }
+    gotAny = true;
+    if (c == '\n') break;
+    if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(c));
+  }
+  if (ended && !gotAny) {
+    if (!options_.inputIsTerminal || ++terminalEndsInARow_ >= kTerminalEndLimit) {
+      throw InputExhausted();
+    }
+    // Ctrl-D at a terminal: an end of input the dialog survives.
+    in_.clear();
+    screen_.Record(" ");
+    screen_.LineEndedByInput();
+    return std::nullopt;
+  }
+  terminalEndsInARow_ = 0;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const bool endLine = line.size() == 1 && line[0] == kCtrlZ;
+  if (!options_.inputIsTerminal) {
+    std::ostream& out = screen_.stream();
+    if (endLine) {
+      out << "^Z";
+    } else {
+      out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
+    out << '\n';
+  }
+  screen_.LineEndedByInput();
+  if (endLine) return std::nullopt;
+  return line;
+}
+
+ReadStatus Console::ReadChar(char& answer) {
+  const std::optional<std::string> line = ReadLine();
+  if (!line) return ReadStatus::EndOfInput;
+  answer = line->empty() ? ' ' : line->front();
+  return ReadStatus::Good;
+}
+
+ReadStatus Console::ReadName(std::string& name, std::size_t field) {
+  const std::optional<std::string> line = ReadLine();
+  if (!line) return ReadStatus::EndOfInput;
+  name = line->substr(0, field);
+  return ReadStatus::Good;
+}
+
+template <typename T, typename Parse>
+ReadStatus Console::ReadList(std::span<T> values, Parse parse) {
+  std::vector<T> pending(values.begin(), values.end());
+  std::size_t next = 0;
+  while (next < values.size()) {
+    const std::optional<std::string> line = ReadLine();
+    if (!line) return ReadStatus::EndOfInput;
+    const ListItems items = SplitListItems(*line);
+    if (items.bad) return ReadStatus::Bad;
+    for (const auto& item : items.items) {
+      if (next == values.size()) break;  // the rest of the line is ignored
+      if (item && !parse(*item, pending[next])) return ReadStatus::Bad;
+      ++next;
+    }
+    if (items.slash) break;
+  }
+  std::copy(pending.begin(), pending.end(), values.begin());
+  return ReadStatus::Good;
+}
+
+ReadStatus Console::ReadInt(std::int32_t& value) {
+  return ReadList(std::span<std::int32_t>(&value, 1),
+                  [](std::string_view t, std::int32_t& v) { return ParseInt(t, v); });
+}
+
+ReadStatus Console::ReadReal(float& value) { return ReadReals(std::span<float>(&value, 1)); }
+
+ReadStatus Console::ReadReals(std::span<float> values) {
+  return ReadList(values, [](std::string_view t, float& v) { return ParseReal(t, v); });
+}
+
+}  // namespace yagi

@@ -1,0 +1,80 @@
+// The console of both programs: records with a control column on the screen
+// writer, prompts answered on the same line, and typed lines read with a read
+// status. When standard input is not a terminal every line read is echoed, so
+// that a piped run reads like the screen a person would see.
+//
+// End of input as a read status comes from a line holding only Ctrl-Z (and
+// Ctrl-D at a terminal): the variable keeps its value and the dialog goes on.
+// An input that has ended for good (a pipe or file at its end) cannot be
+// answered any more: the read throws InputExhausted, and each program's main
+// closes what it has open and exits with status 0.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/control_writer.h"
+#include "console/list_read.h"
+
+namespace yagi {
+
+struct InputExhausted : std::exception {
+  const char* what() const noexcept override { return "standard input has ended"; }
+};
+
+struct ConsoleOptions {
+  bool inputIsTerminal = false;   // the terminal echoes; Ctrl-D is end of input
+  bool outputIsTerminal = false;  // clear with escapes; pauses wait
+};
+
+class Console {
+ public:
+  static constexpr std::size_t kMaxLineLength = 4096;  // longer lines are cut
+
+  Console(std::istream& in, std::ostream& out, ConsoleOptions options = {});
+
+  // Screen output.
+  void Line(std::string_view record) { screen_.Record(record); }
+  void Prompt(std::string_view record) { screen_.Prompt(record); }
+  void Raw(std::string_view text) { screen_.Raw(text); }
+  void ClearScreen();
+  void Beep();
+  void ShortPause();
+  void Finish() { screen_.Finish(); }
+  ControlWriter& screen() { return screen_; }
+  bool outputIsTerminal() const { return options_.outputIsTerminal; }
+  bool inputIsTerminal() const { return options_.inputIsTerminal; }
+
+  // One typed line without its line end; std::nullopt for an end-of-input
+  // line. Throws InputExhausted when the input has ended for good.
+  std::optional<std::string> ReadLine();
+
+  // A one-character answer: the first character of the line, a blank for an
+  // empty line. End of input leaves `answer` as it was.
+  ReadStatus ReadChar(char& answer);
+  // A name: the typed line cut to `field` characters.
+  ReadStatus ReadName(std::string& name, std::size_t field);
+  // Free-form numbers. Empty lines are no answer; items may be spread over
+  // several lines; the rest of a line after the last needed item is ignored.
+  // Bad or end of input leave every variable as it was.
+  ReadStatus ReadInt(std::int32_t& value);
+  ReadStatus ReadReal(float& value);
+  ReadStatus ReadReals(std::span<float> values);
+
+ private:
+  template <typename T, typename Parse>
+  ReadStatus ReadList(std::span<T> values, Parse parse);
+
+  std::istream& in_;
+  ConsoleOptions options_;
+  ControlWriter screen_;
+  int terminalEndsInARow_ = 0;
+};
+
+}  // namespace yagi
