@@ -1,0 +1,150 @@
+// The console's line discipline and its reads with their status.
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "console/printer.h"
+
+namespace yagi {
+namespace {
+
+struct Session {
+  explicit Session(std::string input) : in(std::move(input)), console(in, out) {}
+  std::istringstream in;
+  std::ostringstream out;
+  Console console;
+};
+
+TEST(ControlWriterTest, LazyNewlineAndControlCharacters) {
+  std::ostringstream out;
+  ControlWriter w(out, ControlWriter::Device::Screen);
+  w.Record(" first");
+  w.Record("0second");  // one empty line first
+  w.Record("+third");   // over the same line
+  w.Record("xfourth");  // unknown control: like a blank
+  w.Record("");         // an empty line
+  w.Record("1page");    // a new page on the screen is like '0'
+  w.Finish();
+  EXPECT_EQ(out.str(), "first\n\nsecond\rthird\nfourth\n\n\npage\n");
+}
+
+TEST(ControlWriterTest, RecordAfterPromptContinuesItsLineShowingTheControlCharacter) {
+  std::ostringstream out;
+  ControlWriter w(out, ControlWriter::Device::Screen);
+  w.Prompt(" Choose: ");
+  w.Record(" 5 MHz");
+  w.Record(" next");
+  w.Finish();
+  EXPECT_EQ(out.str(), "Choose:  5 MHz\nnext\n");
+}
+
+TEST(ControlWriterTest, PrinterNewPageIsAFormFeed) {
+  std::ostringstream out;
+  ControlWriter w(out, ControlWriter::Device::Printer);
+  w.Record(" one");
+  w.Record("1");
+  w.Record(" two");
+  w.Record("1head");
+  w.Finish();
+  EXPECT_EQ(out.str(), "one\n\ftwo\n\fhead\n");
+}
+
+TEST(CountLineTest, PageBreaksAfterFiftySevenRecords) {
+  std::ostringstream out;
+  ControlWriter w(out, ControlWriter::Device::Printer);
+  int count = 1;
+  for (int i = 0; i < 56; ++i) {
+    w.Record(" x");
+    CountLine(count, w);
+  }
+  EXPECT_EQ(count, 57);
+  EXPECT_EQ(out.str().find('\f'), std::string::npos);
+  w.Record(" x");
+  CountLine(count, w);
+  EXPECT_EQ(count, 1);
+  w.Finish();
+  EXPECT_EQ(out.str().back(), '\f');
+}
+
+TEST(ConsoleReadTest, EchoesEachLineReadWhenInputIsNotATerminal) {
+  Session s("2\n");
+  s.console.Prompt(" Choose:  ");
+  std::int32_t v = 0;
+  EXPECT_EQ(s.console.ReadInt(v), ReadStatus::Good);
+  s.console.Line(" after");
+  s.console.Finish();
+  EXPECT_EQ(v, 2);
+  EXPECT_EQ(s.out.str(), "Choose:  2\nafter\n");
+}
+
+TEST(ConsoleReadTest, EmptyLinesAreNoAnswerAndItemsMaySpreadOverLines) {
+  Session s("\n  \n14.0\n\n14.1, 0.04 ignored words\n");
+  float v[3] = {0, 0, 0};
+  EXPECT_EQ(s.console.ReadReals(v), ReadStatus::Good);
+  EXPECT_FLOAT_EQ(v[0], 14.0F);
+  EXPECT_FLOAT_EQ(v[1], 14.1F);
+  EXPECT_FLOAT_EQ(v[2], 0.04F);
+}
+
+TEST(ConsoleReadTest, BadAndEndOfInputKeepTheValues) {
+  Session s("x\n\x1A\n1 2 x\n\r\n7\r\n");
+  std::int32_t n = 3;
+  EXPECT_EQ(s.console.ReadInt(n), ReadStatus::Bad);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(s.console.ReadInt(n), ReadStatus::EndOfInput);
+  EXPECT_EQ(n, 3);
+  float v[3] = {9, 9, 9};
+  EXPECT_EQ(s.console.ReadReals(v), ReadStatus::Bad);
+  EXPECT_EQ(v[0], 9.0F);
+  EXPECT_EQ(s.console.ReadInt(n), ReadStatus::Good);  // CR LF line end; blank line skipped
+  EXPECT_EQ(n, 7);
+}
+
+TEST(ConsoleReadTest, OneCharacterAnswersAndNames) {
+  Session s("yes\n\n\x1A\nA-very-long-file-name-beyond-the-field.yag\n");
+  char c = 'q';
+  EXPECT_EQ(s.console.ReadChar(c), ReadStatus::Good);
+  EXPECT_EQ(c, 'y');
+  EXPECT_EQ(s.console.ReadChar(c), ReadStatus::Good);
+  EXPECT_EQ(c, ' ');
+  EXPECT_EQ(s.console.ReadChar(c), ReadStatus::EndOfInput);
+  EXPECT_EQ(c, ' ');
+  std::string name = "old";
+  EXPECT_EQ(s.console.ReadName(name, 32), ReadStatus::Good);
+  EXPECT_EQ(name, "A-very-long-file-name-beyond-the");
+}
+
+TEST(ConsoleReadTest, ExhaustedInputThrowsEveryTime) {
+  Session s("1\n");
+  std::int32_t n = 0;
+  EXPECT_EQ(s.console.ReadInt(n), ReadStatus::Good);
+  EXPECT_THROW(s.console.ReadInt(n), InputExhausted);
+  EXPECT_THROW(s.console.ReadLine(), InputExhausted);
+  // A last line without a line end is still a line.
+  Session t("5");
+  EXPECT_EQ(t.console.ReadInt(n), ReadStatus::Good);
+  EXPECT_EQ(n, 5);
+}
+
+TEST(ConsoleReadTest, VeryLongLinesAreCut) {
+  Session s(std::string(100000, '7') + "\n");
+  const auto line = s.console.ReadLine();
+  ASSERT_TRUE(line.has_value());
+  EXPECT_EQ(line->size(), Console::kMaxLineLength);
+}
+
+TEST(ConsoleScreenTest, ClearingInAPipeIsAFormFeedAfterTheOpenLine) {
+  Session s("");
+  s.console.Line(" text");
+  s.console.ClearScreen();
+  s.console.Line(" ");
+  s.console.Line(" top");
+  s.console.Beep();
+  s.console.Finish();
+  EXPECT_EQ(s.out.str(), "text\n\f\ntop\a\n");
+}
+
+}  // namespace
+}  // namespace yagi
