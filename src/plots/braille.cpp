@@ -1,0 +1,161 @@
+#include "plots/braille.h"
+
+#include <sys/ioctl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace yagi {
+
+namespace {
+
+// Bit of dot (column 0..1, row 0..3 from the top) in a braille character.
+constexpr std::uint8_t kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+
+class DotGrid {
+ public:
+  DotGrid(int columns, int rows)
+      : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows), 0) {}
+
+  // Screen pixel coordinates (y upward) to continuous dot coordinates (y
+  // downward): pixel centres map to the same place the image files draw them.
+  void ToDots(PixelPoint p, double& u, double& v) const {
+    const double x = std::clamp(p.x, 0.0, kScreenWidth - 1.0) + 0.5;
+    const double y = (kScreenHeight - 1.0 - std::clamp(p.y, 0.0, kScreenHeight - 1.0)) + 0.5;
+    u = x * (2.0 * columns_) / kScreenWidth;
+    v = y * (4.0 * rows_) / kScreenHeight;
+  }
+
+  void Set(double u, double v) {
+    const int du = std::clamp(static_cast<int>(std::floor(u)), 0, 2 * columns_ - 1);
+    const int dv = std::clamp(static_cast<int>(std::floor(v)), 0, 4 * rows_ - 1);
+    cells_[static_cast<std::size_t>((dv / 4) * columns_ + du / 2)] |= kDotBit[dv % 4][du % 2];
+  }
+
+  void Line(PixelPoint a, PixelPoint b) {
+    double u0 = 0.0, v0 = 0.0, u1 = 0.0, v1 = 0.0;
+    ToDots(a, u0, v0);
+    ToDots(b, u1, v1);
+    // One sample per dot along the longer direction, so that the line has
+    // no gaps at any terminal size.
+    const int steps =
+        std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(u1 - u0), std::fabs(v1 - v0)))));
+    for (int i = 0; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      Set(u0 + (u1 - u0) * t, v0 + (v1 - v0) * t);
+    }
+  }
+
+  void Dot(PixelPoint p) {
+    double u = 0.0, v = 0.0;
+    ToDots(p, u, v);
+    Set(u, v);
+  }
+
+  std::uint8_t At(int column, int row) const {
+    return cells_[static_cast<std::size_t>(row * columns_ + column)];
+  }
+
+ private:
+  int columns_;
+  int rows_;
+  std::vector<std::uint8_t> cells_;
+};
+
+void AppendBraille(std::string& out, std::uint8_t bits) {
+  // U+2800 + bits, three bytes in UTF-8: 1110'0010 10'1000bb 10'bbbbbb.
+  const unsigned code = 0x2800U + bits;
+  out.push_back(static_cast<char>(0xE0U | (code >> 12U)));
+  out.push_back(static_cast<char>(0x80U | ((code >> 6U) & 0x3FU)));
+  out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
+}
+
+}  // namespace
+
+TerminalSize QueryTerminalSize(int fd) {
+  TerminalSize size;
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    size.columns = ws.ws_col;
+    size.rows = ws.ws_row;
+  }
+  return size;
+}
+
+std::vector<std::string> RenderBraille(const Picture& picture, int columns, int rows) {
+  columns = std::max(columns, 1);
+  rows = std::max(rows, 1);
+  DotGrid grid(columns, rows);
+  for (const Stroke& s : picture.strokes) {
+    if (s.points.size() == 1 || !s.connected) {
+      for (const PixelPoint& p : s.points) grid.Dot(p);
+      continue;
+    }
+    for (std::size_t i = 1; i < s.points.size(); ++i) grid.Line(s.points[i - 1], s.points[i]);
+  }
+
+  // Text characters overwrite the dots of their cell; blanks leave them.
+  // On a terminal with fewer rows than the screen has text rows, labels a
+  // cell row apart on the screen can fall into one terminal row; such a
+  // text moves on by a row (a column for downward text) until it is clear
+  // of the texts placed before it, so that every label stays readable.
+  std::vector<char> letters(static_cast<std::size_t>(columns * rows), '\0');
+  constexpr int kMaxShifts = 3;
+  for (const TextItem& t : picture.texts) {
+    struct Placed {
+      int col, row;
+      char c;
+    };
+    std::vector<Placed> cells;
+    for (std::size_t i = 0; i < t.text.size(); ++i) {
+      char c = t.text[i];
+      if (c == ' ') continue;
+      if (c < 0x21 || c > 0x7E) c = '?';
+      const PixelPoint cell = t.CellOf(i);
+      const double cx = cell.x + kCellWidth / 2.0;
+      const double cy = kScreenHeight - (cell.y + kCellHeight / 2.0);
+      cells.push_back({static_cast<int>(std::floor(cx * columns / kScreenWidth)),
+                       static_cast<int>(std::floor(cy * rows / kScreenHeight)), c});
+    }
+    auto at = [&](const Placed& p, int shift) -> char& {
+      const bool down = t.direction == TextDirection::Downward;
+      const int col = std::clamp(p.col + (down ? shift : 0), 0, columns - 1);
+      const int row = std::clamp(p.row + (down ? 0 : shift), 0, rows - 1);
+      return letters[static_cast<std::size_t>(row * columns + col)];
+    };
+    auto clear = [&](int shift) {
+      return std::none_of(cells.begin(), cells.end(),
+                          [&](const Placed& p) { return at(p, shift) != '\0'; });
+    };
+    int shift = 0;
+    while (shift < kMaxShifts && !clear(shift)) ++shift;
+    if (!clear(shift)) shift = 0;
+    for (const Placed& p : cells) at(p, shift) = p.c;
+  }
+
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) {
+    std::string line;
+    std::size_t keep = 0;  // bytes up to the last non-blank cell
+    for (int c = 0; c < columns; ++c) {
+      const char letter = letters[static_cast<std::size_t>(r * columns + c)];
+      const std::uint8_t bits = grid.At(c, r);
+      if (letter != '\0') {
+        line.push_back(letter);
+      } else if (bits != 0) {
+        AppendBraille(line, bits);
+      } else {
+        line.push_back(' ');
+        continue;
+      }
+      keep = line.size();
+    }
+    line.resize(keep);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace yagi

@@ -1,0 +1,126 @@
+#include "plots/picture_files.h"
+
+#include <cairo-svg.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace yagi {
+
+namespace {
+
+// Glyph size chosen so that ascender and descender fit the 14-pixel cell and
+// the advance fits its 9-pixel width.
+constexpr double kFontPixels = 13.0;
+constexpr double kLineWidth = 1.0;
+
+// Screen pixel (x, y), y upward, to the centre of that pixel in Cairo's
+// y-downward image space, kept on the image.
+void ToImage(PixelPoint p, double& ix, double& iy) {
+  const double x = std::clamp(p.x, 0.0, kScreenWidth - 1.0);
+  const double y = std::clamp(p.y, 0.0, kScreenHeight - 1.0);
+  ix = x + 0.5;
+  iy = (kScreenHeight - 1.0 - y) + 0.5;
+}
+
+void DrawStroke(cairo_t* cr, const Stroke& s) {
+  if (s.points.empty()) return;
+  double ix = 0.0;
+  double iy = 0.0;
+  if (!s.connected || s.points.size() == 1) {
+    for (const PixelPoint& p : s.points) {
+      ToImage(p, ix, iy);
+      cairo_rectangle(cr, ix - 0.5, iy - 0.5, 1.0, 1.0);
+    }
+    cairo_fill(cr);
+    return;
+  }
+  ToImage(s.points.front(), ix, iy);
+  cairo_move_to(cr, ix, iy);
+  for (std::size_t i = 1; i < s.points.size(); ++i) {
+    ToImage(s.points[i], ix, iy);
+    cairo_line_to(cr, ix, iy);
+  }
+  cairo_stroke(cr);
+}
+
+void DrawText(cairo_t* cr, const TextItem& t) {
+  cairo_font_extents_t font{};
+  cairo_font_extents(cr, &font);
+  for (std::size_t i = 0; i < t.text.size(); ++i) {
+    char c = t.text[i];
+    if (c == ' ') continue;
+    // Cairo takes UTF-8; a stray byte of a file name is shown as '?'.
+    if (c < 0x21 || c > 0x7E) c = '?';
+    const PixelPoint cell = t.CellOf(i);
+    const char glyph[2] = {c, '\0'};
+    cairo_text_extents_t ext{};
+    cairo_text_extents(cr, glyph, &ext);
+    // The cell's bottom edge in image space; the baseline sits the font's
+    // descent above it.
+    const double left = cell.x + (kCellWidth - ext.x_advance) / 2.0;
+    const double bottom = kScreenHeight - cell.y;
+    cairo_move_to(cr, left, bottom - font.descent);
+    cairo_show_text(cr, glyph);
+  }
+}
+
+bool Finish(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  cairo_surface_finish(surface);
+  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+bool Publish(bool written, const std::string& temp, const std::string& path) {
+  if (written && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  std::remove(temp.c_str());
+  return false;
+}
+
+}  // namespace
+
+void DrawPicture(cairo_t* cr, const Picture& picture) {
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+  cairo_set_line_width(cr, kLineWidth);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (const Stroke& s : picture.strokes) DrawStroke(cr, s);
+  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, kFontPixels);
+  for (const TextItem& t : picture.texts) DrawText(cr, t);
+  cairo_restore(cr);
+}
+
+bool WritePicturePng(const Picture& picture, const std::string& path) {
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenWidth, kScreenHeight);
+  cairo_t* cr = cairo_create(surface);
+  DrawPicture(cr, picture);
+  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  const std::string temp = path + ".tmp";
+  const bool written =
+      drawn && cairo_surface_write_to_png(surface, temp.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return Publish(written, temp, path);
+}
+
+bool WritePictureSvg(const Picture& picture, const std::string& path) {
+  const std::string temp = path + ".tmp";
+  cairo_surface_t* surface = cairo_svg_surface_create(temp.c_str(), kScreenWidth, kScreenHeight);
+  // Pixels, not points, so that a browser shows the SVG at the PNG's size.
+  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+  cairo_t* cr = cairo_create(surface);
+  DrawPicture(cr, picture);
+  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  const bool written = Finish(surface) && drawn;
+  return Publish(written, temp, path);
+}
+
+}  // namespace yagi

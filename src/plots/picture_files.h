@@ -1,0 +1,28 @@
+// The picture as image files: a 720 x 348 PNG, one image pixel per screen
+// pixel, and an SVG of the same size, both drawn by Cairo in black on a white
+// ground (the way a plot is printed and pasted into a notebook). Lines are one
+// pixel wide through pixel centres; text is DejaVu Sans Mono, one glyph
+// centred in each 9 x 14 cell.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include "plots/picture.h"
+
+namespace yagi {
+
+// Draws the picture on a cairo context whose user space is the 720 x 348
+// image with y downward (Cairo's own orientation). A point on the screen's
+// edge row or column (the top of a 0 dB curve lies on row 348) is drawn on
+// the last pixel inside.
+void DrawPicture(cairo_t* cr, const Picture& picture);
+
+// Each writes a temporary file beside `path` and renames it over `path`, so
+// that a failed write never leaves half a picture under the final name.
+// False when the file could not be written.
+bool WritePicturePng(const Picture& picture, const std::string& path);
+bool WritePictureSvg(const Picture& picture, const std::string& path);
+
+}  // namespace yagi
