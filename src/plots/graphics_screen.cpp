@@ -1,0 +1,39 @@
+#include "plots/graphics_screen.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "plots/braille.h"
+#include "plots/picture_files.h"
+
+namespace yagi {
+
+GraphicsScreen::GraphicsScreen(Console& console)
+    : console_(console), kit_([&console](std::string_view record) { console.Line(record); }) {}
+
+void GraphicsScreen::SetScreenMode(int mode) {
+  console_.ClearScreen();
+  graphics_ = mode >= 4;
+  kit_.StartPicture();
+}
+
+void GraphicsScreen::ShowPicture(std::string_view stem) {
+  const std::string png = std::string(stem) + ".png";
+  const std::string svg = std::string(stem) + ".svg";
+  const bool pngWritten = WritePicturePng(kit_.picture(), png);
+  const bool svgWritten = WritePictureSvg(kit_.picture(), svg);
+
+  if (console_.outputIsTerminal()) {
+    const TerminalSize size = QueryTerminalSize(STDOUT_FILENO);
+    const int rows = std::max(size.rows - kRowsBelowPicture, 4);
+    for (const std::string& line : RenderBraille(kit_.picture(), size.columns, rows)) {
+      console_.Raw(line);
+    }
+  }
+  console_.Line(pngWritten ? " Plot saved in " + png : " Could not write " + png);
+  console_.Line(svgWritten ? " Plot saved in " + svg : " Could not write " + svg);
+}
+
+}  // namespace yagi

@@ -1,0 +1,238 @@
+// Both plots of a beam rendered to PNG and SVG, the PNG read back with Cairo:
+// its size, a white ground, and the curves' dark pixels where the plot
+// windows put them.
+#include "plots/picture_files.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "plots/pattern_plots.h"
+
+namespace yagi {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The far field of a two-element beam in closed form: half-wave dipoles
+// 0.125 wavelength apart with equal currents, the rear one leading by 150
+// degrees: the classic close-spaced beam, its back some 13 dB down. Row k is the direction k
+// degrees from forward; the E-plane sees the dipole's own factor cos(90 sin a) / cos a, the H-plane
+// sees each element broadside.
+struct Beam {
+  PatternTable h{};
+  PatternTable e{};
+};
+
+Beam TwoElementBeam() {
+  const double pi = 3.14159265358979323846;
+  const double spacing = 0.125;  // wavelengths
+  const std::complex<double> rear = std::polar(1.0, 5.0 * pi / 6.0);
+  auto array = [&](double a) {
+    // forward element at +spacing/2, rear at -spacing/2
+    const double phase = pi * spacing * std::cos(a);
+    return std::abs(std::polar(1.0, phase) + rear * std::polar(1.0, -phase));
+  };
+  auto dipole = [&](double a) {
+    const double c = std::cos(a);
+    return std::fabs(c) < 1e-9 ? 1e-6 : std::fabs(std::cos(pi / 2 * std::sin(a)) / c);
+  };
+  Beam b;
+  const double h0 = array(0.0);
+  const double e0 = array(0.0) * dipole(0.0);
+  for (int k = 0; k < 180; ++k) {
+    const double a = k * pi / 180.0;
+    b.h[static_cast<std::size_t>(k)] = static_cast<float>(20 * std::log10(h0 / array(a)));
+    b.e[static_cast<std::size_t>(k)] =
+        static_cast<float>(20 * std::log10(e0 / std::max(array(a) * dipole(a), 1e-9)));
+  }
+  return b;
+}
+
+class Png {
+ public:
+  explicit Png(const std::string& path)
+      : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
+  ~Png() { cairo_surface_destroy(surface_); }
+  Png(const Png&) = delete;
+  Png& operator=(const Png&) = delete;
+
+  bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+  int width() const { return cairo_image_surface_get_width(surface_); }
+  int height() const { return cairo_image_surface_get_height(surface_); }
+  // Luminance 0 (black) .. 255 (white) of image pixel (column, row from the top).
+  int Grey(int col, int row) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    std::uint32_t px = 0;
+    std::memcpy(&px, data + row * stride + col * 4, 4);
+    const int r = static_cast<int>((px >> 16U) & 0xFFU);
+    const int g = static_cast<int>((px >> 8U) & 0xFFU);
+    const int b = static_cast<int>(px & 0xFFU);
+    return (r + g + b) / 3;
+  }
+  // A dark pixel within one pixel of (col, row): a one-pixel line between
+  // pixel centres shares its ink between two neighbours.
+  bool DarkNear(int col, int row) const {
+    for (int dr = -1; dr <= 1; ++dr) {
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int c = col + dc;
+        const int r = row + dr;
+        if (c >= 0 && c < width() && r >= 0 && r < height() && Grey(c, r) < 128) return true;
+      }
+    }
+    return false;
+  }
+  double DarkShare() const {
+    int dark = 0;
+    for (int r = 0; r < height(); ++r) {
+      for (int c = 0; c < width(); ++c) dark += Grey(c, r) < 128 ? 1 : 0;
+    }
+    return static_cast<double>(dark) / (width() * height());
+  }
+
+ private:
+  cairo_surface_t* surface_;
+};
+
+// Screen pixel (x right, y up) to the image pixel that holds it.
+std::pair<int, int> ImagePixel(double x, double y) {
+  const int col = std::clamp(static_cast<int>(std::floor(x)), 0, 719);
+  const int row = 347 - std::clamp(static_cast<int>(std::floor(y)), 0, 347);
+  return {col, row};
+}
+
+class PictureFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "plot_files.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Picture Draw(bool polar, float gmin = -30.0F) {
+    PlotKit kit([](std::string_view) {});
+    kit.StartPicture();
+    const PlotInputs in{beam_.h, beam_.e, "2el20m.yag", 4.1F, 14.15F, 11.5F};
+    const PlotLabels labels = BuildPlotLabels(in.PresentFreq, in.ForwardGain, in.FrontBack);
+    if (polar) {
+      DrawPolarPlot(kit, in, labels);
+    } else {
+      DrawRectangularPlot(kit, in, labels, PatternPlane::E, gmin);
+    }
+    return kit.picture();
+  }
+
+  Beam beam_ = TwoElementBeam();
+  fs::path dir_;
+};
+
+TEST_F(PictureFilesTest, BeamIsARealPattern) {
+  // The closed form itself: 0 dB forward, a deep side null in the E-plane,
+  // the back some 10 dB down in both planes.
+  EXPECT_EQ(beam_.h[0], 0.0F);
+  EXPECT_EQ(beam_.e[0], 0.0F);
+  EXPECT_GT(beam_.e[90], 100.0F);
+  EXPECT_GT(beam_.h[179], 8.0F);
+  EXPECT_LT(beam_.h[179], 20.0F);
+}
+
+TEST_F(PictureFilesTest, RectangularPngHasTheCurveWhereTheWindowPutsIt) {
+  const std::string path = (dir_ / "rect.png").string();
+  ASSERT_TRUE(WritePicturePng(Draw(false), path));
+  Png png(path);
+  ASSERT_TRUE(png.ok());
+  EXPECT_EQ(png.width(), 720);
+  EXPECT_EQ(png.height(), 348);
+  // x 0..180 onto columns 100..700, y -30..0 onto rows 50..348.
+  for (std::size_t k = 0; k < 180; k += 5) {
+    const double y = std::max(-static_cast<double>(beam_.e[k]), -30.0);
+    const auto [col, row] =
+        ImagePixel(100 + 600.0 * static_cast<double>(k) / 180, 50 + 298.0 * (y + 30) / 30);
+    EXPECT_TRUE(png.DarkNear(col, row)) << "row " << k << " at " << col << "," << row;
+  }
+  // Right of the plot and above the angle numbers, where nothing is drawn,
+  // the ground is white.
+  for (int row = 20; row < 290; ++row) {
+    for (int col = 706; col < 720; ++col) ASSERT_EQ(png.Grey(col, row), 255) << col << "," << row;
+  }
+  const double share = png.DarkShare();
+  EXPECT_GT(share, 0.005);
+  EXPECT_LT(share, 0.2);
+}
+
+TEST_F(PictureFilesTest, PolarPngHasRingsAndCurvesWhereTheWindowPutsThem) {
+  const std::string path = (dir_ / "polar.png").string();
+  ASSERT_TRUE(WritePicturePng(Draw(true), path));
+  Png png(path);
+  ASSERT_TRUE(png.ok());
+  EXPECT_EQ(png.width(), 720);
+  EXPECT_EQ(png.height(), 348);
+  // x -30..30 onto columns 99..621, y -30..30 onto rows 0..348.
+  auto at = [](double x, double y) {
+    return ImagePixel(99 + 522 * (x + 30) / 60, 348 * (y + 30) / 60);
+  };
+  const double pi = 3.14159265358979323846;
+  for (const double r : {30.0, 20.0, 10.0}) {
+    for (int t = 7; t < 360; t += 15) {
+      const auto [col, row] = at(r * std::sin(t * pi / 180), r * std::cos(t * pi / 180));
+      EXPECT_TRUE(png.DarkNear(col, row)) << "ring " << r << " at " << t;
+    }
+  }
+  for (std::size_t k = 3; k < 180; k += 6) {
+    const double a = static_cast<double>(k) * pi / 180;
+    const double rE = std::max(30.0 - beam_.e[k], 0.0);
+    const double rH = std::max(30.0 - beam_.h[k], 0.0);
+    const auto [ec, er] = at(rE * std::sin(a), rE * std::cos(a));
+    const auto [hc, hr] = at(-rH * std::sin(a), rH * std::cos(a));
+    EXPECT_TRUE(png.DarkNear(ec, er)) << "E row " << k;
+    EXPECT_TRUE(png.DarkNear(hc, hr)) << "H row " << k;
+  }
+  // Outside the outer ring and away from the texts the ground is white:
+  // the strips between the ring (columns 99..621) and the screen edges at
+  // mid height.
+  for (int row = 120; row < 230; ++row) {
+    for (int col = 0; col < 95; ++col) ASSERT_EQ(png.Grey(col, row), 255) << col << "," << row;
+    for (int col = 626; col < 720; ++col) ASSERT_EQ(png.Grey(col, row), 255) << col << "," << row;
+  }
+}
+
+TEST_F(PictureFilesTest, SvgHoldsTheSamePictureAtTheSameSize) {
+  const std::string path = (dir_ / "polar.svg").string();
+  ASSERT_TRUE(WritePictureSvg(Draw(true), path));
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string svg = text.str();
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0U);
+  EXPECT_NE(svg.find("width=\"720px\""), std::string::npos);
+  EXPECT_NE(svg.find("height=\"348px\""), std::string::npos);
+  // three rings and two curves, plus two axes and their ticks: many paths
+  std::size_t paths = 0;
+  for (std::size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
+    ++paths;
+  EXPECT_GT(paths, 5U);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(PictureFilesTest, AFailedWriteLeavesNoFile) {
+  const std::string path = (dir_ / "no-such-folder" / "x.png").string();
+  EXPECT_FALSE(WritePicturePng(Draw(false), path));
+  EXPECT_FALSE(WritePictureSvg(Draw(false), (dir_ / "no-such-folder" / "x.svg").string()));
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+}  // namespace
+}  // namespace yagi
