@@ -1,0 +1,155 @@
+#include "optimizer/trial_model.h"
+
+#include <cmath>
+
+#include "model/equiv_elements.h"
+#include "optimizer/sine_cosine_integrals.h"
+
+namespace yagi {
+
+namespace {
+
+// 2 pi as a 32-bit real, the value the phase and argument formulas use.
+constexpr float kTwoPi = 6.2831855F;
+// Wavelength in inches is this over the frequency in MHz.
+constexpr float kWaveLenMhzInches = 11802.85F;
+// Radiation resistance of a half-wave dipole; every element gets it.
+constexpr float kDipoleR = 73.0F;
+// The fed element's excitation, volts.
+constexpr float kFeedVolts = 10.0F;
+// Entries an update leaves at or below this modulus become exactly 0, so
+// that a used column is clean below its pivot.
+constexpr float kCleanModulus = 0.00001F;
+
+void Clean(Complex& z) {
+  const float re = z.real();
+  const float im = z.imag();
+  if (std::sqrt(re * re + im * im) <= kCleanModulus) z = Complex(0.0F, 0.0F);
+}
+
+// Ci of an argument of exactly 0 is taken at 0.0001; the Si of the same
+// pair must see that same argument.
+void AvoidCiPole(float& u) {
+  if (u == 0.0F) u = kCiZeroArgument;
+}
+
+}  // namespace
+
+Complex MutualZ(float distWl) {
+  // 0.25 is the square of the dipole length, half a wavelength.
+  const float s = std::sqrt(distWl * distWl + 0.25F);
+  float u0 = kTwoPi * distWl;
+  float u1 = kTwoPi * (s + 0.5F);
+  float u2 = kTwoPi * (s - 0.5F);
+  AvoidCiPole(u0);
+  AvoidCiPole(u1);
+  AvoidCiPole(u2);
+  const float r = 30.0F * (2.0F * CosineIntegral(u0) - CosineIntegral(u1) - CosineIntegral(u2));
+  const float x = -30.0F * (2.0F * SineIntegral(u0) - SineIntegral(u1) - SineIntegral(u2));
+  return {r, x};
+}
+
+Complex SelfZ(float fullLenInches, float stdDiaInches, float waveLenInches) {
+  // A dipole of this thickness resonates when it is K half-wavelengths long;
+  // 215.15 and 160 are 20 times 10.7575 and 8.
+  const float l10 = std::log10(2.0F * waveLenInches / stdDiaInches);
+  const float m = 10.7575F * l10 - 8.0F;
+  const float k = 1.0F - 1.0F / m;
+  const float t = k / (2.0F * fullLenInches / waveLenInches);
+  const float x = (1.0F / t - t) * (215.15F * l10 - 160.0F);
+  return {kDipoleR, x};
+}
+
+int GaussJordan(AugmentedMatrix& a, int n) {
+  const int cols = n + 1;
+  for (int p = 1; p <= n; ++p) {
+    int c = 1;
+    for (; c <= cols; ++c) {
+      if (a.at(p, c).real() != 0.0F) break;
+      int r = p + 1;
+      while (r <= n && a.at(r, c).real() == 0.0F) ++r;
+      if (r <= n) {
+        std::swap(a.cells[p - 1], a.cells[r - 1]);
+        break;
+      }
+    }
+    if (c > cols) return p - 1;
+
+    const Complex q = Complex(1.0F, 0.0F) / a.at(p, c);
+    for (int col = 1; col <= cols; ++col) {
+      a.at(p, col) *= q;
+      Clean(a.at(p, col));
+    }
+    for (int i = 1; i <= n; ++i) {
+      if (i == p) continue;
+      const Complex m = a.at(i, c);
+      for (int col = c; col <= cols; ++col) {
+        a.at(i, col) -= m * a.at(p, col);
+        Clean(a.at(i, col));
+      }
+    }
+  }
+  return n;
+}
+
+void ElementPositions(const OptimizerDesign& design, float waveLenInches,
+                      std::array<float, kTrialCapacity>& elPos) {
+  elPos[0] = 0.0F;
+  for (int i = 2; i <= design.Numel; ++i) {
+    elPos[i - 1] = elPos[i - 2] + design.elSpace(i - 1) / waveLenInches;
+  }
+}
+
+void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorkspace& w) {
+  const int n = design.Numel;
+  // Named explicitly: the capacity cannot be deduced through std::array's size_t.
+  EquivElements<kTrialCapacity>(design, freqMhz, w.StdDia, w.EquivLen);
+  w.WaveLen = kWaveLenMhzInches / freqMhz;
+  ElementPositions(design, w.WaveLen, w.ElPos);
+
+  AugmentedMatrix& a = w.A;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = i; j <= n; ++j) {
+      if (j == i) {
+        // The fed element's reactance is tuned out at the feed point.
+        a.at(i, i) = i == kFedElement ? Complex(kDipoleR, 0.0F)
+                                      : SelfZ(2.0F * w.EquivLen[i - 1], w.StdDia, w.WaveLen);
+      } else {
+        a.at(i, j) = MutualZ(std::fabs(w.ElPos[i - 1] - w.ElPos[j - 1]));
+        a.at(j, i) = a.at(i, j);
+      }
+    }
+    a.at(i, n + 1) = Complex(i == kFedElement ? kFeedVolts : 0.0F, 0.0F);
+  }
+  w.pivotRows = GaussJordan(a, n);
+  for (int i = 1; i <= n; ++i) w.TrialCur[i - 1] = a.at(i, n + 1);
+}
+
+std::optional<std::string> CheckTrialModel(const OptimizerDesign& design, float freqMhz) {
+  if (design.Numel < kFedElement) {
+    return std::string(" The optimizer feeds element 2: a design needs at least 2 elements.");
+  }
+  if (auto refusal = CheckModelInput(design, freqMhz)) return refusal;
+
+  const float waveLen = kWaveLenMhzInches / freqMhz;
+  std::array<float, kTrialCapacity> elPos{};
+  ElementPositions(design, waveLen, elPos);
+  for (int i = 1; i <= design.Numel; ++i) {
+    for (int j = 1; j < i; ++j) {
+      if (elPos[i - 1] == elPos[j - 1]) {
+        return " Elements " + std::to_string(j) + " and " + std::to_string(i) +
+               " are at the same place on the boom.";
+      }
+    }
+  }
+  float stdDia = 0.0F;
+  std::array<float, kTrialCapacity> equivLen{};
+  EquivElements<kTrialCapacity>(design, freqMhz, stdDia, equivLen);
+  const float m = 10.7575F * std::log10(2.0F * waveLen / stdDia) - 8.0F;
+  if (!(m > 1.0F)) {
+    return std::string(" The tubing is too thick for the model at this frequency.");
+  }
+  return std::nullopt;
+}
+
+}  // namespace yagi
