@@ -1,6 +1,7 @@
 #include "plots/picture_files.h"
 
 #include <cairo-svg.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +74,15 @@ bool Finish(cairo_surface_t* surface) {
   return ok;
 }
 
+// Cairo and fontconfig keep their font caches for the life of the process.
+// A plot is written seldom, so they are let go once its files are done: the
+// program holds nothing between plots, and a leak checker sees no memory
+// that nobody can free. Nothing of Cairo's is alive at this point.
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
 bool Publish(bool written, const std::string& temp, const std::string& path) {
   if (written && std::rename(temp.c_str(), path.c_str()) == 0) return true;
   std::remove(temp.c_str());
@@ -107,6 +117,7 @@ bool WritePicturePng(const Picture& picture, const std::string& path) {
   const bool written =
       drawn && cairo_surface_write_to_png(surface, temp.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
+  ReleaseFontCaches();
   return Publish(written, temp, path);
 }
 
@@ -120,6 +131,7 @@ bool WritePictureSvg(const Picture& picture, const std::string& path) {
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   const bool written = Finish(surface) && drawn;
+  ReleaseFontCaches();
   return Publish(written, temp, path);
 }
 
