@@ -125,30 +125,57 @@ void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorks
   for (int i = 1; i <= n; ++i) w.TrialCur[i - 1] = a.at(i, n + 1);
 }
 
-std::optional<std::string> CheckTrialModel(const OptimizerDesign& design, float freqMhz) {
-  if (design.Numel < kFedElement) {
-    return std::string(" The optimizer feeds element 2: a design needs at least 2 elements.");
-  }
-  if (auto refusal = CheckModelInput(design, freqMhz)) return refusal;
+namespace {
 
-  const float waveLen = kWaveLenMhzInches / freqMhz;
-  std::array<float, kTrialCapacity> elPos{};
-  ElementPositions(design, waveLen, elPos);
-  for (int i = 1; i <= design.Numel; ++i) {
+// The first two elements at one place, in positions computed like the model's.
+std::optional<std::string> SamePlace(const std::array<float, kTrialCapacity>& pos, int numel) {
+  for (int i = 1; i <= numel; ++i) {
     for (int j = 1; j < i; ++j) {
-      if (elPos[i - 1] == elPos[j - 1]) {
+      if (pos[i - 1] == pos[j - 1]) {
         return " Elements " + std::to_string(j) + " and " + std::to_string(i) +
                " are at the same place on the boom.";
       }
     }
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckTrialDesign(const OptimizerDesign& design) {
+  if (design.Numel < kFedElement || design.Numel > kTrialCapacity) {
+    return " The optimizer feeds element 2 and holds " + std::to_string(kTrialCapacity) +
+           " elements: a design needs 2 to " + std::to_string(kTrialCapacity) + ".";
+  }
+  for (int k = 1; k <= design.Numel; ++k) {
+    const std::string el = " Element " + std::to_string(k);
+    if (design.maxSeg(k) < 1 || design.maxSeg(k) > kMaxSegments) {
+      return el + " needs 1 to 7 tube segments.";
+    }
+    for (int j = 1; j <= design.maxSeg(k); ++j) {
+      const TaperSegment& sg = design.seg(k, j);
+      if (!(sg.SegLen > 0.0F)) return el + " has a tube segment of no length.";
+      if (!(sg.SegDia > 0.0F)) return el + " has a tube segment of no diameter.";
+    }
+  }
+  // Positions in inches (a "wavelength" of one inch).
+  std::array<float, kTrialCapacity> posInches{};
+  ElementPositions(design, 1.0F, posInches);
+  return SamePlace(posInches, design.Numel);
+}
+
+std::optional<std::string> CheckTrialFrequency(const OptimizerDesign& design, float freqMhz) {
+  if (auto refusal = CheckModelInput(design, freqMhz)) return refusal;
+  const float waveLen = kWaveLenMhzInches / freqMhz;
+  std::array<float, kTrialCapacity> elPos{};
+  ElementPositions(design, waveLen, elPos);
+  if (auto refusal = SamePlace(elPos, design.Numel)) return refusal;
+
   float stdDia = 0.0F;
   std::array<float, kTrialCapacity> equivLen{};
   EquivElements<kTrialCapacity>(design, freqMhz, stdDia, equivLen);
   const float m = 10.7575F * std::log10(2.0F * waveLen / stdDia) - 8.0F;
-  if (!(m > 1.0F)) {
-    return std::string(" The tubing is too thick for the model at this frequency.");
-  }
+  if (!(m > 1.0F)) return std::string(" The tubing is too thick for the model at this frequency.");
   return std::nullopt;
 }
 

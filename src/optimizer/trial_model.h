@@ -74,11 +74,16 @@ void ElementPositions(const OptimizerDesign& design, float waveLenInches,
 // `freqMhz`. The design must have passed CheckTrialModel at that frequency.
 void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorkspace& w);
 
-// Nothing when the model can take `design` at `freqMhz`; else why not, as a
-// console record ready to print. Beyond what the tube equivalence needs, the
-// model needs a fed element 2, no two elements at one place (their mutual
-// impedance has no meaning there) and a standard diameter thin enough for a
-// positive resonance factor.
-std::optional<std::string> CheckTrialModel(const OptimizerDesign& design, float freqMhz);
+// Nothing when the model can take the shape of `design`; else why not, as a
+// console record ready to print. The model needs a fed element 2, tubing of
+// positive length and diameter on every element, and no two elements at one
+// place on the boom (their mutual impedance has no meaning there).
+std::optional<std::string> CheckTrialDesign(const OptimizerDesign& design);
+
+// The same for a design that passed CheckTrialDesign, at `freqMhz`: the tube
+// equivalence needs tubing well thinner than a wavelength, the self-impedance
+// a standard diameter thin enough for a positive resonance factor, and the
+// positions must stay apart in wavelengths.
+std::optional<std::string> CheckTrialFrequency(const OptimizerDesign& design, float freqMhz);
 
 }  // namespace yagi

@@ -205,48 +205,75 @@ TEST(SolveTrialCurrents, FedElementLengthChangesNoCurrent) {
 struct RefusalCase {
   const char* what;
   OptimizerDesign design;
-  float freqMhz;
   const char* text;  // nullptr: accepted
 };
 
-TEST(CheckTrialModel, RefusesWhatTheModelCannotTake) {
+void ExpectRefusal(const std::optional<std::string>& refusal, const char* text) {
+  if (text == nullptr) {
+    EXPECT_FALSE(refusal.has_value()) << *refusal;
+  } else {
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(*refusal, text);
+  }
+}
+
+TEST(CheckTrialDesign, RefusesShapesTheModelCannotTake) {
   auto noSegments = ThreeElementBeam();
   noSegments.maxSeg(3) = 0;
   auto zeroLength = ThreeElementBeam();
   zeroLength.seg(1, 1).SegLen = 0.0F;
+  auto negativeLength = ThreeElementBeam();
+  negativeLength.seg(3, 1).SegLen = -194.0F;
   auto zeroDia = ThreeElementBeam();
   zeroDia.seg(2, 1).SegDia = 0.0F;
   const RefusalCase table[] = {
-      {"worked beam", ThreeElementBeam(), 14.35F, nullptr},
-      {"two elements", UniformDesign({214, 204}, {60}), 14.0F, nullptr},
-      {"backwards spacing", UniformDesign({214, 204, 194}, {96, -50}), 14.0F, nullptr},
-      {"one element", UniformDesign({204}, {}), 14.0F,
-       " The optimizer feeds element 2: a design needs at least 2 elements."},
-      {"no segments", noSegments, 14.0F, " EL 3 HAS NO TUBE SEGMENTS"},
-      {"zero length", zeroLength, 14.0F, " EL 1 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
-      {"zero diameter", zeroDia, 14.0F, " EL 2 HAS A SEGMENT OF ZERO OR NEGATIVE DIAMETER"},
-      {"zero spacing", UniformDesign({214, 204, 194}, {96, 0}), 14.0F,
+      {"worked beam", ThreeElementBeam(), nullptr},
+      {"two elements", UniformDesign({214, 204}, {60}), nullptr},
+      {"backwards spacing", UniformDesign({214, 204, 194}, {96, -50}), nullptr},
+      {"one element", UniformDesign({204}, {}),
+       " The optimizer feeds element 2 and holds 35 elements: a design needs 2 to 35."},
+      {"no segments", noSegments, " Element 3 needs 1 to 7 tube segments."},
+      {"zero length", zeroLength, " Element 1 has a tube segment of no length."},
+      {"negative length", negativeLength, " Element 3 has a tube segment of no length."},
+      {"zero diameter", zeroDia, " Element 2 has a tube segment of no diameter."},
+      {"zero spacing", UniformDesign({214, 204, 194}, {96, 0}),
        " Elements 2 and 3 are at the same place on the boom."},
-      {"folded back", UniformDesign({214, 204, 194}, {96, -96}), 14.0F,
+      {"folded back", UniformDesign({214, 204, 194}, {96, -96}),
        " Elements 1 and 3 are at the same place on the boom."},
-      // 300-inch tubes at 14 MHz, a third of a wavelength thick, leave the
-      // resonance factor below 0; 1000-inch ones no thickness function.
-      {"thick", UniformDesign({214, 204, 194}, {96, 96}, 300.0F), 14.0F,
-       " The tubing is too thick for the model at this frequency."},
-      {"thicker", UniformDesign({214, 204, 194}, {96, 96}, 1000.0F), 14.0F,
-       " EL 1 TUBING TOO THICK FOR THIS FREQUENCY"},
-      {"no frequency", ThreeElementBeam(), 0.0F, " FREQUENCY MUST BE ABOVE 0 MHZ"},
   };
   for (const RefusalCase& c : table) {
     SCOPED_TRACE(c.what);
-    const auto refusal = CheckTrialModel(c.design, c.freqMhz);
-    if (c.text == nullptr) {
-      EXPECT_FALSE(refusal.has_value()) << *refusal;
-    } else {
-      ASSERT_TRUE(refusal.has_value());
-      EXPECT_EQ(*refusal, c.text);
-    }
+    ExpectRefusal(CheckTrialDesign(c.design), c.text);
   }
+}
+
+TEST(CheckTrialFrequency, RefusesTubingTooThickForTheBand) {
+  struct Case {
+    const char* what;
+    float dia;
+    float freqMhz;
+    const char* text;
+  };
+  const Case table[] = {
+      {"worked beam, top of band", 1.0F, 14.35F, nullptr},
+      {"thin wire at 1 GHz", 0.01F, 999.0F, nullptr},
+      // 300-inch tubes at 14 MHz, a third of a wavelength thick, leave the
+      // resonance factor below 0; 1000-inch ones no thickness function.
+      {"thick", 300.0F, 14.0F, " The tubing is too thick for the model at this frequency."},
+      {"thicker", 1000.0F, 14.0F, " EL 1 TUBING TOO THICK FOR THIS FREQUENCY"},
+      {"no frequency", 1.0F, 0.0F, " FREQUENCY MUST BE ABOVE 0 MHZ"},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.what);
+    ExpectRefusal(CheckTrialFrequency(UniformDesign({214, 204, 194}, {96, 96}, c.dia), c.freqMhz),
+                  c.text);
+  }
+  // Elements 4 millionths of an inch apart are apart in inches, but merge in
+  // single-precision wavelengths at 21 MHz.
+  const OptimizerDesign close = UniformDesign({214, 204, 194}, {96, 4e-6F});
+  ExpectRefusal(CheckTrialDesign(close), nullptr);
+  ExpectRefusal(CheckTrialFrequency(close, 21.0F),
+                " Elements 2 and 3 are at the same place on the boom.");
 }
 
 }  // namespace

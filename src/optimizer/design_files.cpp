@@ -1,0 +1,155 @@
+#include "optimizer/design_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "console/number_format.h"
+#include "design/yagi_file.h"
+#include "optimizer/trial_model.h"
+
+namespace yagi {
+
+namespace {
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+// Writes all of `text` to `fd`; false on any failure, with errno set.
+bool WriteAll(int fd, const std::string& text) {
+  const char* at = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    at += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The mode a newly created file would get.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+bool Fits(float value, int width) {
+  return FormatReal(value, width, 3).find('*') == std::string::npos;
+}
+
+std::string NotSaved(const std::string& name, const std::string& why) {
+  return " Could not save " + name + ": " + why + "; any file of that name is unchanged.";
+}
+
+}  // namespace
+
+std::string FileNameToOpen(std::string_view typed) {
+  const std::size_t end = typed.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : typed.substr(0, end + 1));
+}
+
+std::optional<std::string> LoadDesignFile(std::string_view fileName, OptimizerDesign& design) {
+  const std::string name = FileNameToOpen(fileName);
+  if (name.empty()) return std::string(" No file name was given.");
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    if (errno == ENOENT) return " There is no file named " + name + ".";
+    return " Cannot open " + name + ": " + ErrnoText(errno) + ".";
+  }
+  if (!S_ISREG(st.st_mode)) return " " + name + " is not a yagi data file.";
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return " Cannot open " + name + ": " + ErrnoText(errno) + ".";
+
+  // Read into a fresh design: a file that fails halfway leaves the old one,
+  // and slots the new design does not use are zero.
+  OptimizerDesign fresh;
+  if (auto error = ReadDesign(in, fresh, /*checkDriven=*/false)) {
+    return " " + DescribeReadError(name, *error) + ".";
+  }
+  design = fresh;
+  return std::nullopt;
+}
+
+OptimizerDesign SavedForm(const OptimizerDesign& design, float freqLow, float freqHigh) {
+  OptimizerDesign saved = design;
+  saved.Driven = kFedElement;
+  saved.FreqLow = freqLow;
+  saved.FreqHigh = freqHigh;
+  return saved;
+}
+
+std::optional<std::string> ValueThatDoesNotFit(const OptimizerDesign& d) {
+  if (!Fits(d.FreqLow, 7)) return std::string("the low band edge");
+  if (!Fits(d.FreqHigh, 7)) return std::string("the high band edge");
+  for (int k = 1; k <= d.Numel; ++k) {
+    const std::string el = "element " + std::to_string(k);
+    for (int j = 1; j <= d.maxSeg(k); ++j) {
+      const std::string sg = "segment " + std::to_string(j) + " of " + el;
+      if (!Fits(d.seg(k, j).SegDia, 6)) return "the diameter of " + sg;
+      if (!Fits(d.seg(k, j).SegLen, 7)) return "the length of " + sg;
+    }
+    if (k < d.Numel && !Fits(d.elSpace(k), 7)) return "the spacing after " + el;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SaveDesignFile(std::string_view fileName, const OptimizerDesign& design,
+                                          float freqLow, float freqHigh) {
+  namespace fs = std::filesystem;
+  const std::string name = FileNameToOpen(fileName);
+  if (name.empty()) return std::string(" Nothing was saved: no file name was given.");
+
+  const OptimizerDesign saved = SavedForm(design, freqLow, freqHigh);
+  if (auto what = ValueThatDoesNotFit(saved)) {
+    return NotSaved(name, *what + " does not fit its field in the data file");
+  }
+  std::ostringstream text;
+  WriteDesign(text, saved);
+
+  // Saving over a link replaces the file it points to, and keeps the link.
+  fs::path target(name);
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path real = fs::canonical(target, ec);
+    if (!ec) target = real;
+  }
+  struct stat st {};
+  mode_t mode = NewFileMode();
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return NotSaved(name, "that name is not a plain file");
+    mode = static_cast<mode_t>(st.st_mode & 07777);
+  }
+
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temp = (folder / ".zandril-save-XXXXXX").string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return NotSaved(name, "cannot write in its folder (" + ErrnoText(errno) + ")");
+
+  bool ok = WriteAll(fd, text.str()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return NotSaved(name, ErrnoText(err));
+  }
+  return std::nullopt;
+}
+
+}  // namespace yagi

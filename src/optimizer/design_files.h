@@ -1,0 +1,36 @@
+// Loading and saving the optimizer's design. A load reads the yagi data file
+// into a fresh design (unused table slots stay zero) and takes it only when
+// the whole file was read. A save writes the optimizer's form of the design
+// (element 2 fed, the band edges typed in this run) to a temporary file in
+// the target's folder and renames it over the target, so that a failure
+// leaves any file of that name as it was.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "design/yagi_design.h"
+
+namespace yagi {
+
+// A typed file name as the file system sees it: trailing blanks dropped.
+std::string FileNameToOpen(std::string_view typed);
+
+// Reads the named file into `design`. On failure `design` is untouched and
+// the result is a console record saying why.
+std::optional<std::string> LoadDesignFile(std::string_view fileName, OptimizerDesign& design);
+
+// The design as the optimizer writes it.
+OptimizerDesign SavedForm(const OptimizerDesign& design, float freqLow, float freqHigh);
+
+// The first value that would be written as asterisks (and so make the file
+// unreadable), named for a message; nothing when every value fits.
+std::optional<std::string> ValueThatDoesNotFit(const OptimizerDesign& design);
+
+// Writes SavedForm(design, ...) over `fileName`. Nothing on success, else a
+// console record saying why the file was not written.
+std::optional<std::string> SaveDesignFile(std::string_view fileName, const OptimizerDesign& design,
+                                          float freqLow, float freqHigh);
+
+}  // namespace yagi

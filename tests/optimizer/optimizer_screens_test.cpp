@@ -1,0 +1,59 @@
+// The variation table's records, control column included, character for
+// character.
+#include "optimizer/optimizer_screens.h"
+
+#include <gtest/gtest.h>
+
+namespace yagi {
+namespace {
+
+const std::string kLabel = "THREE ELEMENT 20 M TEST" + std::string(27, ' ');
+
+TEST(TableHeading, SpacingByNameOrAnythingElse) {
+  EXPECT_EQ(TableHeading(KindOfAnswer('S'), 3, "THREE ELEMENT 20 M TEST"),
+            " Element( 3) to ( 4)   " + kLabel);
+  EXPECT_EQ(TableHeading(KindOfAnswer('L'), 12, "THREE ELEMENT 20 M TEST"),
+            " Element(12)   " + kLabel);
+  EXPECT_EQ(TableHeading(KindOfAnswer('x'), 3, "THREE ELEMENT 20 M TEST"),
+            " Element( 3)   " + kLabel);
+}
+
+TEST(ColumnHeads, FrequenciesSixWide) {
+  const std::array<float, 3> band = {14.0F, 14.173920F, 14.35F};
+  EXPECT_EQ(ColumnHeads(VariedQuantity::Length, band),
+            " End Segment (in.)    14.00 MHz      14.17 MHz      14.35 MHz");
+  EXPECT_EQ(ColumnHeads(VariedQuantity::Spacing, band),
+            " Spacing (in.)        14.00 MHz      14.17 MHz      14.35 MHz");
+  // A frequency of 1000 MHz or more does not fit its field.
+  EXPECT_EQ(ColumnHeads(VariedQuantity::Spacing, {144.0F, 999.99F, 1296.0F}),
+            " Spacing (in.)       144.00 MHz     999.99 MHz     ****** MHz");
+  EXPECT_EQ(HyphenRule(), " " + std::string(60, '-'));
+}
+
+TEST(StepRows, GainAndFrontBackColumns) {
+  const std::array<TrialFigures, 3> figures = {
+      TrialFigures{7.34F, 23.0F}, TrialFigures{7.53F, 20.11F}, TrialFigures{7.83F, 13.25F}};
+  EXPECT_EQ(GainRow(5, 194.0F, figures),
+            " 5  194.000   GAIN     7.34  dBi      7.53  dBi      7.83dBi");
+  EXPECT_EQ(FrontBackRow(figures), "                FB    23.00  dB      20.11  dB      13.25dB");
+  // Zero currents, negative ratios, values beyond the field.
+  const std::array<TrialFigures, 3> odd = {TrialFigures{0.0F, 0.0F}, TrialFigures{-1.97F, -9.876F},
+                                           TrialFigures{12.0F, -12.345F}};
+  EXPECT_EQ(GainRow(9, 0.5F, odd), " 9    0.500   GAIN     0.00  dBi     -1.97  dBi     12.00dBi");
+  EXPECT_EQ(FrontBackRow(odd), "                FB     0.00  dB      -9.88  dB      *****dB");
+  // The capped F/B of a vanishing back field fits its field.
+  EXPECT_EQ(FrontBackRow({TrialFigures{}, TrialFigures{}, TrialFigures{0.0F, kFrontBackCapDb}}),
+            "                FB     0.00  dB       0.00  dB      99.99dB");
+  EXPECT_EQ(GainRow(1, 1234.5F, odd).substr(0, 14), " 1  *******   ");
+}
+
+TEST(Footers, BoomAndFileName) {
+  EXPECT_EQ(LengthTableFooter(16.0F, "three.yag"),
+            " Overall boom length =  16.0ft.    Filename: three.yag                ");
+  EXPECT_EQ(SpacingTableFooter("three.yag"), "          Filename: three.yag                ");
+  EXPECT_EQ(AskAfterSpacing(16.4F),
+            " Now, boom =  16.4 ft.  Continue, save to Disk, or Quit ([C]/D/Q)? ");
+}
+
+}  // namespace
+}  // namespace yagi
