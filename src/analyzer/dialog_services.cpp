@@ -1,0 +1,32 @@
+#include "analyzer/dialog_services.h"
+
+#include "analyzer/analyzer_state.h"
+
+namespace yagi {
+
+std::string Indented(int indent, std::string_view text) {
+  std::string record(static_cast<std::size_t>(indent < 1 ? 1 : indent), ' ');
+  record.append(text);
+  return record;
+}
+
+void NoDesignPath(Console& console) {
+  console.Line(Indented(20, "USE #1 FIRST TO ENTER DATA!!"));
+  console.Line(" ");
+  console.Line(" ");
+  console.Beep();
+  console.ShortPause();
+}
+
+void BadNumberPath(Console& console) {
+  console.Line(Indented(1, ""));
+  console.Line(Indented(10, "Enter correct number, please!"));
+  console.Beep();
+  console.ShortPause();
+}
+
+std::string ShownName(std::string_view fileName) {
+  return std::string(fileName.substr(0, kMenuFileNameShown));
+}
+
+}  // namespace yagi

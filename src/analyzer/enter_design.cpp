@@ -1,0 +1,204 @@
+#include "analyzer/enter_design.h"
+
+#include <fstream>
+
+#include "analyzer/dialog_services.h"
+#include "console/number_format.h"
+#include "design/file_channel.h"
+#include "design/yagi_file.h"
+
+namespace yagi {
+
+namespace {
+
+enum class Entry { Done, BadEntry };
+
+// Reads one number of the keyboard path. A bad answer abandons the entry; an
+// end of input keeps the value it had. `accept` says whether a value fits the
+// design; one that does not is answered with `allowed` and asked again.
+template <typename Accept>
+Entry AskNumber(Console& console, const std::string& prompt, float& value, Accept accept,
+                std::string_view allowed) {
+  for (;;) {
+    console.Prompt(prompt);
+    float typed = value;
+    if (console.ReadReal(typed) == ReadStatus::Bad) return Entry::BadEntry;
+    if (accept(typed)) {
+      value = typed;
+      return Entry::Done;
+    }
+    console.Line(Indented(10, allowed));
+  }
+}
+
+Entry AskCount(Console& console, const std::string& prompt, std::int32_t& count, int low,
+               int high, std::string_view allowed) {
+  float value = static_cast<float>(count);
+  const auto fits = [low, high](float v) {
+    const auto n = IntegerPart(v);
+    return n && *n >= low && *n <= high;
+  };
+  if (AskNumber(console, prompt, value, fits, allowed) == Entry::BadEntry) return Entry::BadEntry;
+  count = *IntegerPart(value);
+  return Entry::Done;
+}
+
+const auto kAnyValue = [](float) { return true; };
+const auto kNotNegative = [](float v) { return v >= 0.0F; };
+
+// Steps 6 to 12: every value in file order, each written as soon as accepted.
+Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
+  console.Prompt(Indented(5, "Enter Identification Label for Yagi:  "));
+  std::string label = d.Label;
+  console.ReadName(label, kLabelLength);
+  d.Label = FitLabel(label);
+  WriteLabelRecord(file, d.Label);
+
+  if (AskCount(console, Indented(5, "Number of Elements, XX =  "), d.Numel, 1, kAnalyzerCapacity,
+               "The analyzer takes 1 to 50 elements.") == Entry::BadEntry) {
+    return Entry::BadEntry;
+  }
+  WriteNumelRecord(file, d.Numel);
+
+  if (AskCount(console, Indented(5, "Number for Driven Element, XX = "), d.Driven, 1, d.Numel,
+               "The driven element is one of elements 1 to " + std::to_string(d.Numel) + ".") ==
+      Entry::BadEntry) {
+    return Entry::BadEntry;
+  }
+  WriteDrivenRecord(file, d.Driven);
+
+  if (AskNumber(console, Indented(5, "Lowest Frequency in band, in XXX.XXX MHz =  "), d.FreqLow,
+                kNotNegative, "A band edge cannot be negative.") == Entry::BadEntry) {
+    return Entry::BadEntry;
+  }
+  WriteFreqLowRecord(file, d.FreqLow);
+  if (AskNumber(console, Indented(5, "Highest Frequency in band, in XXX.XXX MHz = "), d.FreqHigh,
+                kNotNegative, "A band edge cannot be negative.") == Entry::BadEntry) {
+    return Entry::BadEntry;
+  }
+  WriteFreqHighRecord(file, d.FreqHigh);
+
+  console.Line(Indented(5, ""));
+  console.Line(Indented(15, "Use inches for measurements. "));
+  console.Line(Indented(5, "NOTE: this program utilizes segments of tapered elements."));
+  console.Line(Indented(5, "The first segment is measured from boom outwards."));
+  console.Line(Indented(5, "If one segment is used, length would be 1/2 total length."));
+  console.Line(" ");
+
+  for (int k = 1; k <= d.Numel; ++k) {
+    const std::string caption = Indented(5, "Element(" + FormatInt(k, 2) + ")") + std::string(8, ' ');
+    if (AskCount(console, caption + "How many tapered segments, XX -- max.7 = ", d.maxSeg(k), 0,
+                 kMaxSegments, "An element has 0 to 7 tapered segments.") == Entry::BadEntry) {
+      return Entry::BadEntry;
+    }
+    WriteElementHeaderRecord(file, k, d.maxSeg(k));
+    for (int j = 1; j <= d.maxSeg(k); ++j) {
+      const std::string jj = FormatInt(j, 1);
+      if (AskNumber(console, Indented(8, "Diameter of segment(" + jj + "), X.XXX = "),
+                    d.seg(k, j).SegDia, kAnyValue, "") == Entry::BadEntry) {
+        return Entry::BadEntry;
+      }
+      WriteSegDiaRecord(file, d.seg(k, j).SegDia);
+      if (AskNumber(console, Indented(8, "Length of segment(" + jj + "), XXX.XXX = "),
+                    d.seg(k, j).SegLen, kAnyValue, "") == Entry::BadEntry) {
+        return Entry::BadEntry;
+      }
+      WriteSegLenRecord(file, d.seg(k, j).SegLen);
+    }
+    if (k < d.Numel) {
+      const std::string prompt = Indented(8, "Spacing, Ele.(" + FormatInt(k, 2) + ") to Ele.(" +
+                                                 FormatInt(k + 1, 2) + "), XXX.XXX = ");
+      if (AskNumber(console, prompt, d.elSpace(k), kAnyValue, "") == Entry::BadEntry) {
+        return Entry::BadEntry;
+      }
+      WriteElSpaceRecord(file, k, d.elSpace(k));
+    }
+  }
+  return Entry::Done;
+}
+
+// Steps 2 to 5: a new file, or the old one's contents replaced when the user
+// agrees; another name otherwise.
+void OpenNewDesignFile(Console& console, AnalyzerState& state, OutputFile& file, bool askName) {
+  if (askName) {
+    console.Prompt(Indented(10, "Enter new disk filename to save data:  "));
+    console.ReadName(state.FileName, kAnalyzerFileNameLength);
+  }
+  for (;;) {
+    if (file.Open(state.FileName, OutputFile::Mode::CreateNew)) return;
+    console.Prompt(Indented(11, "That filename has been used: reuse it (Y/N)?"));
+    char answer = ' ';
+    console.ReadChar(answer);
+    if (answer != 'N' && answer != 'n') {
+      if (file.Open(state.FileName, OutputFile::Mode::Replace)) return;
+      console.Line(Indented(11, "Cannot write to that file."));
+    }
+    console.Prompt(Indented(11, "Enter new filename: "));
+    console.ReadName(state.FileName, kAnalyzerFileNameLength);
+  }
+}
+
+void KeyboardPath(Console& console, AnalyzerState& state) {
+  bool askName = true;
+  for (;;) {
+    OutputFile file;
+    OpenNewDesignFile(console, state, file, askName);
+    askName = false;
+    if (TypeDesign(console, state.Design, file.stream()) == Entry::Done) return;
+    console.Line(Indented(1, ""));
+    console.Line(Indented(9, "Bad entry: sorry, start all over again!"));
+    console.Beep();
+    console.ClearScreen();
+    // The file keeps the lines written so far until it is rewritten.
+  }
+}
+
+// The design read from a file, checked beyond what the reader checks:
+// negative band edges would give no band centre.
+bool DiskPath(Console& console, AnalyzerState& state) {
+  std::string name = state.FileName;
+  std::ifstream in;
+  for (;;) {
+    console.Prompt(Indented(10, "Enter existing disk filename for yagi data:  "));
+    console.ReadName(name, kAnalyzerFileNameLength);
+    if (IsRegularFile(name)) {
+      in.open(name, std::ios::in | std::ios::binary);
+      if (in) break;
+    }
+    console.Beep();
+    console.Line(Indented(1, ""));
+    console.Line(Indented(11, "File does not exist: Try another file name"));
+    console.Line(" ");
+  }
+  YagiDesign loaded = state.Design;
+  std::optional<DesignReadError> error = ReadDesign(in, loaded);
+  if (!error && loaded.FreqLow < 0.0F) error = DesignReadError{4, "a low band edge of 0 MHz or more"};
+  if (!error && loaded.FreqHigh < 0.0F) error = DesignReadError{5, "a high band edge of 0 MHz or more"};
+  if (error) {
+    console.Line(Indented(1, ""));
+    console.Line(Indented(5, "File " + name + ", line " + std::to_string(error->line) + ":"));
+    console.Line(Indented(5, "expected " + error->expected));
+    console.Line(Indented(5, "The design in memory is unchanged."));
+    console.Beep();
+    console.ShortPause();
+    return false;
+  }
+  state.Design = loaded;
+  state.FileName = name;
+  return true;
+}
+
+}  // namespace
+
+bool EnterDesign(Console& console, AnalyzerState& state) {
+  console.Prompt(Indented(10, "Enter data from Disk or Keyboard ([D]/K)? "));
+  char answer = ' ';
+  console.ReadChar(answer);
+  if (answer == 'K' || answer == 'k') {
+    KeyboardPath(console, state);
+    return true;
+  }
+  return DiskPath(console, state);
+}
+
+}  // namespace yagi

@@ -1,0 +1,14 @@
+// sorvatik: the Yagi beam analyzer.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "analyzer/analyzer.h"
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  yagi::ConsoleOptions options;
+  options.inputIsTerminal = ::isatty(0) == 1;
+  options.outputIsTerminal = ::isatty(1) == 1;
+  return yagi::RunAnalyzer(std::cin, std::cout, options);
+}

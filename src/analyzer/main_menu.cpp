@@ -1,0 +1,123 @@
+// The analyzer's main menu and command loop: the banner and the choices, the
+// dispatch with its error paths, the frequency dialog and the end of a run.
+#include <cmath>
+#include <memory>
+
+#include "analyzer/analyzer.h"
+#include "analyzer/dialog_services.h"
+#include "analyzer/enter_design.h"
+#include "console/number_format.h"
+
+namespace yagi {
+
+namespace {
+
+const std::string kRule(53, '-');
+
+void ShowMainMenu(Console& console, const AnalyzerState& state) {
+  console.ClearScreen();
+  console.Line(" ");
+  console.Line(" ");
+  console.Line(Indented(20, "SORVATIK.EXE, Version 2.02, Dec. 01, 1987"));
+  console.Line(" ");
+  console.Line(Indented(26, "Yagi Beams of Tapered Tubing"));
+  console.Line(Indented(14, "Two current shapes per element, Hallen's equation"));
+  console.Line(Indented(14, "Terminal edition.  Graphics by MicroCompatibles"));
+  console.Line(Indented(14, kRule));
+  console.Line(Indented(33, "MAIN MENU"));
+  console.Line(Indented(27, "SORVATIK, Free-Space Model"));
+  console.Line(Indented(14, kRule));
+  console.Line(Indented(1, ""));
+  console.Line(Indented(14, "File in Use: " + ShownName(state.FileName)));
+  console.Line(" ");
+  console.Line(Indented(14, "(1) Enter data, from Keyboard or Disk file"));
+  console.Line(Indented(14, "(2) Show Gain, F/B & Impedance; Plot Patterns"));
+  console.Line(Indented(14, "(3) Change Frequency (Presently: " + FormatReal(state.PresentFreq, 7, 3) +
+                                " MHz)"));
+  console.Line(Indented(14, "(4) Make Table: Ele./Spacings, Gain & F/B, VSWR vs. Freq."));
+  console.Line(Indented(14, "(5) Calculate Gamma Match"));
+  console.Line(" ");
+  console.Line(Indented(14, "(6) Quit to DOS "));
+  console.Line(" ");
+  console.Prompt(Indented(14, "Choose:  "));
+}
+
+// The band centre: the geometric mean of the band edges, in single precision.
+float BandCentre(const YagiDesign& d) { return std::sqrt(d.FreqLow * d.FreqHigh); }
+
+}  // namespace
+
+void FrequencyDialog(Console& console, AnalyzerState& state) {
+  console.Prompt(Indented(5, "Enter new frequency (MHz): "));
+  float freq = state.PresentFreq;
+  const ReadStatus status = console.ReadReal(freq);
+  // 0 keeps its meaning (no design); a negative frequency is no frequency.
+  if (status == ReadStatus::Bad || freq < 0.0F) {
+    BadNumberPath(console);
+    return;
+  }
+  state.PresentFreq = freq;
+}
+
+int RunAnalyzer(std::istream& in, std::ostream& out, ConsoleOptions options) {
+  Console console(in, out, options);
+  // The work areas are large; the one state of the run lives on the heap,
+  // allocated once before the first prompt.
+  const auto owned = std::make_unique<AnalyzerState>();
+  AnalyzerState& state = *owned;
+  try {
+    for (;;) {
+      ShowMainMenu(console, state);
+      std::int32_t choice = state.MenuChoice;
+      const ReadStatus status = console.ReadInt(choice);
+      if (status == ReadStatus::Bad) {
+        BadNumberPath(console);
+        continue;
+      }
+      state.MenuChoice = choice;
+      switch (choice) {
+        case 1:
+          if (EnterDesign(console, state)) state.PresentFreq = BandCentre(state.Design);
+          break;
+        case 2:
+          if (state.designPresent()) {
+            ResultsChoice(console, state);
+          } else {
+            NoDesignPath(console);
+          }
+          break;
+        case 3:
+          if (state.designPresent()) {
+            FrequencyDialog(console, state);
+          } else {
+            NoDesignPath(console);
+          }
+          break;
+        case 4:
+          SweepTable(console, state);
+          break;
+        case 5:
+          if (state.designPresent()) {
+            GammaMatchChoice(console, state);
+          } else {
+            NoDesignPath(console);
+          }
+          break;
+        case 6:
+          console.ClearScreen();
+          console.Finish();
+          return 0;
+        default:
+          console.Beep();
+          break;
+      }
+    }
+  } catch (const InputExhausted&) {
+    // The input has ended for good: whatever the dialogs had open was closed
+    // as they unwound; end the open line and leave as if the user had quit.
+    console.Finish();
+  }
+  return 0;
+}
+
+}  // namespace yagi

@@ -1,0 +1,214 @@
+// Menu choice 4: the report. A heading with the element table, the elements
+// normalized to wavelength and the gamma settings, then the results of a
+// frequency sweep, on the screen or paged on the printer, optionally with
+// every point's field pattern stored in a pattern file.
+#include <cmath>
+
+#include "analyzer/analysis_pass.h"
+#include "analyzer/analyzer.h"
+#include "analyzer/dialog_services.h"
+#include "console/number_format.h"
+#include "console/printer.h"
+#include "design/file_channel.h"
+#include "model/equiv_elements.h"
+#include "results/show_results.h"
+
+namespace yagi {
+
+namespace {
+
+constexpr float kWaveLenAt1MHz = 11802.85F;  // inches
+// Far more points than any report needs; a tiny step must not run for ever.
+constexpr float kMaxSweepPoints = 10000.0F;
+
+bool IsYes(char c) { return c == 'Y' || c == 'y'; }
+
+// Where the heading goes: wholly to the printer, each record counted, or
+// wholly to the screen.
+class HeadingOut {
+ public:
+  HeadingOut(ControlWriter& sink, int* lineCount) : sink_(sink), lineCount_(lineCount) {}
+  void Counted(const std::string& record) {
+    sink_.Record(record);
+    if (lineCount_ != nullptr) CountLine(*lineCount_, sink_);
+  }
+  // The empty line some records end with: not counted on its own.
+  void EmptyLine() { sink_.Record(" "); }
+
+ private:
+  ControlWriter& sink_;
+  int* lineCount_;
+};
+
+void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, float normWaveLen) {
+  const YagiDesign& d = state.Design;
+  out.Counted(Indented(5, d.Label));
+  out.Counted(Indented(5, "Nr. Elem.= " + FormatInt(d.Numel, 2) + "   Freq.= " +
+                              FormatReal(state.PresentFreq, 7, 3) + " MHz   " +
+                              FormatReal(boomFeet, 6, 1) + " Ft. Boom"));
+  out.Counted(Indented(5, "Ele. length is tapered segment on 1 side of boom."));
+  out.EmptyLine();
+  for (int k = 1; k <= d.Numel; ++k) {
+    std::string dia = Indented(5, "Ele.(" + FormatInt(k, 2) + ") Dia.");
+    std::string len = Indented(5, "Length      ");
+    for (int j = 1; j <= kMaxSegments; ++j) {
+      // All seven slots, also those beyond the element's segment count.
+      dia += " " + FormatReal(d.seg(k, j).SegDia, 7, 3);
+      len += (j == 1 ? "  " : " ") + FormatReal(d.seg(k, j).SegLen, 7, 3);
+    }
+    out.Counted(dia);
+    out.Counted(len);
+    if (k < d.Numel) {
+      out.Counted(Indented(15, "Element Spacing(" + FormatInt(k, 2) + ") to (" + FormatInt(k + 1, 2) +
+                                   ") = " + FormatReal(d.elSpace(k), 8, 3)));
+    }
+  }
+  out.Counted("  ");
+  out.Counted(Indented(15, "Yagi Full-Size Parameters Normalized to Wavelength"));
+  float stdDia = 0.0F;
+  std::array<float, kAnalyzerCapacity> equivLen{};
+  EquivElements(d, state.PresentFreq, stdDia, equivLen);
+  for (int k = 1; k <= d.Numel; ++k) {
+    out.Counted(Indented(5, "Element(" + FormatInt(k, 2) + ") = " +
+                                FormatReal(2.0F * equivLen[static_cast<std::size_t>(k - 1)] / normWaveLen,
+                                           6, 5)));
+    if (k < d.Numel) {
+      out.Counted(Indented(8, "Element Spacing(" + FormatInt(k, 2) + ") to (" + FormatInt(k + 1, 2) +
+                                  ") = " + FormatReal(d.elSpace(k) / normWaveLen, 6, 5)));
+    }
+  }
+  out.Counted(Indented(5, "Standard Diameter =  " + FormatReal(stdDia / normWaveLen, 8, 6)));
+  out.Counted("  ");
+  const GammaMatch& g = state.Gamma;
+  out.Counted(Indented(5, "Gamma length, inches: " + FormatReal(g.GammaLen, 7, 3) +
+                              "  Gamma diameter, inches: " + FormatReal(g.RodDia, 7, 3)));
+  out.Counted(Indented(5, "Gamma Spacing, inches center-to-center: " + FormatReal(g.RodSpace, 7, 3)));
+  out.Counted(Indented(5, "Gamma Capacity, pF: " + FormatReal(g.GammaCap, 7, 2)));
+  out.EmptyLine();
+}
+
+// Creates the pattern file, asking whether to reuse a name that exists.
+void OpenPatternFile(Console& console, OutputFile& file) {
+  std::string name;
+  console.Prompt(Indented(5, "Filename in which to save 2 deg. pattern:  "));
+  console.ReadName(name, kAnalyzerFileNameLength);
+  for (;;) {
+    if (file.Open(name, OutputFile::Mode::CreateNew)) return;
+    console.Prompt(Indented(6, "That filename has been used: reuse it (Y/N)?"));
+    char answer = ' ';
+    console.ReadChar(answer);
+    if (answer != 'N' && answer != 'n') {
+      if (file.Open(name, OutputFile::Mode::Replace)) return;
+      console.Line(Indented(6, "Cannot write to that file."));
+    }
+    console.Prompt(Indented(6, "Enter new filename: "));
+    console.ReadName(name, kAnalyzerFileNameLength);
+  }
+}
+
+// The printer channel and the pattern file of one report. Whatever way the
+// report is left, the printer gets its closing page break and both files are
+// closed with what was written.
+struct ReportChannels {
+  Printer printer;
+  OutputFile patternFile;
+  ~ReportChannels() {
+    if (printer.isOpen()) printer.writer().Record("1");
+  }
+};
+
+// Number of sweep points: the nearest integer to the number of steps, halves
+// away from zero, plus 1; in single precision, like the frequencies.
+std::optional<int> PointCount(float start, float stop, float step) {
+  if (step == 0.0F) return std::nullopt;
+  const float steps = std::round((stop - start) / step);
+  if (!std::isfinite(steps) || steps + 1.0F > kMaxSweepPoints) return std::nullopt;
+  return static_cast<int>(steps) + 1;
+}
+
+}  // namespace
+
+void SweepTable(Console& console, AnalyzerState& state) {
+  console.Line(Indented(1, ""));
+  console.Line(Indented(5, "NOTE: if you want VSWR in the table, you will have to first design"));
+  console.Line(Indented(11, "the Gamma section [function (5)] from Main Menu"));
+  console.Line(" ");
+  state.LineCount = 1;
+  if (!state.designPresent()) {
+    NoDesignPath(console);
+    return;
+  }
+  console.Prompt(Indented(5, "Return to Main Menu ([N]/Y)? "));
+  char back = ' ';
+  console.ReadChar(back);
+  if (IsYes(back)) return;
+
+  const YagiDesign& d = state.Design;
+  float spacingSum = 0.0F;
+  for (int k = 1; k < d.Numel; ++k) spacingSum += d.elSpace(k);
+  const float boomFeet = spacingSum / 12.0F;
+  state.PresentFreq = std::sqrt(d.FreqLow * d.FreqHigh);
+  // The normalized block is taken at the band centre throughout, the
+  // frequency its heading shows.
+  const float normWaveLen = kWaveLenAt1MHz / state.PresentFreq;
+  if (const auto refusal = CheckModelInput(d, state.PresentFreq)) {
+    console.Line(*refusal);
+    console.ShortPause();
+    return;
+  }
+
+  ReportChannels channels;
+  console.Prompt(Indented(5, "Store pattern to disk in 2 deg. steps ([N]/Y)?"));
+  console.ReadChar(state.StorePattern);
+  if (IsYes(state.StorePattern)) OpenPatternFile(console, channels.patternFile);
+  console.Prompt(Indented(5, "Do you want output on screen or printer ([S]/P)?  "));
+  console.ReadChar(state.OutputChoice);
+  const bool toPrinter = state.OutputChoice == 'P' || state.OutputChoice == 'p';
+  if (toPrinter && !channels.printer.Open()) {
+    console.Line(Indented(5, "Cannot open the printer file " + std::string(kPrinterFile) +
+                                 "; the report goes to the screen."));
+    state.OutputChoice = 'S';
+  }
+  ControlWriter* printer = channels.printer.isOpen() ? &channels.printer.writer() : nullptr;
+
+  HeadingOut heading(printer != nullptr ? *printer : console.screen(),
+                     printer != nullptr ? &state.LineCount : nullptr);
+  WriteHeading(heading, state, boomFeet, normWaveLen);
+
+  float sweep[3] = {0.0F, 0.0F, 0.0F};
+  std::optional<int> points;
+  for (;;) {
+    console.Line(" ");
+    console.Prompt(Indented(5, "Enter Start Freq., Stop Freq., and Freq. Step (MHz):  "));
+    if (console.ReadReals(sweep) == ReadStatus::Bad) {
+      BadNumberPath(console);
+      return;
+    }
+    if (sweep[0] >= 1.0F && sweep[1] >= 1.0F) points = PointCount(sweep[0], sweep[1], sweep[2]);
+    if (points) break;
+    console.Line(Indented(11, "Try another set of numbers!"));
+  }
+  console.Line(" ");
+  console.Line(Indented(10, "Please be patient... "));
+  console.Line(" ");
+  console.ShortPause();
+  console.ClearScreen();
+  console.Line(Indented(5, "Antenna: " + ShownName(state.FileName)));
+  console.Line(" ");
+
+  const ResultsRouting routing{printer, &state.LineCount,
+                               channels.patternFile.isOpen() ? &channels.patternFile.stream() : nullptr};
+  for (int p = 1; p <= *points; ++p) {
+    state.PresentFreq = sweep[0] + static_cast<float>(p - 1) * sweep[2];
+    if (!AnalysisPass(console, state)) return;
+    state.Vswr = ShowResults(console.screen(), routing, d.Label, state.PresentFreq, state.Gamma,
+                             state.Radiation);
+  }
+  console.Line("  ");
+  console.Line(" ");
+  console.Line(" ");
+  console.Raw("     Hit [Enter] to Continue");
+  console.ReadLine();
+}
+
+}  // namespace yagi
