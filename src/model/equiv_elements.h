@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "design/yagi_design.h"
 
@@ -40,56 +41,102 @@ float StandardDiameter(const YagiDesignOf<C>& d) {
   return d.seg(e, 1).SegDia;
 }
 
+// How one segment counts: its thickness ratio R against the standard, the
+// angles at its ends (0 at the boom, kTipAngle at the tip, in proportion to
+// the distance along the half), S, the mean of cos 2 theta over it, and the
+// factor G = (R + 1/R)/2 + S (R - 1/R)/2, the mean of R cos^2 + sin^2 / R.
+struct SegmentEquivalence {
+  float R = 0.0F;
+  float ThetaStart = 0.0F;
+  float ThetaEnd = 0.0F;
+  float S = 0.0F;
+  float G = 0.0F;
+};
+
+// EquivLen of element i, given the thickness function of the standard
+// diameter; the segments' details go to `segments` when it is not null.
+template <int C>
+float EquivElementLength(const YagiDesignOf<C>& d, int i, float stdThickness, float freqMhz,
+                         SegmentEquivalence* segments = nullptr) {
+  float equiv = 0.0F;
+  const int nSeg = d.maxSeg(i);
+  float total = 0.0F;
+  for (int j = 1; j <= nSeg; ++j) total += d.seg(i, j).SegLen;
+  float s = 0.0F;
+  float thetaStart = 0.0F;
+  for (int j = 1; j <= nSeg; ++j) {
+    const TaperSegment& sg = d.seg(i, j);
+    SegmentEquivalence e;
+    e.R = ThicknessFunction(sg.SegDia, freqMhz) / stdThickness;
+    e.ThetaStart = thetaStart;
+    s += sg.SegLen;
+    e.ThetaEnd = kTipAngle * s / total;
+    e.S = (std::sin(2.0F * e.ThetaEnd) - std::sin(2.0F * e.ThetaStart)) /
+          (2.0F * e.ThetaEnd - 2.0F * e.ThetaStart);
+    e.G = (e.R + 1.0F / e.R) / 2.0F + e.S * (e.R - 1.0F / e.R) / 2.0F;
+    equiv += sg.SegLen * e.G;
+    thetaStart = e.ThetaEnd;
+    if (segments != nullptr) segments[j - 1] = e;
+  }
+  return equiv;
+}
+
 // Fills stdDia and equivLen[0 .. Numel-1]; nothing else is touched.
-// The caller has screened the design with CheckModelInput.
+// The caller has screened the design with CheckModelInput. The capacity is
+// deduced from the design alone (the table's size is a size_t).
 template <int C>
 void EquivElements(const YagiDesignOf<C>& d, float freqMhz, float& stdDia,
-                   std::array<float, C>& equivLen) {
+                   std::type_identity_t<std::array<float, C>>& equivLen) {
   stdDia = StandardDiameter(d);
   const float wStd = ThicknessFunction(stdDia, freqMhz);
   for (int i = 1; i <= d.Numel; ++i) {
-    float equiv = 0.0F;
-    const int nSeg = d.maxSeg(i);
-    float total = 0.0F;
-    for (int j = 1; j <= nSeg; ++j) total += d.seg(i, j).SegLen;
-    float s = 0.0F;
-    float thetaStart = 0.0F;
-    for (int j = 1; j <= nSeg; ++j) {
-      const TaperSegment& sg = d.seg(i, j);
-      const float r = ThicknessFunction(sg.SegDia, freqMhz) / wStd;
-      s += sg.SegLen;
-      const float thetaEnd = kTipAngle * s / total;
-      // Mean of cos 2theta over the segment.
-      const float meanCos2 = (std::sin(2.0F * thetaEnd) - std::sin(2.0F * thetaStart)) /
-                             (2.0F * thetaEnd - 2.0F * thetaStart);
-      const float g = (r + 1.0F / r) / 2.0F + meanCos2 * (r - 1.0F / r) / 2.0F;
-      equiv += sg.SegLen * g;
-      thetaStart = thetaEnd;
-    }
-    equivLen[static_cast<std::size_t>(i - 1)] = equiv;
+    equivLen[static_cast<std::size_t>(i - 1)] = EquivElementLength(d, i, wStd, freqMhz);
   }
 }
 
+// " EL" + i right-aligned in two columns: the head of every message of the
+// model that names an element.
+inline std::string ElementTag(int i) {
+  std::string n = std::to_string(i);
+  if (n.size() < 2) n.insert(0, 2 - n.size(), ' ');
+  return " EL" + n;
+}
+
 // The equivalence divides by segment lengths, by each element's total length
-// and by the logarithm of the wavelength-to-radius ratio. A design that would
-// make any of these vanish or go negative is refused before anything is
-// computed; the text names the first offending element and is ready to print.
+// and by the thickness function of the standard diameter. A design that would
+// make any of these vanish, go negative or overflow is refused before
+// anything is computed; the text names the first offending element and is
+// ready to print (control blank first).
 template <int C>
 std::optional<std::string> CheckModelInput(const YagiDesignOf<C>& d, float freqMhz) {
-  if (!(freqMhz > 0.0F) || !std::isfinite(freqMhz)) return std::string(" FREQUENCY MUST BE ABOVE 0 MHZ");
-  if (d.Numel < 1 || d.Numel > C) return std::string(" NO ELEMENTS TO ANALYSE");
+  if (!(freqMhz > 0.0F) || !std::isfinite(freqMhz)) {
+    return std::string(" FREQUENCY MUST BE ABOVE 0 MHZ");
+  }
+  if (d.Numel < 1) return std::string(" NO ELEMENTS TO ANALYSE");
+  if (d.Numel > C) return " MORE THAN " + std::to_string(C) + " ELEMENTS";
   for (int i = 1; i <= d.Numel; ++i) {
-    const std::string el = " EL" + std::string(i < 10 ? " " : "") + std::to_string(i);
+    const std::string el = ElementTag(i);
     const int nSeg = d.maxSeg(i);
     if (nSeg < 1 || nSeg > kMaxSegments) return el + " HAS NO TUBE SEGMENTS";
     for (int j = 1; j <= nSeg; ++j) {
       const TaperSegment& sg = d.seg(i, j);
-      if (!(sg.SegLen > 0.0F) || !std::isfinite(sg.SegLen)) return el + " HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH";
-      if (!(sg.SegDia > 0.0F) || !std::isfinite(sg.SegDia)) return el + " HAS A SEGMENT OF ZERO OR NEGATIVE DIAMETER";
+      if (!(sg.SegLen > 0.0F) || !std::isfinite(sg.SegLen)) {
+        return el + " HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH";
+      }
+      if (!(sg.SegDia > 0.0F) || !std::isfinite(sg.SegDia)) {
+        return el + " HAS A SEGMENT OF ZERO OR NEGATIVE DIAMETER";
+      }
       // A tube as thick as a sizeable fraction of a wavelength has no
       // positive thickness function; the equivalence has no meaning there.
-      if (!(ThicknessFunction(sg.SegDia, freqMhz) > 0.0F)) return el + " TUBING TOO THICK FOR THIS FREQUENCY";
+      const float w = ThicknessFunction(sg.SegDia, freqMhz);
+      if (!(w > 0.0F)) return el + " TUBING TOO THICK FOR THIS FREQUENCY";
+      // Only a diameter-frequency product below 1e-34 gets here.
+      if (!std::isfinite(w)) return el + " TUBING TOO THIN FOR THIS FREQUENCY";
     }
+    // Seven finite lengths can still add up beyond the largest float.
+    float total = 0.0F;
+    for (int j = 1; j <= nSeg; ++j) total += d.seg(i, j).SegLen;
+    if (!std::isfinite(total)) return el + " IS TOO LONG";
   }
   return std::nullopt;
 }
