@@ -107,21 +107,25 @@ std::vector<std::string> RenderBraille(const Picture& picture, int columns, int 
       int col, row;
       char c;
     };
+    // The text starts in the terminal cell where its first glyph's centre
+    // falls and goes on one terminal cell per character, so that a label
+    // reads as one word at any terminal width.
+    const double cx = t.at.x + kCellWidth / 2.0;
+    const double cy = kScreenHeight - (t.at.y + kCellHeight / 2.0);
+    const int col0 = static_cast<int>(std::floor(cx * columns / kScreenWidth));
+    const int row0 = static_cast<int>(std::floor(cy * rows / kScreenHeight));
+    const bool downward = t.direction == TextDirection::Downward;
     std::vector<Placed> cells;
     for (std::size_t i = 0; i < t.text.size(); ++i) {
       char c = t.text[i];
       if (c == ' ') continue;
       if (c < 0x21 || c > 0x7E) c = '?';
-      const PixelPoint cell = t.CellOf(i);
-      const double cx = cell.x + kCellWidth / 2.0;
-      const double cy = kScreenHeight - (cell.y + kCellHeight / 2.0);
-      cells.push_back({static_cast<int>(std::floor(cx * columns / kScreenWidth)),
-                       static_cast<int>(std::floor(cy * rows / kScreenHeight)), c});
+      const int step = static_cast<int>(i);
+      cells.push_back({col0 + (downward ? 0 : step), row0 + (downward ? step : 0), c});
     }
     auto at = [&](const Placed& p, int shift) -> char& {
-      const bool down = t.direction == TextDirection::Downward;
-      const int col = std::clamp(p.col + (down ? shift : 0), 0, columns - 1);
-      const int row = std::clamp(p.row + (down ? 0 : shift), 0, rows - 1);
+      const int col = std::clamp(p.col + (downward ? shift : 0), 0, columns - 1);
+      const int row = std::clamp(p.row + (downward ? 0 : shift), 0, rows - 1);
       return letters[static_cast<std::size_t>(row * columns + col)];
     };
     auto clear = [&](int shift) {

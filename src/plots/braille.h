@@ -1,8 +1,8 @@
 // The picture drawn in a terminal: every character cell holds a 2 x 4 grid of
 // Unicode braille dots (U+2800..U+28FF), the 720 x 348 screen stretched over
-// the cells given, and the picture's texts written as ordinary characters in
-// the cells where their glyphs' centres fall. A user on a remote shell thus
-// sees the pattern without opening a file.
+// the cells given, and the picture's texts written as ordinary characters,
+// one terminal cell each, from the cell where the first glyph's centre falls.
+// A user on a remote shell thus sees the pattern without opening a file.
 #pragma once
 
 #include <string>

@@ -126,6 +126,24 @@ TEST(BrailleTest, LabelsThatShareATerminalRowMoveOnUntilClear) {
   EXPECT_EQ(lines[9], std::string(10, ' ') + "bd");
 }
 
+TEST(BrailleTest, LabelsStayWholeWordsAtAnyWidth) {
+  // On a wide terminal a 9-pixel cell is more than one character: the
+  // label's characters still stand side by side from its first cell.
+  Picture p;
+  p.texts.push_back(Text("H - PLANE", 18, 308));
+  p.texts.push_back(Text("Gain dB", 30, 250, TextDirection::Downward));
+  const auto wide = RenderBraille(p, 160, 24);
+  // first glyph centre x 22.5 -> column 5; y 315 -> row 2
+  EXPECT_EQ(wide[2], std::string(5, ' ') + "H - PLANE");
+  // downward: one row per character from row 6 (centre y 257)
+  for (std::size_t i = 0; i < 7; ++i) {
+    if (i == 4) continue;  // the blank
+    EXPECT_EQ(wide[6 + i], std::string(7, ' ') + "Gain dB"[i]) << i;
+  }
+  const auto narrow = RenderBraille(p, 40, 24);
+  EXPECT_EQ(narrow[2], std::string(1, ' ') + "H - PLANE");
+}
+
 TEST(BrailleTest, TheScreenStretchesOverTheTerminal) {
   // A vertical line at the screen's middle column lands in the middle
   // terminal column whatever the size.
