@@ -22,7 +22,7 @@ constexpr int kDownward = -1;
 // The polar plot's centre lies this many dB below forward.
 constexpr float kPolarDepthDb = 30.0F;
 
-std::string Label(std::string_view text) { return PadText(text, kLabelLength); }
+std::string Label(std::string_view text) { return PadText(text, kPlotLabelLength); }
 
 }  // namespace
 

@@ -19,7 +19,7 @@ namespace yagi {
 inline constexpr int kPatternPoints = 180;
 inline constexpr int kRingPoints = 360;
 // Labels are text values of this many characters, blank-padded.
-inline constexpr std::size_t kLabelLength = 20;
+inline constexpr std::size_t kPlotLabelLength = 20;
 inline constexpr std::size_t kPlotFileNameLength = 32;
 
 // One degree in radians as a 32-bit real, the value the pattern uses.

@@ -64,6 +64,9 @@ bool UsableGmin(float gmin) { return std::isfinite(gmin) && gmin < 0.0F; }
 // user's Enter (whatever was typed) brings the text screen back.
 void ClosePlot(Console& console, GraphicsScreen& screen, const std::string& stem) {
   screen.ShowPicture(stem);
+  // The wait has no prompt of its own; the cursor waits on a fresh line
+  // below the announcements, so that what is typed stands on a line of its own.
+  console.Finish();
   (void)console.ReadLine();
   screen.SetScreenMode(kTextScreen);
 }

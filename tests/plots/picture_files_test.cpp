@@ -1,4 +1,5 @@
-// Both plots of a beam rendered to PNG and SVG, the PNG read back with Cairo:
+// Both plots of a sample design rendered to PNG and SVG, the PNG read back
+// with Cairo:
 // its size, a white ground, and the curves' dark pixels where the plot
 // windows put them.
 #include "plots/picture_files.h"
@@ -9,53 +10,51 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "design/yagi_file.h"
+#include "model/analysis.h"
 #include "plots/pattern_plots.h"
+#include "results/radiation.h"
 
 namespace yagi {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The far field of a two-element beam in closed form: half-wave dipoles
-// 0.125 wavelength apart with equal currents, the rear one leading by 150
-// degrees: the classic close-spaced beam, its back some 13 dB down. Row k is the direction k
-// degrees from forward; the E-plane sees the dipole's own factor cos(90 sin a) / cos a, the H-plane
-// sees each element broadside.
+// The pattern of a sample design as the analyzer computes it: the 3-element
+// 20 m beam at the middle of its band, with the analyzer's integration steps.
 struct Beam {
   PatternTable h{};
   PatternTable e{};
+  float gain = 0.0F;
+  float frontBack = 0.0F;
+  float freq = 0.0F;
+  bool ok = false;
 };
 
-Beam TwoElementBeam() {
-  const double pi = 3.14159265358979323846;
-  const double spacing = 0.125;  // wavelengths
-  const std::complex<double> rear = std::polar(1.0, 5.0 * pi / 6.0);
-  auto array = [&](double a) {
-    // forward element at +spacing/2, rear at -spacing/2
-    const double phase = pi * spacing * std::cos(a);
-    return std::abs(std::polar(1.0, phase) + rear * std::polar(1.0, -phase));
-  };
-  auto dipole = [&](double a) {
-    const double c = std::cos(a);
-    return std::fabs(c) < 1e-9 ? 1e-6 : std::fabs(std::cos(pi / 2 * std::sin(a)) / c);
-  };
+Beam SampleBeam() {
   Beam b;
-  const double h0 = array(0.0);
-  const double e0 = array(0.0) * dipole(0.0);
-  for (int k = 0; k < 180; ++k) {
-    const double a = k * pi / 180.0;
-    b.h[static_cast<std::size_t>(k)] = static_cast<float>(20 * std::log10(h0 / array(a)));
-    b.e[static_cast<std::size_t>(k)] =
-        static_cast<float>(20 * std::log10(e0 / std::max(array(a) * dipole(a), 1e-9)));
-  }
+  std::ifstream file(std::string(YAGI_EXAMPLES_DIR) + "/3el-20m.yag");
+  YagiDesign design;
+  if (!file || ReadDesign(file, design)) return b;
+  b.freq = (design.FreqLow + design.FreqHigh) / 2.0F;
+  // The work areas are sized for the largest design: too big for the stack.
+  auto work = std::make_unique<AnalysisWork>();
+  RadiationTables r;
+  if (RunAnalysis(design, b.freq, 30, 100, *work)) return b;
+  if (RadiationResults(*work, design.Numel, design.Driven, r)) return b;
+  b.h = r.HPlaneDb;
+  b.e = r.EPlaneDb;
+  b.gain = r.ForwardGain;
+  b.frontBack = r.FrontBack;
+  b.ok = true;
   return b;
 }
 
@@ -124,7 +123,7 @@ class PictureFilesTest : public ::testing::Test {
   Picture Draw(bool polar, float gmin = -30.0F) {
     PlotKit kit([](std::string_view) {});
     kit.StartPicture();
-    const PlotInputs in{beam_.h, beam_.e, "2el20m.yag", 4.1F, 14.15F, 11.5F};
+    const PlotInputs in{beam_.h, beam_.e, "3el-20m.yag", beam_.gain, beam_.freq, beam_.frontBack};
     const PlotLabels labels = BuildPlotLabels(in.PresentFreq, in.ForwardGain, in.FrontBack);
     if (polar) {
       DrawPolarPlot(kit, in, labels);
@@ -134,18 +133,17 @@ class PictureFilesTest : public ::testing::Test {
     return kit.picture();
   }
 
-  Beam beam_ = TwoElementBeam();
+  Beam beam_ = SampleBeam();
   fs::path dir_;
 };
 
-TEST_F(PictureFilesTest, BeamIsARealPattern) {
-  // The closed form itself: 0 dB forward, a deep side null in the E-plane,
-  // the back some 10 dB down in both planes.
+TEST_F(PictureFilesTest, SampleDesignIsAnalysed) {
+  // The pictures below are only worth checking on a real pattern: 0 dB
+  // forward, and a null along the elements deep below the -30 dB line.
+  ASSERT_TRUE(beam_.ok);
   EXPECT_EQ(beam_.h[0], 0.0F);
   EXPECT_EQ(beam_.e[0], 0.0F);
-  EXPECT_GT(beam_.e[90], 100.0F);
-  EXPECT_GT(beam_.h[179], 8.0F);
-  EXPECT_LT(beam_.h[179], 20.0F);
+  EXPECT_GT(beam_.e[90], 30.0F);
 }
 
 TEST_F(PictureFilesTest, RectangularPngHasTheCurveWhereTheWindowPutsIt) {

@@ -197,6 +197,7 @@ TEST_F(PlotDialogTest, PolarPathReadsLikeTheScreen) {
             "\f"
             "Plot saved in 3el20m-polar-14.174MHz.png\n"
             "Plot saved in 3el20m-polar-14.174MHz.svg\n"
+            "\n"
             "\f");
 }
 
@@ -219,7 +220,7 @@ TEST_F(PlotDialogTest, RectangularPathWithARejectedPlaneAndAnError) {
                      "         Enter correct number, please!\a\n\f\n" + typeMenu +
                      "1\n\n    Enter Gmin {Try -30 dB}:  -30\n\n" + planeMenu + "7\n\a\f\n" +
                      planeMenu + "2\n\f" + "Plot saved in 3el20m-rect-e-14.174MHz.png\n" +
-                     "Plot saved in 3el20m-rect-e-14.174MHz.svg\n\f");
+                     "Plot saved in 3el20m-rect-e-14.174MHz.svg\n\n\f");
 }
 
 TEST_F(PlotDialogTest, ExhaustedInputEndsTheDialogAfterThePictureIsSaved) {
