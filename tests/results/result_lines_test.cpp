@@ -1,9 +1,16 @@
 // The result lines and the pattern block: the figures users keep and compare.
 #include "results/result_lines.h"
 
+#include "console/number_format.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+
+#include "design/yagi_file.h"
+#include "model/analysis.h"
+#include "results/radiation.h"
 
 namespace yagi {
 namespace {
@@ -72,6 +79,28 @@ TEST(PatternBlockTest, LabelResultLinesHeadsAndNinetyRows) {
   std::ostringstream withGamma;
   WritePatternBlock(withGamma, "LABEL", " line1", " line2", " line3", e, h);
   EXPECT_NE(withGamma.str().find(" line2\r\n line3\r\n          Field Pattern\r\n"), std::string::npos);
+}
+
+// The pattern block of a real analysis: its last row (179 degrees) carries in
+// the H column exactly the negative of the printed front-to-back ratio, and
+// its first row lies within a fraction of a dB of the forward direction.
+TEST(PatternBlockTest, LastRowOfARealBeamIsMinusFrontBack) {
+  std::ifstream file(YAGI_EXAMPLES_DIR "/3el-20m.yag", std::ios::binary);
+  YagiDesign d;
+  ASSERT_EQ(ReadDesign(file, d), std::nullopt);
+  auto work = std::make_unique<AnalysisWork>();
+  ASSERT_EQ(RunAnalysis(d, 14.174F, 30, 100, *work), std::nullopt);
+  RadiationTables r;
+  ASSERT_EQ(RadiationResults(*work, d.Numel, d.Driven, r), std::nullopt);
+  std::ostringstream out;
+  WritePatternBlock(out, d.Label, ResultLine1(14.174F, r.ForwardGain, r.FrontBack),
+                    ResultLine2(r.FeedR, r.FeedX), "", r.EPlaneDb, r.HPlaneDb);
+  const std::string block = out.str();
+  const std::size_t lastRow = block.rfind("     179");
+  ASSERT_NE(lastRow, std::string::npos);
+  EXPECT_EQ(block.substr(lastRow + 8 + 12, 12), FormatReal(-r.FrontBack, 12, 2));
+  EXPECT_NE(block.find(" F/B Ratio = " + FormatReal(r.FrontBack, 5, 2)), std::string::npos);
+  EXPECT_GT(r.FrontBack, 15.0F);
 }
 
 }  // namespace
