@@ -74,7 +74,9 @@ std::optional<std::string> LoadDesignFile(std::string_view fileName, OptimizerDe
   // and slots the new design does not use are zero.
   OptimizerDesign fresh;
   if (auto error = ReadDesign(in, fresh, /*checkDriven=*/false)) {
-    return " " + DescribeReadError(name, *error) + ".";
+    std::string text = " ";
+    text += DescribeReadError(name, *error);
+    return text + ".";
   }
   design = fresh;
   return std::nullopt;

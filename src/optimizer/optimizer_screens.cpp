@@ -26,7 +26,8 @@ std::string HyphenRule() { return " " + std::string(60, '-'); }
 
 std::string GainRow(int step, float value,
                     const std::array<TrialFigures, kTableFrequencies>& figures) {
-  std::string out = " " + FormatInt(step, 1) + "  " + FormatReal(value, 7, 3) + "   GAIN    ";
+  std::string out = " ";
+  out += FormatInt(step, 1) + "  " + FormatReal(value, 7, 3) + "   GAIN    ";
   for (int f = 0; f < kTableFrequencies; ++f) {
     out += FormatReal(figures[f].gainDbi, 5, 2);
     out += f + 1 < kTableFrequencies ? "  dBi     " : "dBi";
