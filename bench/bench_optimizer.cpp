@@ -57,8 +57,8 @@ void BM_VariationTable(benchmark::State& state) {
     }
     varied = present;
   }
-  state.counters["evaluations"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 27.0, benchmark::Counter::kIsRate);
+  state.counters["evaluations"] = benchmark::Counter(static_cast<double>(state.iterations()) * 27.0,
+                                                     benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_VariationTable)->Arg(12)->Arg(35)->Unit(benchmark::kMillisecond);

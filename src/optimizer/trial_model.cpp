@@ -41,8 +41,8 @@ Complex MutualZ(float distWl) {
   float u0 = kTwoPi * distWl;
   float u1 = kTwoPi * (s + 0.5F);
   float u2 = kTwoPi * (s - 0.5F);
+  // u1 is at least 2 pi; u0 and u2 vanish together, for elements at one place.
   AvoidCiPole(u0);
-  AvoidCiPole(u1);
   AvoidCiPole(u2);
   const float r = 30.0F * (2.0F * CosineIntegral(u0) - CosineIntegral(u1) - CosineIntegral(u2));
   const float x = -30.0F * (2.0F * SineIntegral(u0) - SineIntegral(u1) - SineIntegral(u2));
