@@ -102,8 +102,7 @@ void ElementPositions(const OptimizerDesign& design, float waveLenInches,
 
 void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorkspace& w) {
   const int n = design.Numel;
-  // Named explicitly: the capacity cannot be deduced through std::array's size_t.
-  EquivElements<kTrialCapacity>(design, freqMhz, w.StdDia, w.EquivLen);
+  EquivElements(design, freqMhz, w.StdDia, w.EquivLen);
   w.WaveLen = kWaveLenMhzInches / freqMhz;
   ElementPositions(design, w.WaveLen, w.ElPos);
 
@@ -173,7 +172,7 @@ std::optional<std::string> CheckTrialFrequency(const OptimizerDesign& design, fl
 
   float stdDia = 0.0F;
   std::array<float, kTrialCapacity> equivLen{};
-  EquivElements<kTrialCapacity>(design, freqMhz, stdDia, equivLen);
+  EquivElements(design, freqMhz, stdDia, equivLen);
   const float m = 10.7575F * std::log10(2.0F * waveLen / stdDia) - 8.0F;
   if (!(m > 1.0F)) return std::string(" The tubing is too thick for the model at this frequency.");
   return std::nullopt;
