@@ -125,12 +125,12 @@ void OpenNewDesignFile(Console& console, AnalyzerState& state, OutputFile& file,
     console.ReadName(state.FileName, kAnalyzerFileNameLength);
   }
   for (;;) {
-    if (file.Open(state.FileName, OutputFile::Mode::CreateNew)) return;
+    if (file.Open(FileNameToOpen(state.FileName), OutputFile::Mode::CreateNew)) return;
     console.Prompt(Indented(11, "That filename has been used: reuse it (Y/N)?"));
     char answer = ' ';
     console.ReadChar(answer);
     if (answer != 'N' && answer != 'n') {
-      if (file.Open(state.FileName, OutputFile::Mode::Replace)) return;
+      if (file.Open(FileNameToOpen(state.FileName), OutputFile::Mode::Replace)) return;
       console.Line(Indented(11, "Cannot write to that file."));
     }
     console.Prompt(Indented(11, "Enter new filename: "));
@@ -161,8 +161,8 @@ bool DiskPath(Console& console, AnalyzerState& state) {
   for (;;) {
     console.Prompt(Indented(10, "Enter existing disk filename for yagi data:  "));
     console.ReadName(name, kAnalyzerFileNameLength);
-    if (IsRegularFile(name)) {
-      in.open(name, std::ios::in | std::ios::binary);
+    if (IsRegularFile(FileNameToOpen(name))) {
+      in.open(FileNameToOpen(name), std::ios::in | std::ios::binary);
       if (in) break;
     }
     console.Beep();

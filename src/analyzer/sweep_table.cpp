@@ -93,12 +93,12 @@ void OpenPatternFile(Console& console, OutputFile& file) {
   console.Prompt(Indented(5, "Filename in which to save 2 deg. pattern:  "));
   console.ReadName(name, kAnalyzerFileNameLength);
   for (;;) {
-    if (file.Open(name, OutputFile::Mode::CreateNew)) return;
+    if (file.Open(FileNameToOpen(name), OutputFile::Mode::CreateNew)) return;
     console.Prompt(Indented(6, "That filename has been used: reuse it (Y/N)?"));
     char answer = ' ';
     console.ReadChar(answer);
     if (answer != 'N' && answer != 'n') {
-      if (file.Open(name, OutputFile::Mode::Replace)) return;
+      if (file.Open(FileNameToOpen(name), OutputFile::Mode::Replace)) return;
       console.Line(Indented(6, "Cannot write to that file."));
     }
     console.Prompt(Indented(6, "Enter new filename: "));

@@ -51,6 +51,11 @@ std::streamsize OutputFile::Buffer::xsputn(const char* s, std::streamsize n) {
   return done;
 }
 
+std::string FileNameToOpen(std::string_view typed) {
+  const std::size_t end = typed.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : typed.substr(0, end + 1));
+}
+
 bool IsRegularFile(const std::string& name) {
   struct stat st {};
   return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);

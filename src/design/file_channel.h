@@ -7,6 +7,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace yagi {
 
@@ -47,6 +48,10 @@ class OutputFile {
   std::unique_ptr<Buffer> buffer_;
   std::unique_ptr<std::ostream> stream_;
 };
+
+// The name to open for a typed file name: trailing blanks are not part of it
+// (a name read into a fixed field is padded with them).
+std::string FileNameToOpen(std::string_view typed);
 
 // True when `name` is an existing regular file (not a folder, device or pipe).
 bool IsRegularFile(const std::string& name);

@@ -53,11 +53,6 @@ std::string NotSaved(const std::string& name, const std::string& why) {
 
 }  // namespace
 
-std::string FileNameToOpen(std::string_view typed) {
-  const std::size_t end = typed.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : typed.substr(0, end + 1));
-}
-
 std::optional<std::string> LoadDesignFile(std::string_view fileName, OptimizerDesign& design) {
   const std::string name = FileNameToOpen(fileName);
   if (name.empty()) return std::string(" No file name was given.");

@@ -10,12 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "design/file_channel.h"
 #include "design/yagi_design.h"
 
 namespace yagi {
-
-// A typed file name as the file system sees it: trailing blanks dropped.
-std::string FileNameToOpen(std::string_view typed);
 
 // Reads the named file into `design`. On failure `design` is untouched and
 // the result is a console record saying why.
