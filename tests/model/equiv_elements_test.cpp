@@ -94,8 +94,8 @@ TEST(EquivElements, SingleSegmentIsNeverShorter) {
     const char* name;
     float dia;
   };
-  const Case cases[] = {{"thinner than standard", 0.25F}, {"thicker than standard", 2.0F},
-                        {"much thicker", 6.0F}};
+  const Case cases[] = {
+      {"thinner than standard", 0.25F}, {"thicker than standard", 2.0F}, {"much thicker", 6.0F}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     YagiDesign d;
@@ -125,15 +125,31 @@ TEST(EquivElements, StandardDiameterRule) {
     float want;
   };
   const Case cases[] = {
-      {"one element, tapered: mean of its ends", 1, {{2.0F, 50.0F}, {1.0F, 50.0F}, {0.5F, 50.0F}},
-       {}, {}, 1.0F},
+      {"one element, tapered: mean of its ends",
+       1,
+       {{2.0F, 50.0F}, {1.0F, 50.0F}, {0.5F, 50.0F}},
+       {},
+       {},
+       1.0F},
       {"one element, one tube", 1, {{0.75F, 120.0F}}, {}, {}, 0.75F},
-      {"two elements: element 1", 2, {{1.0F, 60.0F}, {0.5F, 60.0F}}, {{4.0F, 120.0F}}, {},
+      {"two elements: element 1",
+       2,
+       {{1.0F, 60.0F}, {0.5F, 60.0F}},
+       {{4.0F, 120.0F}},
+       {},
        std::sqrt(0.5F * 1.0F)},
-      {"three elements: element 3", 3, {{1.0F, 120.0F}}, {{1.0F, 120.0F}},
-       {{1.6F, 40.0F}, {0.9F, 40.0F}, {0.4F, 40.0F}}, std::sqrt(0.4F * 1.6F)},
-      {"thick middle tube does not count", 3, {{1.0F, 120.0F}}, {{1.0F, 120.0F}},
-       {{1.0F, 40.0F}, {3.0F, 40.0F}, {0.64F, 40.0F}}, 0.8F},
+      {"three elements: element 3",
+       3,
+       {{1.0F, 120.0F}},
+       {{1.0F, 120.0F}},
+       {{1.6F, 40.0F}, {0.9F, 40.0F}, {0.4F, 40.0F}},
+       std::sqrt(0.4F * 1.6F)},
+      {"thick middle tube does not count",
+       3,
+       {{1.0F, 120.0F}},
+       {{1.0F, 120.0F}},
+       {{1.0F, 40.0F}, {3.0F, 40.0F}, {0.64F, 40.0F}},
+       0.8F},
       {"element 3 without tubes: element 1", 3, {{0.7F, 120.0F}}, {{1.0F, 120.0F}}, {}, 0.7F},
   };
   for (const Case& c : cases) {
@@ -207,17 +223,21 @@ TEST(CheckModelInput, RefusesWhatTheEquivalenceCannotTake) {
        " EL 1 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
       {"diameter 0", [](YagiDesign& d) { d.seg(3, 4).SegDia = 0.0F; }, 14.2F,
        " EL 3 HAS A SEGMENT OF ZERO OR NEGATIVE DIAMETER"},
-      {"first offender named", [](YagiDesign& d) {
+      {"first offender named",
+       [](YagiDesign& d) {
          d.seg(3, 1).SegDia = -1.0F;
          d.seg(2, 1).SegLen = 0.0F;
-       }, 14.2F, " EL 2 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
+       },
+       14.2F, " EL 2 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
       {"tube thicker than the thickness function allows",
        [](YagiDesign& d) { d.seg(1, 1).SegDia = 900.0F; }, 14.2F,
        " EL 1 TUBING TOO THICK FOR THIS FREQUENCY"},
-      {"lengths adding up beyond a float", [](YagiDesign& d) {
+      {"lengths adding up beyond a float",
+       [](YagiDesign& d) {
          d.seg(2, 1).SegLen = 3e38F;
          d.seg(2, 2).SegLen = 3e38F;
-       }, 14.2F, " EL 2 IS TOO LONG"},
+       },
+       14.2F, " EL 2 IS TOO LONG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

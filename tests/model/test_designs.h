@@ -24,8 +24,9 @@ inline void SetElement(YagiDesign& d, int i, Tubes tubes) {
 
 // A three-element 20 m beam of aluminium tubing, 1.25/1.0/0.875 inch
 // telescoping with a 0.75 inch tip, reflector-driven-director on a 16 foot
-// boom; tip lengths give a reflector, a driven element near resonance and
-// a director at 14.15 MHz.
+// boom. Over 14.0 to 14.35 MHz the reflector stays above a quarter wave
+// (half-lengths 0.251 to 0.258), the driven element goes through resonance
+// near 14.25 MHz at about 26 ohms, the director is about 0.23.
 inline YagiDesign ThreeElement20m() {
   YagiDesign d;
   d.Label = FitLabel("3 el 20 m test beam");
@@ -33,9 +34,9 @@ inline YagiDesign ThreeElement20m() {
   d.Driven = 2;
   d.FreqLow = 14.0F;
   d.FreqHigh = 14.35F;
-  SetElement(d, 1, {{1.25F, 48.0F}, {1.0F, 48.0F}, {0.875F, 48.0F}, {0.75F, 66.0F}});
-  SetElement(d, 2, {{1.25F, 48.0F}, {1.0F, 48.0F}, {0.875F, 48.0F}, {0.75F, 54.5F}});
-  SetElement(d, 3, {{1.25F, 48.0F}, {1.0F, 48.0F}, {0.875F, 48.0F}, {0.75F, 47.0F}});
+  SetElement(d, 1, {{1.25F, 48.0F}, {1.0F, 48.0F}, {0.875F, 48.0F}, {0.75F, 72.0F}});
+  SetElement(d, 2, {{1.25F, 48.0F}, {1.0F, 48.0F}, {0.875F, 48.0F}, {0.75F, 62.0F}});
+  SetElement(d, 3, {{1.25F, 48.0F}, {1.0F, 48.0F}, {0.875F, 48.0F}, {0.75F, 50.0F}});
   d.elSpace(1) = 96.0F;
   d.elSpace(2) = 96.0F;
   return d;
@@ -62,8 +63,10 @@ inline YagiDesign LongBeam(int n, float freqMhz) {
       half = (0.222F - 0.0007F * static_cast<float>(i - 3)) * wave;
     }
     const float inner = 0.12F * wave;
-    SetElement(d, i, {{0.004F * wave, inner * 0.5F}, {0.003F * wave, inner * 0.5F},
-                      {0.0022F * wave, half - inner}});
+    SetElement(d, i,
+               {{0.004F * wave, inner * 0.5F},
+                {0.003F * wave, inner * 0.5F},
+                {0.0022F * wave, half - inner}});
     if (i < n) d.elSpace(i) = (i == 1 ? 0.18F : (i == 2 ? 0.11F : 0.28F)) * wave;
   }
   return d;

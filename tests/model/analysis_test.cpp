@@ -1,0 +1,431 @@
+// The solution of the model: the worked single- and two-element results,
+// the half-wave guard at its tolerance and the other refusals, the geometry
+// tables, the elimination on systems with known answers, and the whole
+// sequence on a realistic beam against the plain 32-bit evaluation.
+#include "model/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/reference_model.h"
+#include "model/test_designs.h"
+
+namespace yagi {
+namespace {
+
+using Complex = std::complex<float>;
+
+bool Near(float a, float b, float tol) { return std::fabs(a - b) <= tol; }
+
+std::unique_ptr<AnalysisWork> NewWork() { return std::make_unique<AnalysisWork>(); }
+
+// A geometry set directly in wavelengths: half-lengths, the equivalent
+// radius, spacings from each element to the next, and the driven element.
+void SetGeometry(AnalysisWork& w, const std::vector<float>& h, float radius,
+                 const std::vector<float>& spacing, int driven) {
+  const int n = static_cast<int>(h.size());
+  for (int i = 1; i <= n; ++i) {
+    w.halfLen(i) = h[static_cast<std::size_t>(i - 1)];
+    w.dist(i, i) = radius;
+    w.vexc(i) = Complex(i == driven ? 1.0F : 0.0F, 0.0F);
+  }
+  for (int i = 1; i <= n; ++i) {
+    float x = 0.0F;
+    for (int j = i + 1; j <= n; ++j) {
+      x += spacing[static_cast<std::size_t>(j - 2)];
+      w.dist(i, j) = w.dist(j, i) = x;
+    }
+  }
+}
+
+Complex FeedImpedance(const AnalysisWork& w, int n, int driven) {
+  return w.vexc(driven) / CentreCurrent(w, n, driven);
+}
+
+// Worked values of one element of radius 0.001 wavelength fed at its centre
+// and of a parasitic element 0.15 wavelength behind a driven one; given to
+// 0.1 ohm, so each must lie within 0.05 ohm.
+TEST(SolveCurrents, WorkedFeedImpedances) {
+  struct Case {
+    const char* name;
+    std::vector<float> h;
+    std::vector<float> spacing;
+    int driven;
+    Complex want;
+  };
+  const Case cases[] = {
+      {"one element, h = 0.23", {0.23F}, {}, 1, {63.9F, -32.4F}},
+      {"one element, h = 0.24", {0.24F}, {}, 1, {73.3F, 4.1F}},
+      {"one element, h = 0.26", {0.26F}, {}, 1, {96.4F, 79.5F}},
+      {"parasitic 0.255 and driven 0.24, 0.15 apart", {0.255F, 0.24F}, {0.15F}, 2, {51.3F, 38.9F}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = NewWork();
+    SetGeometry(*w, c.h, 0.001F, c.spacing, c.driven);
+    const int n = static_cast<int>(c.h.size());
+    ASSERT_FALSE(SolveCurrents(n, 30, 100, *w).has_value());
+    const Complex z = FeedImpedance(*w, n, c.driven);
+    EXPECT_PRED3(Near, z.real(), c.want.real(), 0.05F);
+    EXPECT_PRED3(Near, z.imag(), c.want.imag(), 0.05F);
+  }
+}
+
+// The coefficients of the worked single element, given to five decimals
+// (the centre current to six), and the centre current they make.
+TEST(SolveCurrents, WorkedSingleElementCurrents) {
+  auto w = NewWork();
+  SetGeometry(*w, {0.24F}, 0.001F, {}, 1);
+  ASSERT_FALSE(SolveCurrents(1, 30, 100, *w).has_value());
+  EXPECT_PRED3(Near, w->cur(1).real(), -0.01420F, 0.5e-5F);
+  EXPECT_PRED3(Near, w->cur(1).imag(), 0.03751F, 0.5e-5F);
+  EXPECT_PRED3(Near, w->cur(2).real(), 0.02964F, 0.5e-5F);
+  EXPECT_PRED3(Near, w->cur(2).imag(), -0.04075F, 0.5e-5F);
+  const Complex centre = CentreCurrent(*w, 1, 1);
+  EXPECT_PRED3(Near, centre.real(), 0.013608F, 0.5e-6F);
+  EXPECT_PRED3(Near, centre.imag(), -0.000754F, 0.5e-6F);
+  // A 2 x 2 system: nothing outside it is written.
+  for (int r = 1; r <= kMaxUnknowns; ++r) {
+    for (int c = 1; c <= kMaxUnknowns; ++c) {
+      if (r > 2 || c > 2) {
+        ASSERT_EQ(w->zMat(r, c), Complex(0.0F, 0.0F)) << r << "," << c;
+      }
+    }
+  }
+  for (int r = 3; r <= kMaxUnknowns; ++r) EXPECT_EQ(w->cur(r), Complex(0.0F, 0.0F));
+}
+
+// The parasitic element has no source at its centre, the driven one 1 volt;
+// the right-hand side is the drive times j/60 times sin k(h - z_m).
+TEST(SolveCurrents, AssemblesTheSystemFromPairTerms) {
+  auto w = NewWork();
+  SetGeometry(*w, {0.255F, 0.24F}, 0.001F, {0.15F}, 2);
+  ASSERT_FALSE(SolveCurrents(2, 30, 100, *w).has_value());
+  const int n = 2;
+  for (int i = 1; i <= n; ++i) {
+    const float x = 6.2831855F * w->halfLen(i);
+    const float q1 = std::sin(x), q2 = std::sin(3.1415927F * w->halfLen(i));
+    const float p1 = 1 - std::cos(x), p2 = std::cos(3.1415927F * w->halfLen(i)) - std::cos(x);
+    for (int j = 1; j <= n; ++j) {
+      const PairTermsResult t = PairTerms(j, i, *w, 30, 100);
+      EXPECT_EQ(w->zMat(i, j), p1 * t.Zsc + q1 * t.Zss);
+      EXPECT_EQ(w->zMat(n + i, j), p2 * t.Zsc + q2 * t.Zss);
+      EXPECT_EQ(w->zMat(i, n + j), p1 * t.Zcc + q1 * t.Zcs);
+      EXPECT_EQ(w->zMat(n + i, n + j), p2 * t.Zcc + q2 * t.Zcs);
+    }
+  }
+  // The solution satisfies the assembled system: residual far below the
+  // right-hand side's size (1/60 times a sine).
+  const float sx = std::sin(6.2831855F * 0.24F), shx = std::sin(3.1415927F * 0.24F);
+  const Complex rhs[4] = {{0, 0}, {0, sx * 0.016666668F}, {0, 0}, {0, shx * 0.016666668F}};
+  for (int r = 1; r <= 2 * n; ++r) {
+    std::complex<double> sum = 0;
+    for (int c = 1; c <= 2 * n; ++c) {
+      sum += std::complex<double>(w->zMat(r, c)) * std::complex<double>(w->cur(c));
+    }
+    EXPECT_LE(std::abs(sum - std::complex<double>(rhs[r - 1])), 1e-8) << "row " << r;
+  }
+}
+
+// Gauss-Jordan without pivoting on small systems with known answers, and
+// the refusal of a zero or non-finite pivot.
+TEST(EliminateCurrents, KnownSystemsAndSingularOnes) {
+  using Row = std::vector<Complex>;
+  struct Case {
+    const char* name;
+    std::vector<Row> a;
+    Row x;  // the answer; the right-hand side is a x
+    bool solvable;
+  };
+  const Case cases[] = {
+      {"diagonal", {{{2, 0}, {0, 0}}, {{0, 0}, {0, 4}}}, {{1, 1}, {-2, 0.5F}}, true},
+      {"full complex 3 x 3",
+       {{{4, 1}, {1, -1}, {0.5F, 0}}, {{1, 2}, {3, 0}, {-1, 1}}, {{0, 1}, {2, 2}, {5, -1}}},
+       {{1, -1}, {0.25F, 2}, {-3, 0.5F}},
+       true},
+      {"zero first pivot", {{{0, 0}, {1, 0}}, {{1, 0}, {1, 0}}}, {{1, 0}, {1, 0}}, false},
+      {"second pivot cancels to 0", {{{1, 0}, {2, 0}}, {{2, 0}, {4, 0}}}, {{1, 0}, {1, 0}}, false},
+      {"not a number", {{{1, 0}, {std::nanf(""), 0}}, {{0, 0}, {1, 0}}}, {{1, 0}, {1, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = NewWork();
+    const int m = static_cast<int>(c.a.size());
+    for (int r = 1; r <= m; ++r) {
+      Complex b(0, 0);
+      for (int k = 1; k <= m; ++k) {
+        w->zMat(r, k) = c.a[r - 1][k - 1];
+        b += c.a[r - 1][k - 1] * c.x[k - 1];
+      }
+      w->cur(r) = b;
+    }
+    const std::optional<std::string> refusal = EliminateCurrents(m, *w);
+    if (!c.solvable) {
+      ASSERT_TRUE(refusal.has_value());
+      EXPECT_EQ(*refusal, " CURRENTS CANNOT BE SOLVED FOR THIS DESIGN");
+      continue;
+    }
+    ASSERT_FALSE(refusal.has_value());
+    for (int k = 1; k <= m; ++k) {
+      EXPECT_LE(std::abs(w->cur(k) - c.x[k - 1]), 1e-6F * (1 + std::abs(c.x[k - 1]))) << k;
+      for (int r = 1; r <= m; ++r) EXPECT_EQ(w->zMat(r, k), c.a[r - 1][k - 1]);
+    }
+  }
+}
+
+// |HalfLen - 0.25| <= 0.00005 (in 64 bits) is refused, the lowest-numbered
+// offender named; the zeros of the determinant at 0.75 and 1 wavelength and
+// a vanishing half-length are refused the same way.
+TEST(HalfLengthGuard, RefusesNearZerosOfTheDeterminant) {
+  const float justInside = std::nextafter(static_cast<float>(0.25 + 0.00005), 0.0F);
+  const float justOutside = static_cast<float>(0.25 + 0.00005);
+  ASSERT_LE(static_cast<double>(justInside) - 0.25, 0.00005);
+  ASSERT_GT(static_cast<double>(justOutside) - 0.25, 0.00005);
+  struct Case {
+    const char* name;
+    std::vector<float> h;
+    const char* message;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"0.00004 above a quarter wave", {0.2F, 0.25004F}, " EL 2 TOO CLOSE TO HALFWAVE"},
+      {"0.00004 below", {0.24996F}, " EL 1 TOO CLOSE TO HALFWAVE"},
+      {"0.00006 above is solved", {0.25006F, 0.2F}, nullptr},
+      {"0.00006 below is solved", {0.24994F}, nullptr},
+      {"last float within the tolerance", {justInside}, " EL 1 TOO CLOSE TO HALFWAVE"},
+      {"first float beyond it", {justOutside}, nullptr},
+      {"exactly a quarter wave", {0.25F}, " EL 1 TOO CLOSE TO HALFWAVE"},
+      {"two offenders: the first named",
+       {0.2F, 0.23F, 0.25002F, 0.2F, 0.24999F},
+       " EL 3 TOO CLOSE TO HALFWAVE"},
+      {"the half wave before any other zero", {0.75F, 0.25F}, " EL 2 TOO CLOSE TO HALFWAVE"},
+      {"element 12 named in two columns",
+       {0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.25F},
+       " EL12 TOO CLOSE TO HALFWAVE"},
+      {"three quarters", {0.2F, 0.75004F}, " EL 2 TOO CLOSE TO 1.5 WAVELENGTHS"},
+      {"three quarters, 0.00006 off", {0.74994F}, nullptr},
+      {"one wavelength", {0.99996F}, " EL 1 TOO CLOSE TO 2 WAVELENGTHS"},
+      {"five quarters", {1.25F}, " EL 1 TOO CLOSE TO 2.5 WAVELENGTHS"},
+      {"half a wavelength is no zero", {0.5F}, nullptr},
+      {"practically no length", {0.00005F}, " EL 1 TOO SHORT FOR THIS FREQUENCY"},
+      {"short but long enough", {0.00006F}, nullptr},
+      {"infinite", {std::numeric_limits<float>::infinity()}, " EL 1 TOO LONG FOR THIS FREQUENCY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<float, kMaxElements> h{};
+    for (std::size_t i = 0; i < c.h.size(); ++i) h[i] = c.h[i];
+    const std::optional<std::string> refusal = HalfLengthGuard(static_cast<int>(c.h.size()), h);
+    if (c.message == nullptr) {
+      EXPECT_FALSE(refusal.has_value()) << *refusal;
+    } else {
+      ASSERT_TRUE(refusal.has_value());
+      EXPECT_EQ(*refusal, c.message);
+    }
+  }
+}
+
+// Solved just outside the tolerance, the currents are finite; the worked
+// guard values hold through the solution too.
+TEST(HalfLengthGuard, SolvedJustOutsideTheTolerance) {
+  for (float h : {0.25006F, 0.24994F}) {
+    auto w = NewWork();
+    SetGeometry(*w, {h}, 0.001F, {}, 1);
+    ASSERT_FALSE(HalfLengthGuard(1, w->HalfLen).has_value());
+    ASSERT_FALSE(SolveCurrents(1, 30, 100, *w).has_value());
+    const Complex z = FeedImpedance(*w, 1, 1);
+    EXPECT_TRUE(std::isfinite(z.real()) && std::isfinite(z.imag()));
+  }
+}
+
+TEST(PrepareGeometry, TablesInWavelengths) {
+  YagiDesign d = testing_designs::ThreeElement20m();
+  d.Numel = 4;
+  d.Driven = 2;
+  testing_designs::SetElement(d, 4, {{0.75F, 200.0F}});
+  d.elSpace(3) = 120.0F;
+  auto w = NewWork();
+  w->StdDia = 0.9F;
+  w->EquivLen = {};
+  w->EquivLen[0] = 200.0F;
+  w->EquivLen[1] = 195.0F;
+  w->EquivLen[2] = 190.0F;
+  w->EquivLen[3] = 185.0F;
+  w->Vexc.fill(Complex(5, 5));
+  ASSERT_FALSE(PrepareGeometry(d, 14.2F, *w).has_value());
+  const float wave = 11802.85F / 14.2F;
+  EXPECT_EQ(w->WaveLen, wave);
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(w->halfLen(i), w->EquivLen[i - 1] / wave);
+    EXPECT_EQ(w->dist(i, i), 0.9F / 2.0F / wave);
+    EXPECT_EQ(w->vexc(i), Complex(i == 2 ? 1.0F : 0.0F, 0.0F));
+  }
+  const float s1 = 96.0F / wave, s2 = 96.0F / wave, s3 = 120.0F / wave;
+  EXPECT_EQ(w->dist(1, 2), s1);
+  EXPECT_EQ(w->dist(1, 3), s1 + s2);
+  EXPECT_EQ(w->dist(1, 4), s1 + s2 + s3);
+  EXPECT_EQ(w->dist(2, 4), s2 + s3);
+  for (int r = 1; r <= 4; ++r) {
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(w->dist(r, c), w->dist(c, r));
+  }
+  // Beyond the design nothing is written.
+  EXPECT_EQ(w->dist(1, 5), 0.0F);
+  EXPECT_EQ(w->vexc(5), Complex(5, 5));
+}
+
+TEST(PrepareGeometry, RefusesWhatTheModelCannotTake) {
+  struct Case {
+    const char* name;
+    void (*edit)(YagiDesign&, AnalysisWork&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"driven element beyond the design", [](YagiDesign& d, AnalysisWork&) { d.Driven = 4; },
+       " DRIVEN ELEMENT MUST BE NUMBERED 1 TO 3"},
+      {"driven element 0", [](YagiDesign& d, AnalysisWork&) { d.Driven = 0; },
+       " DRIVEN ELEMENT MUST BE NUMBERED 1 TO 3"},
+      {"spacing 0", [](YagiDesign& d, AnalysisWork&) { d.elSpace(2) = 0.0F; },
+       " SPACING EL 2 TO EL 3 MUST BE ABOVE 0"},
+      {"negative spacing", [](YagiDesign& d, AnalysisWork&) { d.elSpace(1) = -10.0F; },
+       " SPACING EL 1 TO EL 2 MUST BE ABOVE 0"},
+      {"element a half wave long",
+       [](YagiDesign&, AnalysisWork& w) { w.EquivLen[2] = 0.25F * w.WaveLen; },
+       " EL 3 TOO CLOSE TO HALFWAVE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    YagiDesign d = testing_designs::ThreeElement20m();
+    auto w = NewWork();
+    w->StdDia = 0.9F;
+    w->WaveLen = 11802.85F / 14.2F;
+    w->EquivLen[0] = 210.0F;
+    w->EquivLen[1] = 200.0F;
+    w->EquivLen[2] = 190.0F;
+    c.edit(d, *w);
+    const std::optional<std::string> refusal = PrepareGeometry(d, 14.2F, *w);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(*refusal, c.message);
+  }
+}
+
+// The whole sequence refuses with the message of the stage that cannot go
+// on, and otherwise solves.
+TEST(RunAnalysis, RefusalsAndSuccess) {
+  struct Case {
+    const char* name;
+    void (*edit)(YagiDesign&);
+    float freq;
+    int mutualSteps, selfSteps;
+    const char* message;  // nullptr: solved
+  };
+  const Case cases[] = {
+      {"the 20 m beam", [](YagiDesign&) {}, 14.15F, 30, 100, nullptr},
+      {"no tubes on element 2", [](YagiDesign& d) { d.maxSeg(2) = 0; }, 14.15F, 30, 100,
+       " EL 2 HAS NO TUBE SEGMENTS"},
+      {"zero length", [](YagiDesign& d) { d.seg(1, 4).SegLen = 0.0F; }, 14.15F, 30, 100,
+       " EL 1 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
+      {"zero diameter", [](YagiDesign& d) { d.seg(3, 2).SegDia = 0.0F; }, 14.15F, 30, 100,
+       " EL 3 HAS A SEGMENT OF ZERO OR NEGATIVE DIAMETER"},
+      {"frequency 0", [](YagiDesign&) {}, 0.0F, 30, 100, " FREQUENCY MUST BE ABOVE 0 MHZ"},
+      {"negative frequency", [](YagiDesign&) {}, -7.0F, 30, 100, " FREQUENCY MUST BE ABOVE 0 MHZ"},
+      {"a frequency that makes an element tiny", [](YagiDesign&) {}, 0.001F, 30, 100,
+       " EL 1 TOO SHORT FOR THIS FREQUENCY"},
+      {"odd but usable step counts", [](YagiDesign&) {}, 14.15F, 31, 101, nullptr},
+      {"no intervals", [](YagiDesign&) {}, 14.15F, 0, 100, " INTEGRATION STEPS MUST BE 2 TO 200"},
+      {"too many intervals", [](YagiDesign&) {}, 14.15F, 30, 201,
+       " INTEGRATION STEPS MUST BE 2 TO 200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    YagiDesign d = testing_designs::ThreeElement20m();
+    c.edit(d);
+    auto w = NewWork();
+    const std::optional<std::string> refusal =
+        RunAnalysis(d, c.freq, c.mutualSteps, c.selfSteps, *w);
+    if (c.message == nullptr) {
+      EXPECT_FALSE(refusal.has_value()) << *refusal;
+    } else {
+      ASSERT_TRUE(refusal.has_value());
+      EXPECT_EQ(*refusal, c.message);
+    }
+  }
+}
+
+// The half-wave warning through the whole sequence: a single uniform
+// element whose length puts it 0.00004 wavelength from a quarter wave at
+// the analysis frequency, and one 0.00006 away.
+TEST(RunAnalysis, HalfWaveWarningNamesTheElement) {
+  const float freq = 14.2F;
+  const float wave = 11802.85F / freq;
+  for (const auto& [offset, refused] : {std::pair{0.00004F, true}, std::pair{0.00006F, false}}) {
+    YagiDesign d = testing_designs::ThreeElement20m();
+    // Uniform element 3 (the standard diameter's element): EquivLen is its
+    // length.
+    testing_designs::SetElement(d, 3, {{0.9F, (0.25F + offset) * wave}});
+    auto w = NewWork();
+    const std::optional<std::string> refusal = RunAnalysis(d, freq, 30, 100, *w);
+    SCOPED_TRACE(offset);
+    ASSERT_NEAR(static_cast<double>(w->halfLen(3)) - 0.25, offset, 2e-7);
+    if (refused) {
+      ASSERT_TRUE(refusal.has_value());
+      EXPECT_EQ(*refusal, " EL 3 TOO CLOSE TO HALFWAVE");
+    } else {
+      EXPECT_FALSE(refusal.has_value()) << *refusal;
+    }
+  }
+}
+
+// The whole analysis of the 20 m beam against the plain transcription
+// assembled and eliminated in 32 bits. Near a quarter-wave half-length (the
+// reflector at the top of the band) the two shape amplitudes of an element
+// grow large and nearly cancel, and the plain 32-bit elimination loses a
+// few digits of them; the currents that matter, at the element centres,
+// and the feed impedance agree far inside what is displayed.
+TEST(RunAnalysis, AgreesWithPlainEvaluationOnARealBeam) {
+  const YagiDesign d = testing_designs::ThreeElement20m();
+  for (float freq : {14.0F, 14.15F, 14.35F}) {
+    SCOPED_TRACE(freq);
+    auto w = NewWork();
+    ASSERT_FALSE(RunAnalysis(d, freq, 30, 100, *w).has_value());
+    const int n = d.Numel;
+    std::vector<float> h(n);
+    std::vector<std::vector<float>> dist(n, std::vector<float>(n));
+    std::vector<Complex> vexc(n);
+    for (int i = 0; i < n; ++i) {
+      h[i] = w->HalfLen[i];
+      vexc[i] = w->Vexc[i];
+      for (int j = 0; j < n; ++j) dist[i][j] = w->Dist[i][j];
+    }
+    const std::vector<Complex> cur = reference::SolveCurrents(h, dist, vexc);
+    auto plainCentre = [&](int i) {
+      const float kh = 6.2831855F * h[i];
+      return cur[i] * std::sin(kh) + cur[n + i] * (1 - std::cos(kh));
+    };
+    const float driven = std::abs(plainCentre(1));
+    for (int i = 0; i < n; ++i) {
+      EXPECT_LE(std::abs(CentreCurrent(*w, n, i + 1) - plainCentre(i)), 1e-4F * driven) << i;
+    }
+    const Complex zPlain = 1.0F / plainCentre(1);
+    EXPECT_LE(std::abs(FeedImpedance(*w, n, 2) - zPlain), 0.002F);
+  }
+}
+
+// A fixed work area: a second analysis of another design overwrites the
+// first completely; the result does not depend on what was there before.
+TEST(RunAnalysis, RepeatableInOneWorkArea) {
+  const YagiDesign beam = testing_designs::ThreeElement20m();
+  const YagiDesign longBeam = testing_designs::LongBeam(12, 14.15F);
+  auto fresh = NewWork();
+  ASSERT_FALSE(RunAnalysis(beam, 14.15F, 30, 100, *fresh).has_value());
+  auto reused = NewWork();
+  ASSERT_FALSE(RunAnalysis(longBeam, 14.15F, 30, 100, *reused).has_value());
+  ASSERT_FALSE(RunAnalysis(beam, 14.15F, 30, 100, *reused).has_value());
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(fresh->cur(r), reused->cur(r)) << r;
+}
+
+}  // namespace
+}  // namespace yagi
