@@ -1,0 +1,184 @@
+// Principal-plane patterns as sums over the elements of each element's far
+// field times the phase of its position along the boom. Both current shapes
+// have closed-form far fields; broadside (every H-plane direction) they are
+// 1 - cos kh and sin kh - kh cos kh. The loops run over all directions for
+// one element at a time, so that the sines and cosines of a batch of
+// directions compile to SIMD code.
+#include "results/radiation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/batch_trig.h"
+#include "model/model_constants.h"
+
+namespace yagi {
+
+namespace {
+
+using Complex = std::complex<float>;
+
+// Directions padded to a whole number of SIMD groups.
+constexpr int kPadded = (kPatternDirections + 7) / 8 * 8;
+
+const char* const kNoPattern = " PATTERN CANNOT BE COMPUTED FOR THIS DESIGN";
+
+// Per direction: 2 pi cos of the H-plane angle from forward, and the sine
+// and cosine of the E-plane angle theta from the element axis (90 degrees
+// at J = 1 down to -89 at J = 180).
+struct Directions {
+  alignas(32) std::array<float, kPadded> HPhase{};
+  alignas(32) std::array<float, kPadded> SinTheta{};
+  alignas(32) std::array<float, kPadded> CosTheta{};
+};
+
+struct DirectionSums {
+  alignas(32) std::array<double, kPadded> Re{};
+  alignas(32) std::array<double, kPadded> Im{};
+};
+
+struct BatchTrig {
+  static void SinCos(float x, float& s, float& c) { SinCos32(x, s, c); }
+};
+struct LibraryTrig {
+  static void SinCos(float x, float& s, float& c) {
+    s = std::sin(x);
+    c = std::cos(x);
+  }
+};
+
+bool Finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+
+template <class Trig>
+void FormDirections(Directions& dir) {
+  for (int k = 0; k < kPadded; ++k) {
+    const auto uk = static_cast<std::size_t>(k);
+    const float deg = static_cast<float>(k) * kDegree32;
+    float sinPhi, cosPhi;
+    Trig::SinCos(deg, sinPhi, cosPhi);
+    dir.HPhase[uk] = kTwoPi32 * cosPhi;
+    Trig::SinCos(kTwoPi32 / 4.0F - deg, dir.SinTheta[uk], dir.CosTheta[uk]);
+  }
+}
+
+// Adds element i's field, amplitudes a (sine shape) and b (cosine shape),
+// half-length kh in radians, boom position x, to every direction's sum.
+template <class Trig>
+void AddElement(Complex a, Complex b, float kh, float x, const Directions& dir, DirectionSums& hSum,
+                DirectionSums& eSum) {
+  const float sinKh = std::sin(kh);
+  const float cosKh = std::cos(kh);
+  // H-plane: every direction sees the element broadside.
+  const float f1 = 1.0F - cosKh;
+  const float f2 = sinKh - kh * cosKh;
+  const Complex broadside = a * f1 + b * f2;
+  const float hRe = broadside.real();
+  const float hIm = broadside.imag();
+  for (int k = 0; k < kPadded; ++k) {
+    const auto uk = static_cast<std::size_t>(k);
+    float s, c;
+    Trig::SinCos(dir.HPhase[uk] * x, s, c);
+    hSum.Re[uk] += static_cast<double>(hRe * c - hIm * s);
+    hSum.Im[uk] += static_cast<double>(hRe * s + hIm * c);
+  }
+  // E-plane: the element factors depend on theta.
+  const float phase = kTwoPi32 * x;
+  for (int k = 0; k < kPadded; ++k) {
+    const auto uk = static_cast<std::size_t>(k);
+    const float s = dir.SinTheta[uk];
+    const float c = dir.CosTheta[uk];
+    float sinKhc, cosKhc;
+    Trig::SinCos(kh * c, sinKhc, cosKhc);
+    const float g1 = (cosKhc - cosKh) / s;
+    const float g2 = (c * sinKh * cosKhc - cosKh * sinKhc) / (s * c);
+    const float vRe = a.real() * g1 + b.real() * g2;
+    const float vIm = a.imag() * g1 + b.imag() * g2;
+    float sp, cp;
+    Trig::SinCos(phase * s, sp, cp);
+    eSum.Re[uk] += static_cast<double>(vRe * cp - vIm * sp);
+    eSum.Im[uk] += static_cast<double>(vRe * sp + vIm * cp);
+  }
+}
+
+template <class Trig>
+void SumFields(const AnalysisWork& w, int n, DirectionSums& hSum, DirectionSums& eSum) {
+  Directions dir;
+  FormDirections<Trig>(dir);
+  for (int i = 1; i <= n; ++i) {
+    const float x = i == 1 ? 0.0F : w.dist(1, i);
+    AddElement<Trig>(w.cur(i), w.cur(n + i), kTwoPi32 * w.halfLen(i), x, dir, hSum, eSum);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> RadiationResults(const AnalysisWork& w, int numel, int driven,
+                                            RadiationTables& r) {
+  const int n = numel;
+  if (n < 1 || n > kMaxElements || driven < 1 || driven > n) return std::string(kNoPattern);
+  float reach = 0.0F;  // the largest phase, over 2 pi
+  for (int i = 1; i <= n; ++i) {
+    if (!std::isfinite(w.halfLen(i)) || !Finite(w.cur(i)) || !Finite(w.cur(n + i))) {
+      return std::string(kNoPattern);
+    }
+    if (i > 1 && !std::isfinite(w.dist(1, i))) return std::string(kNoPattern);
+    reach = std::max({reach, std::fabs(w.halfLen(i)), i > 1 ? std::fabs(w.dist(1, i)) : 0.0F});
+  }
+
+  RadiationTables t;
+  t.FeedCur = CentreCurrent(w, n, driven);
+  if (!Finite(t.FeedCur)) return std::string(kNoPattern);
+  // With the drive of 1 volt the real part of the feed current is the input
+  // power; none means no radiation resistance.
+  if (!(t.FeedCur.real() > 0.0F)) return std::string(" FEED RESISTANCE IS ZERO OR NEGATIVE");
+  const Complex zin = w.vexc(driven) / t.FeedCur;
+  t.FeedR = zin.real();
+  t.FeedX = zin.imag();
+
+  DirectionSums hSum;
+  DirectionSums eSum;
+  if (kTwoPi32 * reach < kBatchTrigLimit) {
+    SumFields<BatchTrig>(w, n, hSum, eSum);
+  } else {
+    SumFields<LibraryTrig>(w, n, hSum, eSum);
+  }
+
+  auto field = [](const DirectionSums& sums, std::size_t k) {
+    const auto f = static_cast<float>(kFieldFactor *
+                                      std::sqrt(sums.Re[k] * sums.Re[k] + sums.Im[k] * sums.Im[k]));
+    // A direction of exact cancellation (or one below the smallest float)
+    // gets the tiny field, as the direction along the elements does, so
+    // that its level stays finite.
+    return f == 0.0F ? kTinyField : f;
+  };
+  for (std::size_t k = 0; k < kPatternDirections; ++k) {
+    t.HField[k] = field(hSum, k);
+    t.EField[k] = field(eSum, k);
+  }
+  // Forward belongs to both planes and is taken from the H-plane.
+  t.EField[0] = t.HField[0];
+  t.EField[kAlongElementsJ - 1] = kTinyField;
+
+  const double forward = t.EField[0];
+  for (std::size_t k = 0; k < kPatternDirections; ++k) {
+    t.EPlaneDb[k] = static_cast<float>(20.0 * std::log10(forward / t.EField[k]));
+    t.HPlaneDb[k] = static_cast<float>(20.0 * std::log10(forward / t.HField[k]));
+  }
+  t.ForwardGain = static_cast<float>(
+      20.0 * std::log10(forward) -
+      10.0 * std::log10(static_cast<double>(kIsotropicFactor) * t.FeedCur.real()));
+  // The last computed H-plane direction, 179 degrees, stands for the back.
+  t.FrontBack = static_cast<float>(20.0 * std::log10(forward / t.HField[kPatternDirections - 1]));
+
+  bool finite = std::isfinite(t.ForwardGain) && std::isfinite(t.FrontBack) &&
+                std::isfinite(t.FeedR) && std::isfinite(t.FeedX);
+  for (std::size_t k = 0; k < kPatternDirections; ++k) {
+    finite = finite && std::isfinite(t.HField[k]) && std::isfinite(t.EField[k]) &&
+             std::isfinite(t.HPlaneDb[k]) && std::isfinite(t.EPlaneDb[k]);
+  }
+  if (!finite) return std::string(kNoPattern);
+  r = t;
+  return std::nullopt;
+}
+
+}  // namespace yagi

@@ -1,0 +1,47 @@
+// The far field of the solved currents in the two principal planes, the
+// forward gain over an isotropic radiator, the front-to-back ratio and the
+// feed-point impedance. Directions are whole degrees from forward (along
+// the boom from element 1 towards the last element); table index J - 1
+// holds the direction J - 1 degrees, J = 1..180. Fields at unit distance,
+// gains in dBi, ratios in dB, impedances in ohms. Nothing is printed here.
+//
+// Precision: the element factors and phases of every term are 32-bit reals;
+// the sums over the elements, the magnitudes and the logarithms are carried
+// in double and the results rounded to 32 bits.
+#pragma once
+
+#include <array>
+#include <complex>
+#include <optional>
+#include <string>
+
+#include "model/analysis.h"
+
+namespace yagi {
+
+inline constexpr int kPatternDirections = 180;
+// The E-plane direction along the elements (90 degrees from forward), which
+// is given the tiny field instead of being evaluated.
+inline constexpr int kAlongElementsJ = 91;
+
+struct RadiationTables {
+  std::array<float, kPatternDirections> HField{};    // H-plane (perpendicular to the elements)
+  std::array<float, kPatternDirections> EField{};    // E-plane (plane of the elements)
+  std::array<float, kPatternDirections> HPlaneDb{};  // dB below forward, 0 at J = 1
+  std::array<float, kPatternDirections> EPlaneDb{};
+  float ForwardGain = 0.0F;  // dBi
+  float FrontBack = 0.0F;    // dB, forward against 179 degrees in the H-plane
+  std::complex<float> FeedCur{};
+  float FeedR = 0.0F;
+  float FeedX = 0.0F;
+};
+
+// From the currents of the solved analysis w of numel elements fed at
+// element driven (1-based). std::nullopt when r holds the results; else the
+// one console line to show, and r is left as it was: a feed resistance of 0
+// or below, or any result that would not be a finite number. A field of
+// exactly 0 in a computed direction is raised to the tiny field.
+std::optional<std::string> RadiationResults(const AnalysisWork& w, int numel, int driven,
+                                            RadiationTables& r);
+
+}  // namespace yagi
