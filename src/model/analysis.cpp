@@ -39,8 +39,22 @@ std::string WavelengthsText(double fullLen) {
 
 const char* const kNoSolution = " CURRENTS CANNOT BE SOLVED FOR THIS DESIGN";
 
-// Row r minus f times the pivot row, from column p to the end; the two
-// rows never overlap.
+// Rows r and s minus their multiples f and g of the pivot row, from column p
+// to the end; the pivot row is read once for both. No two rows overlap.
+[[gnu::always_inline]] inline void SubtractScaledRows(
+    double* __restrict rRe, double* __restrict rIm, double* __restrict sRe, double* __restrict sIm,
+    const double* __restrict pRe, const double* __restrict pIm, int count, double fRe, double fIm,
+    double gRe, double gIm) {
+  for (int c = 0; c < count; ++c) {
+    const double aRe = pRe[c];
+    const double aIm = pIm[c];
+    rRe[c] -= aRe * fRe - aIm * fIm;
+    rIm[c] -= aRe * fIm + aIm * fRe;
+    sRe[c] -= aRe * gRe - aIm * gIm;
+    sIm[c] -= aRe * gIm + aIm * gRe;
+  }
+}
+
 [[gnu::always_inline]] inline void SubtractScaledRow(double* __restrict rRe, double* __restrict rIm,
                                                      const double* __restrict pRe,
                                                      const double* __restrict pIm, int count,
@@ -54,7 +68,8 @@ const char* const kNoSolution = " CURRENTS CANNOT BE SOLVED FOR THIS DESIGN";
 }
 
 // One pivot step on the rows of one side of p: row r loses f times row p
-// from column p on, f being row r's entry in column p.
+// from column p on, f being row r's entry in column p (taken before the
+// row changes). Rows are independent of each other, so two go at a time.
 YAGI_SIMD_CLONES
 void EliminateRows(int p, int rowBegin, int rowEnd, int unknowns, AnalysisWork& w) {
   const auto up = static_cast<std::size_t>(p);
@@ -62,15 +77,30 @@ void EliminateRows(int p, int rowBegin, int rowEnd, int unknowns, AnalysisWork& 
   const double* const pIm = w.SysIm[up].data() + p;
   const double curRe = w.RhsRe[up];
   const double curIm = w.RhsIm[up];
-  for (int r = rowBegin; r < rowEnd; ++r) {
+  const int count = unknowns - p;
+  auto rhs = [&](std::size_t ur, double fRe, double fIm) {
+    w.RhsRe[ur] -= curRe * fRe - curIm * fIm;
+    w.RhsIm[ur] -= curRe * fIm + curIm * fRe;
+  };
+  int r = rowBegin;
+  for (; r + 1 < rowEnd; r += 2) {
     const auto ur = static_cast<std::size_t>(r);
     double* const rRe = w.SysRe[ur].data() + p;
     double* const rIm = w.SysIm[ur].data() + p;
-    const double fRe = rRe[0];
-    const double fIm = rIm[0];
-    w.RhsRe[ur] -= curRe * fRe - curIm * fIm;
-    w.RhsIm[ur] -= curRe * fIm + curIm * fRe;
-    SubtractScaledRow(rRe, rIm, pRe, pIm, unknowns - p, fRe, fIm);
+    double* const sRe = w.SysRe[ur + 1].data() + p;
+    double* const sIm = w.SysIm[ur + 1].data() + p;
+    const double fRe = rRe[0], fIm = rIm[0], gRe = sRe[0], gIm = sIm[0];
+    rhs(ur, fRe, fIm);
+    rhs(ur + 1, gRe, gIm);
+    SubtractScaledRows(rRe, rIm, sRe, sIm, pRe, pIm, count, fRe, fIm, gRe, gIm);
+  }
+  if (r < rowEnd) {
+    const auto ur = static_cast<std::size_t>(r);
+    double* const rRe = w.SysRe[ur].data() + p;
+    double* const rIm = w.SysIm[ur].data() + p;
+    const double fRe = rRe[0], fIm = rIm[0];
+    rhs(ur, fRe, fIm);
+    SubtractScaledRow(rRe, rIm, pRe, pIm, count, fRe, fIm);
   }
 }
 

@@ -1,0 +1,59 @@
+// A solved analysis and its radiation results use the fixed work areas only:
+// no heap allocation from the first sample to the last figure, however many
+// analyses run. Global operator new is replaced in this test program to
+// count allocations inside a watched stretch.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "model/test_designs.h"
+#include "results/radiation.h"
+
+namespace {
+std::atomic<bool> watching{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Not inlined into callers, so that the compiler pairs every free with the
+// malloc of this operator new.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  if (watching.load()) allocations.fetch_add(1);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace yagi {
+namespace {
+
+TEST(NoAllocation, AnalysesAndResultsAllocateNothing) {
+  const YagiDesign small = testing_designs::ThreeElement20m();
+  const YagiDesign big = testing_designs::LongBeam(50, 144.2F);
+  auto w = std::make_unique<AnalysisWork>();
+  auto r = std::make_unique<RadiationTables>();
+  // The counter sees an allocation when there is one.
+  watching = true;
+  auto probe = std::make_unique<int>(1);
+  watching = false;
+  ASSERT_EQ(allocations.load(), 1);
+  allocations = 0;
+  watching = true;
+  bool solved = true;
+  for (int k = 0; k < 5; ++k) {
+    const float f = 14.0F + 0.05F * static_cast<float>(k);
+    solved = solved && !RunAnalysis(small, f, 30, 100, *w) &&
+             !RadiationResults(*w, small.Numel, small.Driven, *r);
+    solved = solved && !RunAnalysis(big, 144.2F, 30, 100, *w) &&
+             !RadiationResults(*w, big.Numel, big.Driven, *r);
+  }
+  watching = false;
+  EXPECT_TRUE(solved);
+  EXPECT_EQ(allocations.load(), 0);
+}
+
+}  // namespace
+}  // namespace yagi
