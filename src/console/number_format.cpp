@@ -3,6 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#ifdef YAGI_ABORT_ON_NONFINITE
+#include <cstdlib>
+#endif
 
 namespace yagi {
 
@@ -51,6 +54,11 @@ void RoundedDigits(double magnitude, int decimals, std::string& intPart, std::st
 }  // namespace
 
 std::string FormatReal(double value, int width, int decimals) {
+#ifdef YAGI_ABORT_ON_NONFINITE
+  // Fuzz builds: the asterisks would hide a NaN or infinity that should never
+  // have reached a printed figure, so stop where it happens.
+  if (!std::isfinite(value)) std::abort();
+#endif
   const std::string stars(static_cast<std::size_t>(width > 0 ? width : 0), '*');
   if (!std::isfinite(value) || width <= 0 || decimals < 0 || std::fabs(value) >= 1e30) return stars;
   std::string intPart;
