@@ -277,6 +277,27 @@ TEST(PrepareGeometry, TablesInWavelengths) {
   EXPECT_EQ(w->vexc(5), Complex(5, 5));
 }
 
+// One element: the radius on the diagonal and no distance at all.
+TEST(PrepareGeometry, OneElementHasNoDistances) {
+  YagiDesign d;
+  d.Numel = 1;
+  d.Driven = 1;
+  testing_designs::SetElement(d, 1, {{0.9F, 200.0F}});
+  auto w = NewWork();
+  for (auto& row : w->Dist) row.fill(-1.0F);
+  w->StdDia = 0.9F;
+  w->EquivLen[0] = 200.0F;
+  ASSERT_FALSE(PrepareGeometry(d, 14.2F, *w).has_value());
+  EXPECT_EQ(w->dist(1, 1), 0.9F / 2.0F / (11802.85F / 14.2F));
+  for (int r = 1; r <= kMaxElements; ++r) {
+    for (int c = 1; c <= kMaxElements; ++c) {
+      if (r != 1 || c != 1) {
+        ASSERT_EQ(w->dist(r, c), -1.0F) << r << "," << c;
+      }
+    }
+  }
+}
+
 TEST(PrepareGeometry, RefusesWhatTheModelCannotTake) {
   struct Case {
     const char* name;
@@ -367,12 +388,18 @@ TEST(RunAnalysis, HalfWaveWarningNamesTheElement) {
     // length.
     testing_designs::SetElement(d, 3, {{0.9F, (0.25F + offset) * wave}});
     auto w = NewWork();
+    w->Vexc.fill(Complex(7, 7));
+    w->Cur.fill(Complex(8, 8));
     const std::optional<std::string> refusal = RunAnalysis(d, freq, 30, 100, *w);
     SCOPED_TRACE(offset);
     ASSERT_NEAR(static_cast<double>(w->halfLen(3)) - 0.25, offset, 2e-7);
     if (refused) {
       ASSERT_TRUE(refusal.has_value());
       EXPECT_EQ(*refusal, " EL 3 TOO CLOSE TO HALFWAVE");
+      // Nothing is computed after the guard: the drive and the currents of
+      // the last solved analysis stay.
+      EXPECT_EQ(w->vexc(2), Complex(7, 7));
+      EXPECT_EQ(w->cur(1), Complex(8, 8));
     } else {
       EXPECT_FALSE(refusal.has_value()) << *refusal;
     }
