@@ -1,8 +1,8 @@
 // Simpson integration of the two-half kernel along the source element and
 // the elimination of the integration constant with the observer's tip
-// equation. The samples of one pair are evaluated lane by lane in groups of
-// kKernelLanes so that the distances, sines, cosines and divisions of a
-// group compile to SIMD instructions; every lane keeps its own running sums
+// equation. The samples of one pair are evaluated in whole-array loops so
+// that the distances, sines, cosines and divisions compile to SIMD
+// instructions; every one of kKernelLanes lanes keeps its own running sums
 // and the lanes are added at the end, which only reorders the additions.
 #include "model/pair_terms.h"
 
@@ -86,8 +86,10 @@ template <class Trig>
   // scaled; only the order of the additions differs from panel-by-panel.
   const double scale = static_cast<double>(src.Delta) / 3.0;
   const float* const weights[3] = {src.Weight.data(), src.WeightCos.data(), src.WeightSin.data()};
-  // Row kind * kKernels + k: kernel value k, plain, cos- or sin-weighted.
-  // Each sum keeps eight lanes over the samples, added pairwise at the end.
+  // Sum kind * kKernels + k: kernel value k, plain, cos- or sin-weighted.
+  // Each keeps eight 32-bit lanes over the samples, added pairwise in
+  // double at the end: shorter chains of float additions than one running
+  // sum over the panels, at the cost of 32-bit accumulation.
   constexpr int kSums = 3 * kKernels;
   double total[kSums];
   for (int kind = 0; kind < 3; ++kind) {

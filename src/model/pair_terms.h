@@ -8,8 +8,10 @@
 // Lengths in wavelengths, k = 2 pi per wavelength.
 //
 // Precision: every sample (distances, kernel values, products) is a 32-bit
-// real; the Simpson running sums are carried in double, and each integral is
-// rounded back to 32 bits before the terms are combined.
+// real, and so are the Simpson running sums; each sum is split into eight
+// interleaved partial sums (at most 13 terms each for 100 intervals), which
+// are added in double. Each integral is rounded to 32 bits before the terms
+// are combined.
 #pragma once
 
 #include <array>
