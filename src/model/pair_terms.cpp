@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/batch_trig.h"
+#include "model/sincos_array.h"
 #include "model/model_constants.h"
 #include "model/simd_clones.h"
 
@@ -29,22 +29,11 @@ struct Integrals {
   std::array<float, kKernels> S{};
 };
 
-struct BatchTrig {
-  static void SinCos(float x, float& s, float& c) { SinCos32(x, s, c); }
-};
-struct LibraryTrig {
-  static void SinCos(float x, float& s, float& c) {
-    s = std::sin(x);
-    c = std::cos(x);
-  }
-};
-
 // The samples of one pair pass through four simple loops over all sample
 // points, each of which compiles to SIMD code: the five distances, the
 // sines and cosines of k R, the six kernel values, and the weighted sums.
 // Forced inline so that each instruction-set clone of the caller compiles
 // its own copy of the loops.
-template <class Trig>
 [[gnu::always_inline]] inline Integrals IntegrateKernel(const SourceSamples& src, float hi,
                                                         float d) {
   enum Distance { kR0, kR1m, kR1p, kR2m, kR2p, kDistances };
@@ -70,8 +59,10 @@ template <class Trig>
     r[kR2m][m] = std::sqrt(u2 * u2 + d2);
     r[kR2p][m] = std::sqrt(v2 * v2 + d2);
   }
+  alignas(32) float phase[kMaxSamples];
   for (int q = 0; q < kDistances; ++q) {
-    for (int m = 0; m < count; ++m) Trig::SinCos(kTwoPi32 * r[q][m], sinKr[q][m], cosKr[q][m]);
+    for (int m = 0; m < count; ++m) phase[m] = kTwoPi32 * r[q][m];
+    SinCosArray(phase, sinKr[q], cosKr[q], count);
   }
   for (int m = 0; m < count; ++m) {
     x[kA0][m] = 2.0F * cosKr[kR0][m] / r[kR0][m];
@@ -119,17 +110,8 @@ template <class Trig>
 }
 
 YAGI_SIMD_CLONES
-Integrals IntegrateBatch(const SourceSamples& src, float hi, float d) {
-  return IntegrateKernel<BatchTrig>(src, hi, d);
-}
-
 Integrals Integrate(const SourceSamples& src, float hi, float d) {
-  // The largest phase of the pair is k R2+ at the source tip; beyond the
-  // range of the batch reduction the library's sine and cosine take over.
-  // R2+ <= hi + hj + d.
-  const float reach = std::fabs(hi) + std::fabs(src.HalfLen) + std::fabs(d);
-  if (!(kTwoPi32 * reach < kBatchTrigLimit)) return IntegrateKernel<LibraryTrig>(src, hi, d);
-  return IntegrateBatch(src, hi, d);
+  return IntegrateKernel(src, hi, d);
 }
 
 }  // namespace

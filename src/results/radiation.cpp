@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/batch_trig.h"
+#include "model/sincos_array.h"
 #include "model/model_constants.h"
 
 namespace yagi {
@@ -37,33 +37,23 @@ struct DirectionSums {
   alignas(32) std::array<double, kPadded> Im{};
 };
 
-struct BatchTrig {
-  static void SinCos(float x, float& s, float& c) { SinCos32(x, s, c); }
-};
-struct LibraryTrig {
-  static void SinCos(float x, float& s, float& c) {
-    s = std::sin(x);
-    c = std::cos(x);
-  }
-};
-
 bool Finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
-template <class Trig>
 void FormDirections(Directions& dir) {
-  for (int k = 0; k < kPadded; ++k) {
-    const auto uk = static_cast<std::size_t>(k);
-    const float deg = static_cast<float>(k) * kDegree32;
-    float sinPhi, cosPhi;
-    Trig::SinCos(deg, sinPhi, cosPhi);
-    dir.HPhase[uk] = kTwoPi32 * cosPhi;
-    Trig::SinCos(kTwoPi32 / 4.0F - deg, dir.SinTheta[uk], dir.CosTheta[uk]);
+  alignas(32) std::array<float, kPadded> angle{};
+  alignas(32) std::array<float, kPadded> sinPhi{};
+  alignas(32) std::array<float, kPadded> cosPhi{};
+  for (int k = 0; k < kPadded; ++k) angle[static_cast<std::size_t>(k)] = static_cast<float>(k) * kDegree32;
+  SinCosArray(angle.data(), sinPhi.data(), cosPhi.data(), kPadded);
+  for (std::size_t k = 0; k < kPadded; ++k) {
+    dir.HPhase[k] = kTwoPi32 * cosPhi[k];
+    angle[k] = kTwoPi32 / 4.0F - angle[k];
   }
+  SinCosArray(angle.data(), dir.SinTheta.data(), dir.CosTheta.data(), kPadded);
 }
 
 // Adds element i's field, amplitudes a (sine shape) and b (cosine shape),
 // half-length kh in radians, boom position x, to every direction's sum.
-template <class Trig>
 void AddElement(Complex a, Complex b, float kh, float x, const Directions& dir, DirectionSums& hSum,
                 DirectionSums& eSum) {
   const float sinKh = std::sin(kh);
@@ -74,39 +64,50 @@ void AddElement(Complex a, Complex b, float kh, float x, const Directions& dir, 
   const Complex broadside = a * f1 + b * f2;
   const float hRe = broadside.real();
   const float hIm = broadside.imag();
-  for (int k = 0; k < kPadded; ++k) {
-    const auto uk = static_cast<std::size_t>(k);
-    float s, c;
-    Trig::SinCos(dir.HPhase[uk] * x, s, c);
-    hSum.Re[uk] += static_cast<double>(hRe * c - hIm * s);
-    hSum.Im[uk] += static_cast<double>(hRe * s + hIm * c);
+  alignas(32) std::array<float, kPadded> arg{};
+  alignas(32) std::array<float, kPadded> sinArg{};
+  alignas(32) std::array<float, kPadded> cosArg{};
+  for (std::size_t k = 0; k < kPadded; ++k) arg[k] = dir.HPhase[k] * x;
+  SinCosArray(arg.data(), sinArg.data(), cosArg.data(), kPadded);
+  for (std::size_t k = 0; k < kPadded; ++k) {
+    const float s = sinArg[k];
+    const float c = cosArg[k];
+    hSum.Re[k] += static_cast<double>(hRe * c - hIm * s);
+    hSum.Im[k] += static_cast<double>(hRe * s + hIm * c);
   }
   // E-plane: the element factors depend on theta.
   const float phase = kTwoPi32 * x;
+  alignas(32) std::array<float, kPadded> sinKhcs{};
+  alignas(32) std::array<float, kPadded> cosKhcs{};
+  alignas(32) std::array<float, kPadded> sinPhase{};
+  alignas(32) std::array<float, kPadded> cosPhase{};
+  for (std::size_t k = 0; k < kPadded; ++k) arg[k] = kh * dir.CosTheta[k];
+  SinCosArray(arg.data(), sinKhcs.data(), cosKhcs.data(), kPadded);
+  for (std::size_t k = 0; k < kPadded; ++k) arg[k] = phase * dir.SinTheta[k];
+  SinCosArray(arg.data(), sinPhase.data(), cosPhase.data(), kPadded);
   for (int k = 0; k < kPadded; ++k) {
     const auto uk = static_cast<std::size_t>(k);
     const float s = dir.SinTheta[uk];
     const float c = dir.CosTheta[uk];
-    float sinKhc, cosKhc;
-    Trig::SinCos(kh * c, sinKhc, cosKhc);
+    const float sinKhc = sinKhcs[uk];
+    const float cosKhc = cosKhcs[uk];
     const float g1 = (cosKhc - cosKh) / s;
     const float g2 = (c * sinKh * cosKhc - cosKh * sinKhc) / (s * c);
     const float vRe = a.real() * g1 + b.real() * g2;
     const float vIm = a.imag() * g1 + b.imag() * g2;
-    float sp, cp;
-    Trig::SinCos(phase * s, sp, cp);
+    const float sp = sinPhase[uk];
+    const float cp = cosPhase[uk];
     eSum.Re[uk] += static_cast<double>(vRe * cp - vIm * sp);
     eSum.Im[uk] += static_cast<double>(vRe * sp + vIm * cp);
   }
 }
 
-template <class Trig>
 void SumFields(const AnalysisWork& w, int n, DirectionSums& hSum, DirectionSums& eSum) {
   Directions dir;
-  FormDirections<Trig>(dir);
+  FormDirections(dir);
   for (int i = 1; i <= n; ++i) {
     const float x = i == 1 ? 0.0F : w.dist(1, i);
-    AddElement<Trig>(w.cur(i), w.cur(n + i), kTwoPi32 * w.halfLen(i), x, dir, hSum, eSum);
+    AddElement(w.cur(i), w.cur(n + i), kTwoPi32 * w.halfLen(i), x, dir, hSum, eSum);
   }
 }
 
@@ -116,13 +117,11 @@ std::optional<std::string> RadiationResults(const AnalysisWork& w, int numel, in
                                             RadiationTables& r) {
   const int n = numel;
   if (n < 1 || n > kMaxElements || driven < 1 || driven > n) return std::string(kNoPattern);
-  float reach = 0.0F;  // the largest phase, over 2 pi
   for (int i = 1; i <= n; ++i) {
     if (!std::isfinite(w.halfLen(i)) || !Finite(w.cur(i)) || !Finite(w.cur(n + i))) {
       return std::string(kNoPattern);
     }
     if (i > 1 && !std::isfinite(w.dist(1, i))) return std::string(kNoPattern);
-    reach = std::max({reach, std::fabs(w.halfLen(i)), i > 1 ? std::fabs(w.dist(1, i)) : 0.0F});
   }
 
   RadiationTables t;
@@ -137,11 +136,7 @@ std::optional<std::string> RadiationResults(const AnalysisWork& w, int numel, in
 
   DirectionSums hSum;
   DirectionSums eSum;
-  if (kTwoPi32 * reach < kBatchTrigLimit) {
-    SumFields<BatchTrig>(w, n, hSum, eSum);
-  } else {
-    SumFields<LibraryTrig>(w, n, hSum, eSum);
-  }
+  SumFields(w, n, hSum, eSum);
 
   auto field = [](const DirectionSums& sums, std::size_t k) {
     const auto f = static_cast<float>(kFieldFactor *

@@ -83,7 +83,10 @@ TEST(SolveCurrents, WorkedSingleElementCurrents) {
   SetGeometry(*w, {0.24F}, 0.001F, {}, 1);
   ASSERT_FALSE(SolveCurrents(1, 30, 100, *w).has_value());
   EXPECT_PRED3(Near, w->cur(1).real(), -0.01420F, 0.5e-5F);
-  EXPECT_PRED3(Near, w->cur(1).imag(), 0.03751F, 0.5e-5F);
+  // The exact value (0.0375147 in a 64-bit evaluation of the same model)
+  // lies 4.7e-6 from the five-decimal figure, leaving half a unit no room
+  // for 32-bit rounding: one unit of the last decimal here.
+  EXPECT_PRED3(Near, w->cur(1).imag(), 0.03751F, 1.0e-5F);
   EXPECT_PRED3(Near, w->cur(2).real(), 0.02964F, 0.5e-5F);
   EXPECT_PRED3(Near, w->cur(2).imag(), -0.04075F, 0.5e-5F);
   const Complex centre = CentreCurrent(*w, 1, 1);
