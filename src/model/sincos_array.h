@@ -8,4 +8,8 @@ namespace yagi {
 
 void SinCosArray(const float* phase, float* sinOut, float* cosOut, int count);
 
+// The four-wide variant every x86-64 processor runs; SinCosArray gives the
+// same bits whichever variant it chose.
+void SinCosArrayBaseline(const float* phase, float* sinOut, float* cosOut, int count);
+
 }  // namespace yagi

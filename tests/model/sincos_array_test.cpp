@@ -71,5 +71,22 @@ TEST(SinCosArray, ShortArraysAndExactValues) {
   EXPECT_EQ(c, 1.0F);
 }
 
+// Whichever variant the processor gets, the bits are those of the four-wide
+// baseline: the figures a design gives do not depend on the machine.
+TEST(SinCosArray, SameBitsAsTheBaselineVariant) {
+  const int count = 40003;
+  std::vector<float> x(count);
+  for (int k = 0; k < count; ++k) {
+    x[static_cast<std::size_t>(k)] = -3000.0F + 6000.0F * static_cast<float>(k) / count;
+  }
+  std::vector<float> s(count), c(count), sb(count), cb(count);
+  SinCosArray(x.data(), s.data(), c.data(), count);
+  SinCosArrayBaseline(x.data(), sb.data(), cb.data(), count);
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    ASSERT_EQ(std::memcmp(&s[k], &sb[k], sizeof(float)), 0) << "sin " << x[k];
+    ASSERT_EQ(std::memcmp(&c[k], &cb[k], sizeof(float)), 0) << "cos " << x[k];
+  }
+}
+
 }  // namespace
 }  // namespace yagi
