@@ -1,0 +1,51 @@
+// The common frame of the fuzz targets that drive a whole program's dialog in
+// process: the input bytes are what the user types (a leading Ctrl-D byte
+// makes them come from a terminal instead of a pipe), the run starts each
+// time in the same freshly laid-out scratch folder, and what must hold is
+// checked after it:
+// - the dialog returns, with status 0, once its input has ended (or the user
+//   quit, in which case the screen was cleared last);
+// - it ends its last line before returning;
+// - no figure printed is NaN or infinite (fuzz builds abort in the number
+//   formatter when one reaches it).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "console/console.h"
+#include "scratch_folder.h"
+
+namespace yagi::fuzz {
+
+template <typename Run>
+int RunDialog(const std::uint8_t* data, std::size_t size, Run run, const char* program) {
+  static ScratchFolder scratch;
+  scratch.Reset();
+  std::string typed(reinterpret_cast<const char*>(data), size);
+  ConsoleOptions options;
+  if (!typed.empty() && typed[0] == '\x04') {
+    options.inputIsTerminal = true;
+    typed.erase(0, 1);
+  }
+  std::istringstream in(typed);
+  std::ostringstream out;
+  const int status = run(in, out, options);
+  const std::string screen = out.str();
+  const auto fail = [&](const char* what) {
+    std::fprintf(stderr, "%s: %s; the screen ends with:\n%s\n", program, what,
+                 screen.substr(screen.size() > 2000 ? screen.size() - 2000 : 0).c_str());
+    std::abort();
+  };
+  if (status != 0) fail("exit status not 0");
+  if (!screen.empty() && screen.back() != '\n' && screen.back() != '\f') fail("last line left open");
+  const bool inputEnded = in.rdbuf()->sgetc() == std::char_traits<char>::eof();
+  if (!inputEnded && (screen.empty() || screen.back() != '\f')) fail("returned before its input ended");
+  return 0;
+}
+
+}  // namespace yagi::fuzz

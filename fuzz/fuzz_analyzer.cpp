@@ -1,0 +1,8 @@
+// The analyzer's whole dialog driven from arbitrary typed input (see
+// dialog_target.h for what is checked).
+#include "analyzer/analyzer.h"
+#include "dialog_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return yagi::fuzz::RunDialog(data, size, yagi::RunAnalyzer, "fuzz_analyzer");
+}
