@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "../tests/model/test_designs.h"
+#include "model/test_designs.h"
 #include "model/analysis.h"
 #include "results/radiation.h"
 
