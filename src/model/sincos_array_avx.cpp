@@ -1,7 +1,7 @@
 // The eight-wide variant of SinCosArray, for processors with AVX; this file
 // alone is compiled with AVX enabled, and it is called only after the
 // processor has been asked.
-#include <sleef.h>
+#include "model/sincos_array_sse2.h"
 
 namespace yagi::sincos_detail {
 
@@ -13,17 +13,8 @@ void SinCosArrayAvx(const float* phase, float* sinOut, float* cosOut, int count)
     _mm256_storeu_ps(sinOut + i, r.x);
     _mm256_storeu_ps(cosOut + i, r.y);
   }
-  for (; i + 4 <= count; i += 4) {
-    const Sleef___m128_2 r = Sleef_cinz_sincosf4_u10sse2(_mm_loadu_ps(phase + i));
-    _mm_storeu_ps(sinOut + i, r.x);
-    _mm_storeu_ps(cosOut + i, r.y);
-  }
 #endif
-  for (; i < count; ++i) {
-    const Sleef_float2 r = Sleef_sincosf_u10(phase[i]);
-    sinOut[i] = r.x;
-    cosOut[i] = r.y;
-  }
+  SinCosFourWideFrom(i, phase, sinOut, cosOut, count);
 }
 
 }  // namespace yagi::sincos_detail
