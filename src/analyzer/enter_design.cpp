@@ -14,16 +14,17 @@ namespace {
 enum class Entry { Done, BadEntry };
 
 // Reads one number of the keyboard path. A bad answer abandons the entry; an
-// end of input keeps the value it had. `accept` says whether a value fits the
-// design; one that does not is answered with `allowed` and asked again.
-template <typename Accept>
-Entry AskNumber(Console& console, const std::string& prompt, float& value, Accept accept,
-                std::string_view allowed) {
+// end of input keeps the value it had. `refusal` gives, for a value that does
+// not fit the design or its record in the file, what is allowed; that answer
+// is shown and the question asked again. An empty refusal accepts the value.
+template <typename Refusal>
+Entry AskNumber(Console& console, const std::string& prompt, float& value, Refusal refusal) {
   for (;;) {
     console.Prompt(prompt);
     float typed = value;
     if (console.ReadReal(typed) == ReadStatus::Bad) return Entry::BadEntry;
-    if (accept(typed)) {
+    const std::string allowed = refusal(typed);
+    if (allowed.empty()) {
       value = typed;
       return Entry::Done;
     }
@@ -32,19 +33,32 @@ Entry AskNumber(Console& console, const std::string& prompt, float& value, Accep
 }
 
 Entry AskCount(Console& console, const std::string& prompt, std::int32_t& count, int low,
-               int high, std::string_view allowed) {
+               int high, const std::string& allowed) {
   float value = static_cast<float>(count);
-  const auto fits = [low, high](float v) {
+  const auto fits = [low, high, &allowed](float v) {
     const auto n = IntegerPart(v);
-    return n && *n >= low && *n <= high;
+    return n && *n >= low && *n <= high ? std::string() : allowed;
   };
-  if (AskNumber(console, prompt, value, fits, allowed) == Entry::BadEntry) return Entry::BadEntry;
+  if (AskNumber(console, prompt, value, fits) == Entry::BadEntry) return Entry::BadEntry;
   count = *IntegerPart(value);
   return Entry::Done;
 }
 
-const auto kAnyValue = [](float) { return true; };
-const auto kNotNegative = [](float v) { return v >= 0.0F; };
+// A value written as asterisks could not be read back: the typed design
+// would be lost, so the entry takes only what its record can hold.
+std::string BandEdgeRefusal(float v) {
+  if (v < 0.0F) return "A band edge cannot be negative.";
+  return FitsBandEdgeRecord(v) ? "" : "The data file holds band edges below 1000 MHz.";
+}
+std::string SegDiaRefusal(float v) {
+  return FitsSegDiaRecord(v) ? "" : "The data file holds diameters from -9.999 to 99.999 inches.";
+}
+std::string SegLenRefusal(float v) {
+  return FitsSegLenRecord(v) ? "" : "The data file holds lengths from -99.999 to 999.999 inches.";
+}
+std::string ElSpaceRefusal(float v) {
+  return FitsElSpaceRecord(v) ? "" : "The data file holds spacings from -99.999 to 999.999 inches.";
+}
 
 // Steps 6 to 12: every value in file order, each written as soon as accepted.
 Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
@@ -68,12 +82,12 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   WriteDrivenRecord(file, d.Driven);
 
   if (AskNumber(console, Indented(5, "Lowest Frequency in band, in XXX.XXX MHz =  "), d.FreqLow,
-                kNotNegative, "A band edge cannot be negative.") == Entry::BadEntry) {
+                BandEdgeRefusal) == Entry::BadEntry) {
     return Entry::BadEntry;
   }
   WriteFreqLowRecord(file, d.FreqLow);
   if (AskNumber(console, Indented(5, "Highest Frequency in band, in XXX.XXX MHz = "), d.FreqHigh,
-                kNotNegative, "A band edge cannot be negative.") == Entry::BadEntry) {
+                BandEdgeRefusal) == Entry::BadEntry) {
     return Entry::BadEntry;
   }
   WriteFreqHighRecord(file, d.FreqHigh);
@@ -95,12 +109,12 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
     for (int j = 1; j <= d.maxSeg(k); ++j) {
       const std::string jj = FormatInt(j, 1);
       if (AskNumber(console, Indented(8, "Diameter of segment(" + jj + "), X.XXX = "),
-                    d.seg(k, j).SegDia, kAnyValue, "") == Entry::BadEntry) {
+                    d.seg(k, j).SegDia, SegDiaRefusal) == Entry::BadEntry) {
         return Entry::BadEntry;
       }
       WriteSegDiaRecord(file, d.seg(k, j).SegDia);
       if (AskNumber(console, Indented(8, "Length of segment(" + jj + "), XXX.XXX = "),
-                    d.seg(k, j).SegLen, kAnyValue, "") == Entry::BadEntry) {
+                    d.seg(k, j).SegLen, SegLenRefusal) == Entry::BadEntry) {
         return Entry::BadEntry;
       }
       WriteSegLenRecord(file, d.seg(k, j).SegLen);
@@ -108,7 +122,7 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
     if (k < d.Numel) {
       const std::string prompt = Indented(8, "Spacing, Ele.(" + FormatInt(k, 2) + ") to Ele.(" +
                                                  FormatInt(k + 1, 2) + "), XXX.XXX = ");
-      if (AskNumber(console, prompt, d.elSpace(k), kAnyValue, "") == Entry::BadEntry) {
+      if (AskNumber(console, prompt, d.elSpace(k), ElSpaceRefusal) == Entry::BadEntry) {
         return Entry::BadEntry;
       }
       WriteElSpaceRecord(file, k, d.elSpace(k));

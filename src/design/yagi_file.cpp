@@ -9,6 +9,16 @@ namespace {
 
 constexpr std::size_t kMaxFileLine = 512;  // every record fits in 50 columns
 
+// Widths of the real fields; every real is written with 3 decimals.
+constexpr int kBandEdgeWidth = 7;
+constexpr int kSegDiaWidth = 6;
+constexpr int kSegLenWidth = 7;
+constexpr int kElSpaceWidth = 7;
+constexpr int kDecimals = 3;
+
+std::string RealField(float value, int width) { return FormatReal(value, width, kDecimals); }
+bool Fits(float value, int width) { return RealField(value, width).find('*') == std::string::npos; }
+
 void Line(std::ostream& out, std::string_view text) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out << "\r\n";
@@ -33,18 +43,25 @@ std::string FitLabel(std::string_view text) { return PadText(text, kLabelLength)
 void WriteLabelRecord(std::ostream& out, std::string_view label) { Line(out, PadText(label, kLabelLength)); }
 void WriteNumelRecord(std::ostream& out, std::int32_t numel) { Line(out, " Numel = " + TwoWide(numel)); }
 void WriteDrivenRecord(std::ostream& out, std::int32_t driven) { Line(out, " Driven = " + TwoWide(driven)); }
-void WriteFreqLowRecord(std::ostream& out, float freqLow) { Line(out, " FreqLow = " + FormatReal(freqLow, 7, 3)); }
+void WriteFreqLowRecord(std::ostream& out, float freqLow) {
+  Line(out, " FreqLow = " + RealField(freqLow, kBandEdgeWidth));
+}
 void WriteFreqHighRecord(std::ostream& out, float freqHigh) {
-  Line(out, " FreqHigh = " + FormatReal(freqHigh, 7, 3));
+  Line(out, " FreqHigh = " + RealField(freqHigh, kBandEdgeWidth));
 }
 void WriteElementHeaderRecord(std::ostream& out, int k, std::int32_t maxSeg) {
   Line(out, " Element(" + TwoWide(k) + ") MaxSeg(" + TwoWide(k) + ") = " + FormatInt(maxSeg, 1));
 }
-void WriteSegDiaRecord(std::ostream& out, float segDia) { Line(out, " " + FormatReal(segDia, 6, 3)); }
-void WriteSegLenRecord(std::ostream& out, float segLen) { Line(out, " " + FormatReal(segLen, 7, 3)); }
+void WriteSegDiaRecord(std::ostream& out, float segDia) { Line(out, " " + RealField(segDia, kSegDiaWidth)); }
+void WriteSegLenRecord(std::ostream& out, float segLen) { Line(out, " " + RealField(segLen, kSegLenWidth)); }
 void WriteElSpaceRecord(std::ostream& out, int k, float elSpace) {
-  Line(out, " ElSpace(" + TwoWide(k) + ") = " + FormatReal(elSpace, 7, 3));
+  Line(out, " ElSpace(" + TwoWide(k) + ") = " + RealField(elSpace, kElSpaceWidth));
 }
+
+bool FitsBandEdgeRecord(float freqMhz) { return Fits(freqMhz, kBandEdgeWidth); }
+bool FitsSegDiaRecord(float segDia) { return Fits(segDia, kSegDiaWidth); }
+bool FitsSegLenRecord(float segLen) { return Fits(segLen, kSegLenWidth); }
+bool FitsElSpaceRecord(float elSpace) { return Fits(elSpace, kElSpaceWidth); }
 
 std::string FieldText(std::string_view line, int first, int last) {
   std::string out;

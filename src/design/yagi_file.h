@@ -31,6 +31,15 @@ void WriteSegDiaRecord(std::ostream& out, float segDia);
 void WriteSegLenRecord(std::ostream& out, float segLen);
 void WriteElSpaceRecord(std::ostream& out, int k, float elSpace);
 
+// Whether a value can be written in its record's field, and so be read back:
+// one that does not fit is written as asterisks (1000 MHz or more, a diameter
+// of 100 inches or more, a length or spacing of 1000 inches or more, and
+// negative values with one digit fewer).
+bool FitsBandEdgeRecord(float freqMhz);
+bool FitsSegDiaRecord(float segDia);
+bool FitsSegLenRecord(float segLen);
+bool FitsElSpaceRecord(float elSpace);
+
 // ---- field readers over one line (columns counted from 1) -----------------
 // The text of columns first..last of a line, padded with blanks.
 std::string FieldText(std::string_view line, int first, int last);

@@ -227,5 +227,37 @@ TEST(ReadDesignTest, OptimizerMayIgnoreTheDrivenRecord) {
   EXPECT_TRUE(ReadDesign(big, d, false).has_value());  // beyond the optimizer's 35
 }
 
+// The fit tests say exactly when a record is written without asterisks, so
+// that what they accept is what the reader can take back.
+TEST(RecordFitTest, AgreesWithTheWrittenRecordAtTheFieldEdges) {
+  struct Case {
+    float value;
+    bool bandEdge, segDia, segLen;
+  };
+  const Case cases[] = {
+      {999.999F, true, false, true},   {999.9994F, true, false, true}, {999.9996F, false, false, false},
+      {1000.0F, false, false, false},  {1296.0F, false, false, false}, {99.999F, true, true, true},
+      {99.9996F, true, false, true},   {100.0F, true, false, true},    {-9.999F, true, true, true},
+      {-10.0F, true, false, true},     {-99.999F, true, false, true},  {-100.0F, false, false, false},
+      {0.0F, true, true, true},        {0.0004F, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(FitsBandEdgeRecord(c.value), c.bandEdge);
+    EXPECT_EQ(FitsSegDiaRecord(c.value), c.segDia);
+    EXPECT_EQ(FitsSegLenRecord(c.value), c.segLen);
+    EXPECT_EQ(FitsElSpaceRecord(c.value), c.segLen);
+    std::ostringstream low, dia, len, space;
+    WriteFreqLowRecord(low, c.value);
+    WriteSegDiaRecord(dia, c.value);
+    WriteSegLenRecord(len, c.value);
+    WriteElSpaceRecord(space, 1, c.value);
+    EXPECT_EQ(low.str().find('*') == std::string::npos, c.bandEdge);
+    EXPECT_EQ(dia.str().find('*') == std::string::npos, c.segDia);
+    EXPECT_EQ(len.str().find('*') == std::string::npos, c.segLen);
+    EXPECT_EQ(space.str().find('*') == std::string::npos, c.segLen);
+  }
+}
+
 }  // namespace
 }  // namespace yagi
