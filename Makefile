@@ -1,8 +1,14 @@
 # make run   installs what is missing, builds, starts the analyzer
 # make test  installs what is missing, builds with sanitizers, runs every test
+#            (and each fuzz target briefly on its seeds)
+# make fuzz  runs every fuzz target for FUZZ_SECONDS (default 600), all at once
+# make soak  one long session of each program, memory sampled as it runs
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 600
+FUZZ_CHECK_SECONDS ?= 6
+FUZZ_TARGETS = read_design list_read console_read analyzer optimizer
 
-.PHONY: all setup build run optimizer test bench clean
+.PHONY: all setup build run optimizer test bench clean fuzz fuzz-build fuzz-check soak
 
 all: build
 
@@ -23,11 +29,28 @@ test: setup
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAGI_SANITIZE=ON -DYAGI_BENCH=OFF >/dev/null
 	cmake --build build-test -j $(JOBS)
 	ctest --test-dir build-test --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz-check
 
 bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DYAGI_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench/bench_*; do $$b; done
 
+fuzz-build: setup
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAGI_SANITIZE=ON -DYAGI_FUZZ=ON -DYAGI_BENCH=OFF >/dev/null
+	cmake --build build-fuzz --target fuzzers -j $(JOBS)
+
+fuzz: fuzz-build
+	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# From the seeds alone, a few seconds each: keeps the targets building and alive.
+fuzz-check: fuzz-build
+	bash fuzz/run.sh build-fuzz $(FUZZ_CHECK_SECONDS) --seeds-only $(FUZZ_TARGETS)
+
+soak: setup
+	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAGI_BENCH=OFF >/dev/null
+	cmake --build build-soak --target sorvatik zandril -j $(JOBS)
+	bash bench/soak.sh build-soak
+
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz build-soak

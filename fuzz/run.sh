@@ -48,10 +48,12 @@ for t in "$@"; do
   mkdir -p "$dir/corpus" "$dir/findings" "$dir/scratch"
   seeds=("$here/corpus/$t")
   [ "$t" = read_design ] && seeds+=("$repo/examples" "$here/fixtures")
+  dict=()
+  [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
   # Long enough for a 10000-point sweep of a small design under the sanitizers;
   # a real hang runs into it all the same.
   ( cd "$dir" && RUNS=$runs YAGI_FUZZ_SCRATCH=$dir/scratch "${sandbox[@]}" bash -c "$inner" fuzz \
-      "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=120 -print_final_stats=1 \
+      "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=120 -print_final_stats=1 "${dict[@]}" \
       -artifact_prefix="$dir/findings/" "$dir/corpus" "${seeds[@]}" >"$dir/log" 2>&1 ) &
   pids+=($!)
 done
