@@ -13,7 +13,8 @@
 // Every session is seeded from its number, so a failure names the seed and
 // leaves its typed input beside the test for rerunning by hand:
 //   ./random_sessions_test --gtest_filter='*Analyzer*' with YAGI_SESSION_SEED=<seed>
-// runs that one session alone.
+// runs that one session alone; YAGI_SESSION_OFFSET=<n> shifts every seed by
+// n, to run sessions other than the usual ones.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -200,8 +201,8 @@ std::string RunOne(Program program, std::uint64_t seed, const Snapshot& examples
   return failure.empty() ? "" : failure + " (scratch folder " + base.string() + ")";
 }
 
-std::uint64_t BaseSeed() {
-  const char* s = std::getenv("YAGI_SESSION_SEED");
+std::uint64_t EnvNumber(const char* name) {
+  const char* s = std::getenv(name);
   return s != nullptr ? std::strtoull(s, nullptr, 10) : 0;
 }
 
@@ -211,14 +212,15 @@ class RandomSessions : public ::testing::TestWithParam<int> {
     const Snapshot examples = Take(YAGI_EXAMPLES_DIR);
     ASSERT_FALSE(examples.empty());
     Reach reach;
-    if (const std::uint64_t one = BaseSeed(); one != 0) {  // rerun one session
+    if (const std::uint64_t one = EnvNumber("YAGI_SESSION_SEED"); one != 0) {  // rerun one session
       if (GetParam() == 0) {
         EXPECT_EQ(RunOne(program, one, examples, reach), "") << "seed " << one;
       }
       return;
     }
     for (int i = 0; i < perBatch; ++i) {
-      const std::uint64_t seed = seedBase + static_cast<std::uint64_t>(GetParam() * perBatch + i) + 1;
+      const std::uint64_t seed = seedBase + EnvNumber("YAGI_SESSION_OFFSET") +
+                                 static_cast<std::uint64_t>(GetParam() * perBatch + i) + 1;
       const std::string failure = RunOne(program, seed, examples, reach);
       EXPECT_EQ(failure, "") << "seed " << seed << " (typed input kept as session-" << seed << ".in)";
     }
