@@ -36,6 +36,9 @@ int RunDialog(const std::uint8_t* data, std::size_t size, Run run, const char* p
   std::ostringstream out;
   const int status = run(in, out, options);
   const std::string screen = out.str();
+  // To read what a replayed input did: YAGI_FUZZ_SHOW=1 prints the screen.
+  static const bool show = std::getenv("YAGI_FUZZ_SHOW") != nullptr;
+  if (show) std::fwrite(screen.data(), 1, screen.size(), stderr);
   const auto fail = [&](const char* what) {
     std::fprintf(stderr, "%s: %s; the screen ends with:\n%s\n", program, what,
                  screen.substr(screen.size() > 2000 ? screen.size() - 2000 : 0).c_str());

@@ -44,9 +44,16 @@ class ScratchFolder {
       std::filesystem::remove_all(entry.path(), ec);
     }
     std::filesystem::create_directories(dir_ / "folder.yag", ec);
+    // The old working folder went with the rest: enter the new one.
+    if (::chdir(dir_.c_str()) != 0) Die("cannot enter", dir_.string());
     for (const auto& [name, bytes] : fixtures_) {
       std::ofstream out(dir_ / name, std::ios::binary);
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    // The dialogs open names relative to the working folder: make sure that
+    // is where the fixtures are, or every input would only meet missing files.
+    if (!std::filesystem::is_regular_file(fixtures_.front().first)) {
+      Die("fixtures not in the working folder", fixtures_.front().first);
     }
   }
 
