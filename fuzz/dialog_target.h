@@ -3,9 +3,10 @@
 // makes them come from a terminal instead of a pipe), the run starts each
 // time in the same freshly laid-out scratch folder, and what must hold is
 // checked after it:
-// - the dialog returns, with status 0, once its input has ended (or the user
-//   quit, in which case the screen was cleared last);
-// - it ends its last line before returning;
+// - the dialog returns, with status 0, once its input has ended, or earlier
+//   only when the user quit (`quit` tells from the screen and the last line
+//   the dialog read);
+// - it ends its last line before returning (seen when the input is a pipe);
 // - no figure printed is NaN or infinite (fuzz builds abort in the number
 //   formatter when one reaches it).
 #pragma once
@@ -22,8 +23,8 @@
 
 namespace yagi::fuzz {
 
-template <typename Run>
-int RunDialog(const std::uint8_t* data, std::size_t size, Run run, const char* program) {
+template <typename Run, typename Quit>
+int RunDialog(const std::uint8_t* data, std::size_t size, Run run, Quit quit, const char* program) {
   static ScratchFolder scratch;
   scratch.Reset();
   std::string typed(reinterpret_cast<const char*>(data), size);
@@ -45,9 +46,21 @@ int RunDialog(const std::uint8_t* data, std::size_t size, Run run, const char* p
     std::abort();
   };
   if (status != 0) fail("exit status not 0");
-  if (!screen.empty() && screen.back() != '\n' && screen.back() != '\f') fail("last line left open");
+  // (At a terminal the user's Enter ends a prompt's line on the screen, not in
+  // the program's output, so only a piped run shows every line end.)
+  if (!options.inputIsTerminal && !screen.empty() && screen.back() != '\n' && screen.back() != '\f') {
+    fail("last line left open");
+  }
   const bool inputEnded = in.rdbuf()->sgetc() == std::char_traits<char>::eof();
-  if (!inputEnded && (screen.empty() || screen.back() != '\f')) fail("returned before its input ended");
+  if (!inputEnded) {
+    // The last line the dialog read: what the user answered before it returned.
+    const auto consumed = static_cast<std::size_t>(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
+    const std::size_t end = consumed > 0 ? consumed - 1 : 0;
+    const std::size_t start = end > 0 ? typed.rfind('\n', end - 1) : std::string::npos;
+    const std::string lastTyped = typed.substr(start == std::string::npos ? 0 : start + 1,
+                                               end - (start == std::string::npos ? 0 : start + 1));
+    if (!quit(screen, lastTyped)) fail("returned before its input ended");
+  }
   return 0;
 }
 
