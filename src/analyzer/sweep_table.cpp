@@ -11,13 +11,13 @@
 #include "console/printer.h"
 #include "design/file_channel.h"
 #include "model/equiv_elements.h"
+#include "model/model_constants.h"
 #include "results/show_results.h"
 
 namespace yagi {
 
 namespace {
 
-constexpr float kWaveLenAt1MHz = 11802.85F;  // inches
 // Far more points than any report needs; a tiny step must not run for ever.
 constexpr float kMaxSweepPoints = 10000.0F;
 
@@ -150,7 +150,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
   state.PresentFreq = std::sqrt(d.FreqLow * d.FreqHigh);
   // The normalized block is taken at the band centre throughout, the
   // frequency its heading shows.
-  const float normWaveLen = kWaveLenAt1MHz / state.PresentFreq;
+  const float normWaveLen = kWaveLenInchMhz / state.PresentFreq;
   if (const auto refusal = CheckModelInput(d, state.PresentFreq)) {
     console.Line(*refusal);
     console.ShortPause();

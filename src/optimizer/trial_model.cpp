@@ -3,16 +3,13 @@
 #include <cmath>
 
 #include "model/equiv_elements.h"
+#include "model/model_constants.h"
 #include "optimizer/sine_cosine_integrals.h"
 
 namespace yagi {
 
 namespace {
 
-// 2 pi as a 32-bit real, the value the phase and argument formulas use.
-constexpr float kTwoPi = 6.2831855F;
-// Wavelength in inches is this over the frequency in MHz.
-constexpr float kWaveLenMhzInches = 11802.85F;
 // Radiation resistance of a half-wave dipole; every element gets it.
 constexpr float kDipoleR = 73.0F;
 // The fed element's excitation, volts.
@@ -38,9 +35,9 @@ void AvoidCiPole(float& u) {
 Complex MutualZ(float distWl) {
   // 0.25 is the square of the dipole length, half a wavelength.
   const float s = std::sqrt(distWl * distWl + 0.25F);
-  float u0 = kTwoPi * distWl;
-  float u1 = kTwoPi * (s + 0.5F);
-  float u2 = kTwoPi * (s - 0.5F);
+  float u0 = kTwoPi32 * distWl;
+  float u1 = kTwoPi32 * (s + 0.5F);
+  float u2 = kTwoPi32 * (s - 0.5F);
   // u1 is at least 2 pi; u0 and u2 vanish together, for elements at one place.
   AvoidCiPole(u0);
   AvoidCiPole(u2);
@@ -103,7 +100,7 @@ void ElementPositions(const OptimizerDesign& design, float waveLenInches,
 void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorkspace& w) {
   const int n = design.Numel;
   EquivElements(design, freqMhz, w.StdDia, w.EquivLen);
-  w.WaveLen = kWaveLenMhzInches / freqMhz;
+  w.WaveLen = kWaveLenInchMhz / freqMhz;
   ElementPositions(design, w.WaveLen, w.ElPos);
 
   AugmentedMatrix& a = w.A;
@@ -165,7 +162,7 @@ std::optional<std::string> CheckTrialDesign(const OptimizerDesign& design) {
 
 std::optional<std::string> CheckTrialFrequency(const OptimizerDesign& design, float freqMhz) {
   if (auto refusal = CheckModelInput(design, freqMhz)) return refusal;
-  const float waveLen = kWaveLenMhzInches / freqMhz;
+  const float waveLen = kWaveLenInchMhz / freqMhz;
   std::array<float, kTrialCapacity> elPos{};
   ElementPositions(design, waveLen, elPos);
   if (auto refusal = SamePlace(elPos, design.Numel)) return refusal;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/model_constants.h"
+
 namespace yagi {
 
 namespace {
@@ -13,8 +15,6 @@ constexpr float kHalfPi = 1.5707964F;
 // The stored weights integrate to slightly more than the dipole's pattern;
 // this trims them so that a uniform field gives a dipole's 2.14 dBi.
 constexpr float kRingWeightTrim = 0.997F;
-// 2 pi as a 32-bit real, the value the phase formulas use.
-constexpr float kTwoPi = 6.2831855F;
 
 }  // namespace
 
@@ -97,7 +97,7 @@ TrialFigures EvaluateTrial(const OptimizerDesign& design, float freqMhz,
     const Complex cur = w.trialCur(i);
     amplitude[i - 1] = std::sqrt(cur.real() * cur.real() + cur.imag() * cur.imag());
     phase[i - 1] = std::atan2(cur.imag(), cur.real());
-    phaseDist[i - 1] = kTwoPi * (w.elPos(i) - w.elPos(kFedElement));
+    phaseDist[i - 1] = kTwoPi32 * (w.elPos(i) - w.elPos(kFedElement));
   }
 
   std::array<Complex, kPatternRings> field{};
