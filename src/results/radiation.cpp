@@ -103,8 +103,12 @@ void AddElement(Complex a, Complex b, float kh, float x, const Directions& dir, 
 }
 
 void SumFields(const AnalysisWork& w, int n, DirectionSums& hSum, DirectionSums& eSum) {
-  Directions dir;
-  FormDirections(dir);
+  // The directions are the same for every analysis: formed once.
+  static const Directions dir = [] {
+    Directions d;
+    FormDirections(d);
+    return d;
+  }();
   for (int i = 1; i <= n; ++i) {
     const float x = i == 1 ? 0.0F : w.dist(1, i);
     AddElement(w.cur(i), w.cur(n + i), kTwoPi32 * w.halfLen(i), x, dir, hSum, eSum);
