@@ -175,8 +175,9 @@ bool DiskPath(Console& console, AnalyzerState& state) {
   for (;;) {
     console.Prompt(Indented(10, "Enter existing disk filename for yagi data:  "));
     console.ReadName(name, kAnalyzerFileNameLength);
-    if (IsRegularFile(FileNameToOpen(name))) {
-      in.open(FileNameToOpen(name), std::ios::in | std::ios::binary);
+    const std::string path = FileNameToOpen(name);
+    if (IsRegularFile(path)) {
+      in.open(path, std::ios::in | std::ios::binary);
       if (in) break;
     }
     console.Beep();
