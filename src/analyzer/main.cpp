@@ -10,5 +10,6 @@ int main() {
   yagi::ConsoleOptions options;
   options.inputIsTerminal = ::isatty(0) == 1;
   options.outputIsTerminal = ::isatty(1) == 1;
+  if (options.outputIsTerminal) options.terminalFd = 1;
   return yagi::RunAnalyzer(std::cin, std::cout, options);
 }

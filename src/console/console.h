@@ -21,6 +21,7 @@
 
 #include "console/control_writer.h"
 #include "console/list_read.h"
+#include "console/terminal_size.h"
 
 namespace yagi {
 
@@ -31,6 +32,9 @@ struct InputExhausted : std::exception {
 struct ConsoleOptions {
   bool inputIsTerminal = false;   // the terminal echoes; Ctrl-D is end of input
   bool outputIsTerminal = false;  // clear with escapes; pauses wait
+  // The descriptor of the terminal the screen is on, asked for its size
+  // whenever a picture fills it; -1: none, the size is 80 x 24.
+  int terminalFd = -1;
 };
 
 class Console {
@@ -50,6 +54,8 @@ class Console {
   ControlWriter& screen() { return screen_; }
   bool outputIsTerminal() const { return options_.outputIsTerminal; }
   bool inputIsTerminal() const { return options_.inputIsTerminal; }
+  // Asked anew each time, so that a resized window is filled.
+  TerminalSize terminalSize() const { return QueryTerminalSize(options_.terminalFd); }
 
   // One typed line without its line end; std::nullopt for an end-of-input
   // line. Throws InputExhausted when the input has ended for good.

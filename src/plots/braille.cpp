@@ -1,7 +1,5 @@
 #include "plots/braille.h"
 
-#include <sys/ioctl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -72,16 +70,6 @@ void AppendBraille(std::string& out, std::uint8_t bits) {
 }
 
 }  // namespace
-
-TerminalSize QueryTerminalSize(int fd) {
-  TerminalSize size;
-  winsize ws{};
-  if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    size.columns = ws.ws_col;
-    size.rows = ws.ws_row;
-  }
-  return size;
-}
 
 std::vector<std::string> RenderBraille(const Picture& picture, int columns, int rows) {
   columns = std::max(columns, 1);

@@ -12,15 +12,6 @@
 
 namespace yagi {
 
-struct TerminalSize {
-  int columns = 80;
-  int rows = 24;
-};
-
-// The size of the terminal on file descriptor fd; 80 x 24 when it cannot be
-// asked (not a terminal, or a terminal that reports 0).
-TerminalSize QueryTerminalSize(int fd);
-
 // One UTF-8 string per cell row, top row first, trailing blanks dropped.
 // Characters of a text outside printable ASCII are shown as '?', so that no
 // byte of a file name can move the cursor or break a character apart.

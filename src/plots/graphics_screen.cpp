@@ -1,7 +1,5 @@
 #include "plots/graphics_screen.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 
@@ -26,7 +24,7 @@ void GraphicsScreen::ShowPicture(std::string_view stem) {
   const bool svgWritten = WritePictureSvg(kit_.picture(), svg);
 
   if (console_.outputIsTerminal()) {
-    const TerminalSize size = QueryTerminalSize(STDOUT_FILENO);
+    const TerminalSize size = console_.terminalSize();
     const int rows = std::max(size.rows - kRowsBelowPicture, 4);
     for (const std::string& line : RenderBraille(kit_.picture(), size.columns, rows)) {
       console_.Raw(line);

@@ -240,10 +240,9 @@ TEST_F(PlotDialogTest, AtATerminalThePictureIsDrawnInBrailleBeforeTheAnnouncemen
   const std::size_t saved = out.find("Plot saved in 3el20m-polar-14.174MHz.png");
   ASSERT_NE(saved, std::string::npos);
   const std::string picture = out.substr(start + clear.size(), saved - start - clear.size());
-  // One line per terminal row left above the announcements.
-  const TerminalSize size = QueryTerminalSize(STDOUT_FILENO);
-  const int rows = std::max(size.rows - kRowsBelowPicture, 4);
-  EXPECT_EQ(Count(picture, "\n"), static_cast<std::size_t>(rows));
+  // One line per terminal row left above the announcements: a console that
+  // names no terminal descriptor is 80 x 24, whatever the test runs on.
+  EXPECT_EQ(Count(picture, "\n"), static_cast<std::size_t>(24 - kRowsBelowPicture));
   // Braille dots (U+28xx begins with E2 A0..A3) and the labels as text.
   EXPECT_NE(picture.find("\xe2\xa0"), std::string::npos);
   EXPECT_NE(picture.find("E - PLANE"), std::string::npos);
