@@ -3,12 +3,14 @@
 #            (and each fuzz target briefly on its seeds)
 # make fuzz  runs every fuzz target for FUZZ_SECONDS (default 600), all at once
 # make soak  one long session of each program, memory sampled as it runs
+# make format        every C++ file through .clang-format
+# make format-check  lists the files that .clang-format would change (CI runs it)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 600
 FUZZ_CHECK_SECONDS ?= 6
 FUZZ_TARGETS = read_design list_read console_read analyzer optimizer
 
-.PHONY: all setup build run optimizer test bench clean fuzz fuzz-build fuzz-check soak
+.PHONY: all setup build run optimizer test bench clean fuzz fuzz-build fuzz-check soak format format-check
 
 all: build
 
@@ -52,6 +54,12 @@ soak: setup
 	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAGI_BENCH=OFF >/dev/null
 	cmake --build build-soak --target sorvatik zandril -j $(JOBS)
 	bash bench/soak.sh build-soak
+
+format: setup
+	bash scripts/format.sh
+
+format-check: setup
+	bash scripts/format.sh --check
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-soak
