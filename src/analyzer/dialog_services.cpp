@@ -25,6 +25,21 @@ void BadNumberPath(Console& console) {
   console.ShortPause();
 }
 
+void CreateFileAskingReuse(Console& console, int indent, std::string& name, OutputFile& file) {
+  for (;;) {
+    if (file.Open(FileNameToOpen(name), OutputFile::Mode::CreateNew)) return;
+    console.Prompt(Indented(indent, "That filename has been used: reuse it (Y/N)?"));
+    char answer = ' ';
+    console.ReadChar(answer);
+    if (answer != 'N' && answer != 'n') {
+      if (file.Open(FileNameToOpen(name), OutputFile::Mode::Replace)) return;
+      console.Line(Indented(indent, "Cannot write to that file."));
+    }
+    console.Prompt(Indented(indent, "Enter new filename: "));
+    console.ReadName(name, kAnalyzerFileNameLength);
+  }
+}
+
 std::string ShownName(std::string_view fileName) {
   return std::string(fileName.substr(0, kMenuFileNameShown));
 }

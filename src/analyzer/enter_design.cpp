@@ -132,25 +132,15 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   return Entry::Done;
 }
 
-// Steps 2 to 5: a new file, or the old one's contents replaced when the user
-// agrees; another name otherwise.
+// The file a typed design goes to: created under the name the user gives;
+// a name already in use is reused when the user agrees, another asked for
+// otherwise. After a bad entry the name is not asked again.
 void OpenNewDesignFile(Console& console, AnalyzerState& state, OutputFile& file, bool askName) {
   if (askName) {
     console.Prompt(Indented(10, "Enter new disk filename to save data:  "));
     console.ReadName(state.FileName, kAnalyzerFileNameLength);
   }
-  for (;;) {
-    if (file.Open(FileNameToOpen(state.FileName), OutputFile::Mode::CreateNew)) return;
-    console.Prompt(Indented(11, "That filename has been used: reuse it (Y/N)?"));
-    char answer = ' ';
-    console.ReadChar(answer);
-    if (answer != 'N' && answer != 'n') {
-      if (file.Open(FileNameToOpen(state.FileName), OutputFile::Mode::Replace)) return;
-      console.Line(Indented(11, "Cannot write to that file."));
-    }
-    console.Prompt(Indented(11, "Enter new filename: "));
-    console.ReadName(state.FileName, kAnalyzerFileNameLength);
-  }
+  CreateFileAskingReuse(console, 11, state.FileName, file);
 }
 
 void KeyboardPath(Console& console, AnalyzerState& state) {

@@ -43,8 +43,8 @@ class HeadingOut {
 void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, float normWaveLen) {
   const YagiDesign& d = state.Design;
   out.Counted(Indented(5, d.Label));
-  out.Counted(Indented(5, "Nr. Elem.= " + FormatInt(d.Numel, 2) + "   Freq.= " +
-                              FormatReal(state.PresentFreq, 7, 3) + " MHz   " +
+  out.Counted(Indented(5, "Nr. Elem.= " + FormatInt(d.Numel, 2) +
+                              "   Freq.= " + FormatReal(state.PresentFreq, 7, 3) + " MHz   " +
                               FormatReal(boomFeet, 6, 1) + " Ft. Boom"));
   out.Counted(Indented(5, "Ele. length is tapered segment on 1 side of boom."));
   out.EmptyLine();
@@ -59,8 +59,8 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
     out.Counted(dia);
     out.Counted(len);
     if (k < d.Numel) {
-      out.Counted(Indented(15, "Element Spacing(" + FormatInt(k, 2) + ") to (" + FormatInt(k + 1, 2) +
-                                   ") = " + FormatReal(d.elSpace(k), 8, 3)));
+      out.Counted(Indented(15, "Element Spacing(" + FormatInt(k, 2) + ") to (" +
+                                   FormatInt(k + 1, 2) + ") = " + FormatReal(d.elSpace(k), 8, 3)));
     }
   }
   out.Counted("  ");
@@ -69,11 +69,12 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
   std::array<float, kAnalyzerCapacity> equivLen{};
   EquivElements(d, state.PresentFreq, stdDia, equivLen);
   for (int k = 1; k <= d.Numel; ++k) {
-    out.Counted(Indented(5, "Element(" + FormatInt(k, 2) + ") = " +
-                                FormatReal(2.0F * equivLen[static_cast<std::size_t>(k - 1)] / normWaveLen,
-                                           6, 5)));
+    out.Counted(Indented(
+        5, "Element(" + FormatInt(k, 2) + ") = " +
+               FormatReal(2.0F * equivLen[static_cast<std::size_t>(k - 1)] / normWaveLen, 6, 5)));
     if (k < d.Numel) {
-      out.Counted(Indented(8, "Element Spacing(" + FormatInt(k, 2) + ") to (" + FormatInt(k + 1, 2) +
+      out.Counted(Indented(8, "Element Spacing(" + FormatInt(k, 2) + ") to (" +
+                                  FormatInt(k + 1, 2) +
                                   ") = " + FormatReal(d.elSpace(k) / normWaveLen, 6, 5)));
     }
   }
@@ -82,28 +83,18 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
   const GammaMatch& g = state.Gamma;
   out.Counted(Indented(5, "Gamma length, inches: " + FormatReal(g.GammaLen, 7, 3) +
                               "  Gamma diameter, inches: " + FormatReal(g.RodDia, 7, 3)));
-  out.Counted(Indented(5, "Gamma Spacing, inches center-to-center: " + FormatReal(g.RodSpace, 7, 3)));
+  out.Counted(
+      Indented(5, "Gamma Spacing, inches center-to-center: " + FormatReal(g.RodSpace, 7, 3)));
   out.Counted(Indented(5, "Gamma Capacity, pF: " + FormatReal(g.GammaCap, 7, 2)));
   out.EmptyLine();
 }
 
-// Creates the pattern file, asking whether to reuse a name that exists.
+// Creates the pattern file under the name the user gives.
 void OpenPatternFile(Console& console, OutputFile& file) {
   std::string name;
   console.Prompt(Indented(5, "Filename in which to save 2 deg. pattern:  "));
   console.ReadName(name, kAnalyzerFileNameLength);
-  for (;;) {
-    if (file.Open(FileNameToOpen(name), OutputFile::Mode::CreateNew)) return;
-    console.Prompt(Indented(6, "That filename has been used: reuse it (Y/N)?"));
-    char answer = ' ';
-    console.ReadChar(answer);
-    if (answer != 'N' && answer != 'n') {
-      if (file.Open(FileNameToOpen(name), OutputFile::Mode::Replace)) return;
-      console.Line(Indented(6, "Cannot write to that file."));
-    }
-    console.Prompt(Indented(6, "Enter new filename: "));
-    console.ReadName(name, kAnalyzerFileNameLength);
-  }
+  CreateFileAskingReuse(console, 6, name, file);
 }
 
 // The printer channel and the pattern file of one report. Whatever way the
@@ -196,8 +187,9 @@ void SweepTable(Console& console, AnalyzerState& state) {
   console.Line(Indented(5, "Antenna: " + ShownName(state.FileName)));
   console.Line(" ");
 
-  const ResultsRouting routing{printer, &state.LineCount,
-                               channels.patternFile.isOpen() ? &channels.patternFile.stream() : nullptr};
+  const ResultsRouting routing{
+      printer, &state.LineCount,
+      channels.patternFile.isOpen() ? &channels.patternFile.stream() : nullptr};
   for (int p = 1; p <= *points; ++p) {
     state.PresentFreq = sweep[0] + static_cast<float>(p - 1) * sweep[2];
     if (!AnalysisPass(console, state)) return;
