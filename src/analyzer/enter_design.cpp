@@ -60,7 +60,10 @@ std::string ElSpaceRefusal(float v) {
   return FitsElSpaceRecord(v) ? "" : "The data file holds spacings from -99.999 to 999.999 inches.";
 }
 
-// Steps 6 to 12: every value in file order, each written as soon as accepted.
+// The design typed value by value in the order of the data file: label,
+// element count, driven element, band edges, then for each element its
+// segment count, each segment's diameter and length, and the spacing to the
+// next element. Each value is written to the file as soon as it is accepted.
 Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   console.Prompt(Indented(5, "Enter Identification Label for Yagi:  "));
   std::string label = d.Label;
