@@ -4,23 +4,17 @@
 
 namespace yagi {
 
-std::string Indented(int indent, std::string_view text) {
-  std::string record(static_cast<std::size_t>(indent < 1 ? 1 : indent), ' ');
-  record.append(text);
-  return record;
-}
-
 void NoDesignPath(Console& console) {
   console.Line(Indented(20, "USE #1 FIRST TO ENTER DATA!!"));
-  console.Line(" ");
-  console.Line(" ");
+  console.Line(Indented(1, ""));
+  console.Line(Indented(1, ""));
   console.Beep();
   console.ShortPause();
 }
 
 void BadNumberPath(Console& console) {
   console.Line(Indented(1, ""));
-  console.Line(Indented(10, "Enter correct number, please!"));
+  console.Line(Indented(10, kCorrectNumber));
   console.Beep();
   console.ShortPause();
 }

@@ -1,21 +1,16 @@
 // Small dialog services every analyzer dialog shares: the paths that end a
 // dialog at the main menu, the creation of a file under a name that may be
-// taken, the text helper for indented records and the name shown in the
-// menus.
+// taken, and the name shown in the menus.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/records.h"
 #include "design/file_channel.h"
 
 namespace yagi {
-
-// A record with `indent` blanks in front of its text. The first of them is the
-// control column, so indent 5 shows four blanks and indent 1 starts the text
-// in the first screen column.
-std::string Indented(int indent, std::string_view text);
 
 // "USE #1 FIRST TO ENTER DATA!!", a beep and the pause; the caller then
 // returns to the main menu.

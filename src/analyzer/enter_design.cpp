@@ -100,7 +100,7 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   console.Line(Indented(5, "NOTE: this program utilizes segments of tapered elements."));
   console.Line(Indented(5, "The first segment is measured from boom outwards."));
   console.Line(Indented(5, "If one segment is used, length would be 1/2 total length."));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
 
   for (int k = 1; k <= d.Numel; ++k) {
     const std::string caption =
@@ -177,7 +177,7 @@ bool DiskPath(Console& console, AnalyzerState& state) {
     console.Beep();
     console.Line(Indented(1, ""));
     console.Line(Indented(11, "File does not exist: Try another file name"));
-    console.Line(" ");
+    console.Line(Indented(1, ""));
   }
   YagiDesign loaded = state.Design;
   std::optional<DesignReadError> error = ReadDesign(in, loaded);

@@ -33,7 +33,7 @@ class HeadingOut {
     if (lineCount_ != nullptr) CountLine(*lineCount_, sink_);
   }
   // The empty line some records end with: not counted on its own.
-  void EmptyLine() { sink_.Record(" "); }
+  void EmptyLine() { sink_.Record(Indented(1, "")); }
 
  private:
   ControlWriter& sink_;
@@ -63,7 +63,7 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
                                    FormatInt(k + 1, 2) + ") = " + FormatReal(d.elSpace(k), 8, 3)));
     }
   }
-  out.Counted("  ");
+  out.Counted(Indented(2, ""));
   out.Counted(Indented(15, "Yagi Full-Size Parameters Normalized to Wavelength"));
   float stdDia = 0.0F;
   std::array<float, kAnalyzerCapacity> equivLen{};
@@ -79,7 +79,7 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
     }
   }
   out.Counted(Indented(5, "Standard Diameter =  " + FormatReal(stdDia / normWaveLen, 8, 6)));
-  out.Counted("  ");
+  out.Counted(Indented(2, ""));
   const GammaMatch& g = state.Gamma;
   out.Counted(Indented(5, "Gamma length, inches: " + FormatReal(g.GammaLen, 7, 3) +
                               "  Gamma diameter, inches: " + FormatReal(g.RodDia, 7, 3)));
@@ -123,7 +123,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
   console.Line(Indented(1, ""));
   console.Line(Indented(5, "NOTE: if you want VSWR in the table, you will have to first design"));
   console.Line(Indented(11, "the Gamma section [function (5)] from Main Menu"));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   state.LineCount = 1;
   if (!state.designPresent()) {
     NoDesignPath(console);
@@ -169,7 +169,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
   float sweep[3] = {0.0F, 0.0F, 0.0F};
   std::optional<int> points;
   for (;;) {
-    console.Line(" ");
+    console.Line(Indented(1, ""));
     console.Prompt(Indented(5, "Enter Start Freq., Stop Freq., and Freq. Step (MHz):  "));
     if (console.ReadReals(sweep) == ReadStatus::Bad) {
       BadNumberPath(console);
@@ -179,13 +179,13 @@ void SweepTable(Console& console, AnalyzerState& state) {
     if (points) break;
     console.Line(Indented(11, "Try another set of numbers!"));
   }
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   console.Line(Indented(10, "Please be patient... "));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   console.ShortPause();
   console.ClearScreen();
   console.Line(Indented(5, "Antenna: " + ShownName(state.FileName)));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
 
   const ResultsRouting routing{
       printer, &state.LineCount,
@@ -196,9 +196,9 @@ void SweepTable(Console& console, AnalyzerState& state) {
     state.Vswr = ShowResults(console.screen(), routing, d.Label, state.PresentFreq, state.Gamma,
                              state.Radiation);
   }
-  console.Line("  ");
-  console.Line(" ");
-  console.Line(" ");
+  console.Line(Indented(2, ""));
+  console.Line(Indented(1, ""));
+  console.Line(Indented(1, ""));
   console.Raw("     Hit [Enter] to Continue");
   console.ReadLine();
 }
