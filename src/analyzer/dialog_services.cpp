@@ -4,25 +4,34 @@
 
 namespace yagi {
 
-std::string Indented(int indent, std::string_view text) {
-  std::string record(static_cast<std::size_t>(indent < 1 ? 1 : indent), ' ');
-  record.append(text);
-  return record;
-}
-
 void NoDesignPath(Console& console) {
   console.Line(Indented(20, "USE #1 FIRST TO ENTER DATA!!"));
-  console.Line(" ");
-  console.Line(" ");
+  console.Line(Indented(1, ""));
+  console.Line(Indented(1, ""));
   console.Beep();
   console.ShortPause();
 }
 
 void BadNumberPath(Console& console) {
   console.Line(Indented(1, ""));
-  console.Line(Indented(10, "Enter correct number, please!"));
+  console.Line(Indented(10, kCorrectNumber));
   console.Beep();
   console.ShortPause();
+}
+
+void CreateFileAskingReuse(Console& console, int indent, std::string& name, OutputFile& file) {
+  for (;;) {
+    if (file.Open(FileNameToOpen(name), OutputFile::Mode::CreateNew)) return;
+    console.Prompt(Indented(indent, "That filename has been used: reuse it (Y/N)?"));
+    char answer = ' ';
+    console.ReadChar(answer);
+    if (answer != 'N' && answer != 'n') {
+      if (file.Open(FileNameToOpen(name), OutputFile::Mode::Replace)) return;
+      console.Line(Indented(indent, "Cannot write to that file."));
+    }
+    console.Prompt(Indented(indent, "Enter new filename: "));
+    console.ReadName(name, kAnalyzerFileNameLength);
+  }
 }
 
 std::string ShownName(std::string_view fileName) {

@@ -32,8 +32,8 @@ Entry AskNumber(Console& console, const std::string& prompt, float& value, Refus
   }
 }
 
-Entry AskCount(Console& console, const std::string& prompt, std::int32_t& count, int low,
-               int high, const std::string& allowed) {
+Entry AskCount(Console& console, const std::string& prompt, std::int32_t& count, int low, int high,
+               const std::string& allowed) {
   float value = static_cast<float>(count);
   const auto fits = [low, high, &allowed](float v) {
     const auto n = IntegerPart(v);
@@ -60,7 +60,10 @@ std::string ElSpaceRefusal(float v) {
   return FitsElSpaceRecord(v) ? "" : "The data file holds spacings from -99.999 to 999.999 inches.";
 }
 
-// Steps 6 to 12: every value in file order, each written as soon as accepted.
+// The design typed value by value in the order of the data file: label,
+// element count, driven element, band edges, then for each element its
+// segment count, each segment's diameter and length, and the spacing to the
+// next element. Each value is written to the file as soon as it is accepted.
 Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   console.Prompt(Indented(5, "Enter Identification Label for Yagi:  "));
   std::string label = d.Label;
@@ -97,10 +100,11 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   console.Line(Indented(5, "NOTE: this program utilizes segments of tapered elements."));
   console.Line(Indented(5, "The first segment is measured from boom outwards."));
   console.Line(Indented(5, "If one segment is used, length would be 1/2 total length."));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
 
   for (int k = 1; k <= d.Numel; ++k) {
-    const std::string caption = Indented(5, "Element(" + FormatInt(k, 2) + ")") + std::string(8, ' ');
+    const std::string caption =
+        Indented(5, "Element(" + FormatInt(k, 2) + ")") + std::string(8, ' ');
     if (AskCount(console, caption + "How many tapered segments, XX -- max.7 = ", d.maxSeg(k), 0,
                  kMaxSegments, "An element has 0 to 7 tapered segments.") == Entry::BadEntry) {
       return Entry::BadEntry;
@@ -131,25 +135,15 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   return Entry::Done;
 }
 
-// Steps 2 to 5: a new file, or the old one's contents replaced when the user
-// agrees; another name otherwise.
+// The file a typed design goes to: created under the name the user gives;
+// a name already in use is reused when the user agrees, another asked for
+// otherwise. After a bad entry the name is not asked again.
 void OpenNewDesignFile(Console& console, AnalyzerState& state, OutputFile& file, bool askName) {
   if (askName) {
     console.Prompt(Indented(10, "Enter new disk filename to save data:  "));
     console.ReadName(state.FileName, kAnalyzerFileNameLength);
   }
-  for (;;) {
-    if (file.Open(FileNameToOpen(state.FileName), OutputFile::Mode::CreateNew)) return;
-    console.Prompt(Indented(11, "That filename has been used: reuse it (Y/N)?"));
-    char answer = ' ';
-    console.ReadChar(answer);
-    if (answer != 'N' && answer != 'n') {
-      if (file.Open(FileNameToOpen(state.FileName), OutputFile::Mode::Replace)) return;
-      console.Line(Indented(11, "Cannot write to that file."));
-    }
-    console.Prompt(Indented(11, "Enter new filename: "));
-    console.ReadName(state.FileName, kAnalyzerFileNameLength);
-  }
+  CreateFileAskingReuse(console, 11, state.FileName, file);
 }
 
 void KeyboardPath(Console& console, AnalyzerState& state) {
@@ -183,16 +177,21 @@ bool DiskPath(Console& console, AnalyzerState& state) {
     console.Beep();
     console.Line(Indented(1, ""));
     console.Line(Indented(11, "File does not exist: Try another file name"));
-    console.Line(" ");
+    console.Line(Indented(1, ""));
   }
   YagiDesign loaded = state.Design;
   std::optional<DesignReadError> error = ReadDesign(in, loaded);
-  if (!error && loaded.FreqLow < 0.0F) error = DesignReadError{4, "a low band edge of 0 MHz or more"};
-  if (!error && loaded.FreqHigh < 0.0F) error = DesignReadError{5, "a high band edge of 0 MHz or more"};
+  if (!error && loaded.FreqLow < 0.0F) {
+    error = DesignReadError{4, "a low band edge of 0 MHz or more"};
+  }
+  if (!error && loaded.FreqHigh < 0.0F) {
+    error = DesignReadError{5, "a high band edge of 0 MHz or more"};
+  }
   if (error) {
     console.Line(Indented(1, ""));
-    console.Line(Indented(5, "File " + name + ", line " + std::to_string(error->line) + ":"));
-    console.Line(Indented(5, "expected " + error->expected));
+    const ReadErrorText text = DescribeReadErrorInParts(name, *error);
+    console.Line(Indented(5, text.place));
+    console.Line(Indented(5, text.expectation));
     console.Line(Indented(5, "The design in memory is unchanged."));
     console.Beep();
     console.ShortPause();

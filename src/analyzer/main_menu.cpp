@@ -16,10 +16,10 @@ const std::string kRule(53, '-');
 
 void ShowMainMenu(Console& console, const AnalyzerState& state) {
   console.ClearScreen();
-  console.Line(" ");
-  console.Line(" ");
+  console.Line(Indented(1, ""));
+  console.Line(Indented(1, ""));
   console.Line(Indented(20, "SORVATIK.EXE, Version 2.02, Dec. 01, 1987"));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   console.Line(Indented(26, "Yagi Beams of Tapered Tubing"));
   console.Line(Indented(14, "Two current shapes per element, Hallen's equation"));
   console.Line(Indented(14, "Terminal edition.  Graphics by MicroCompatibles"));
@@ -29,16 +29,16 @@ void ShowMainMenu(Console& console, const AnalyzerState& state) {
   console.Line(Indented(14, kRule));
   console.Line(Indented(1, ""));
   console.Line(Indented(14, "File in Use: " + ShownName(state.FileName)));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   console.Line(Indented(14, "(1) Enter data, from Keyboard or Disk file"));
   console.Line(Indented(14, "(2) Show Gain, F/B & Impedance; Plot Patterns"));
-  console.Line(Indented(14, "(3) Change Frequency (Presently: " + FormatReal(state.PresentFreq, 7, 3) +
-                                " MHz)"));
+  console.Line(Indented(
+      14, "(3) Change Frequency (Presently: " + FormatReal(state.PresentFreq, 7, 3) + " MHz)"));
   console.Line(Indented(14, "(4) Make Table: Ele./Spacings, Gain & F/B, VSWR vs. Freq."));
   console.Line(Indented(14, "(5) Calculate Gamma Match"));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   console.Line(Indented(14, "(6) Quit to DOS "));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   console.Prompt(Indented(14, "Choose:  "));
 }
 

@@ -13,10 +13,11 @@ bool AnalysisPass(Console& console, AnalyzerState& state) {
   // The radiation results are computed here, right after the currents, so
   // that a design the model cannot take is refused before the screen is
   // cleared for the display, like the half-wave warning.
-  std::optional<std::string> refusal = RunAnalysis(state.Design, state.PresentFreq,
-                                                   state.MutualSteps, state.SelfSteps, state.Work);
+  std::optional<std::string> refusal =
+      RunAnalysis(state.Design, state.PresentFreq, state.MutualSteps, state.SelfSteps, state.Work);
   if (!refusal) {
-    refusal = RadiationResults(state.Work, state.Design.Numel, state.Design.Driven, state.Radiation);
+    refusal =
+        RadiationResults(state.Work, state.Design.Numel, state.Design.Driven, state.Radiation);
   }
   if (refusal) {
     console.Line(*refusal);
@@ -29,33 +30,33 @@ bool AnalysisPass(Console& console, AnalyzerState& state) {
 void ShowResultsOnScreen(Console& console, AnalyzerState& state) {
   state.OutputChoice = 'S';
   state.StorePattern = 'N';
-  state.Vswr = ShowResults(console.screen(), ResultsRouting{}, state.Design.Label, state.PresentFreq,
-                           state.Gamma, state.Radiation);
+  state.Vswr = ShowResults(console.screen(), ResultsRouting{}, state.Design.Label,
+                           state.PresentFreq, state.Gamma, state.Radiation);
 }
 
 namespace {
 
 void ThinkingNote(Console& console) {
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   console.Line(Indented(10, "Patience, please; I'm thinking..."));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
 }
 
 void AntennaFileLine(Console& console, const AnalyzerState& state) {
   console.Line(Indented(5, "Antenna File: " + ShownName(state.FileName)));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
 }
 
 void ShowSubmenu(Console& console, const AnalyzerState& state) {
-  console.Line(" ");
-  console.Line(" ");
+  console.Line(Indented(1, ""));
+  console.Line(Indented(1, ""));
   console.Line(Indented(28, "Antenna Pattern Submenu"));
   console.Line(Indented(5, "(1) Return to Main Menu"));
   console.Line(Indented(5, "(2) Recalulate Gain, F/B & Impedance"));
-  console.Line(Indented(5, "(3) Change Frequency  (Presently = " + FormatReal(state.PresentFreq, 7, 3) +
-                               " MHz)"));
+  console.Line(Indented(
+      5, "(3) Change Frequency  (Presently = " + FormatReal(state.PresentFreq, 7, 3) + " MHz)"));
   console.Line(Indented(5, "(4) Plot Data "));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   console.Prompt(Indented(5, "Choose: "));
 }
 
@@ -88,9 +89,9 @@ void ResultsChoice(Console& console, AnalyzerState& state) {
           FrequencyDialog(console, state);
           return;
         case 4: {
-          const PlotInputs inputs{state.Radiation.HPlaneDb, state.Radiation.EPlaneDb, state.FileName,
-                                  state.Radiation.ForwardGain, state.PresentFreq,
-                                  state.Radiation.FrontBack};
+          const PlotInputs inputs{state.Radiation.HPlaneDb, state.Radiation.EPlaneDb,
+                                  state.FileName,           state.Radiation.ForwardGain,
+                                  state.PresentFreq,        state.Radiation.FrontBack};
           PlotPatterns(console, inputs, state.Plot);
           break;
         }
@@ -107,7 +108,7 @@ void GammaMatchChoice(Console& console, AnalyzerState& state) {
   console.ClearScreen();
   if (state.Design.Numel < 2) {
     // The rod runs beside element 2, whose tubing the design takes from there.
-    console.Line(" ");
+    console.Line(Indented(1, ""));
     console.Line(Indented(5, "A gamma match needs element 2; this design has one element."));
     console.Beep();
     console.ShortPause();

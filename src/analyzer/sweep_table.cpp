@@ -33,7 +33,7 @@ class HeadingOut {
     if (lineCount_ != nullptr) CountLine(*lineCount_, sink_);
   }
   // The empty line some records end with: not counted on its own.
-  void EmptyLine() { sink_.Record(" "); }
+  void EmptyLine() { sink_.Record(Indented(1, "")); }
 
  private:
   ControlWriter& sink_;
@@ -43,8 +43,8 @@ class HeadingOut {
 void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, float normWaveLen) {
   const YagiDesign& d = state.Design;
   out.Counted(Indented(5, d.Label));
-  out.Counted(Indented(5, "Nr. Elem.= " + FormatInt(d.Numel, 2) + "   Freq.= " +
-                              FormatReal(state.PresentFreq, 7, 3) + " MHz   " +
+  out.Counted(Indented(5, "Nr. Elem.= " + FormatInt(d.Numel, 2) +
+                              "   Freq.= " + FormatReal(state.PresentFreq, 7, 3) + " MHz   " +
                               FormatReal(boomFeet, 6, 1) + " Ft. Boom"));
   out.Counted(Indented(5, "Ele. length is tapered segment on 1 side of boom."));
   out.EmptyLine();
@@ -59,51 +59,42 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
     out.Counted(dia);
     out.Counted(len);
     if (k < d.Numel) {
-      out.Counted(Indented(15, "Element Spacing(" + FormatInt(k, 2) + ") to (" + FormatInt(k + 1, 2) +
-                                   ") = " + FormatReal(d.elSpace(k), 8, 3)));
+      out.Counted(Indented(15, "Element Spacing(" + FormatInt(k, 2) + ") to (" +
+                                   FormatInt(k + 1, 2) + ") = " + FormatReal(d.elSpace(k), 8, 3)));
     }
   }
-  out.Counted("  ");
+  out.Counted(Indented(2, ""));
   out.Counted(Indented(15, "Yagi Full-Size Parameters Normalized to Wavelength"));
   float stdDia = 0.0F;
   std::array<float, kAnalyzerCapacity> equivLen{};
   EquivElements(d, state.PresentFreq, stdDia, equivLen);
   for (int k = 1; k <= d.Numel; ++k) {
-    out.Counted(Indented(5, "Element(" + FormatInt(k, 2) + ") = " +
-                                FormatReal(2.0F * equivLen[static_cast<std::size_t>(k - 1)] / normWaveLen,
-                                           6, 5)));
+    out.Counted(Indented(
+        5, "Element(" + FormatInt(k, 2) + ") = " +
+               FormatReal(2.0F * equivLen[static_cast<std::size_t>(k - 1)] / normWaveLen, 6, 5)));
     if (k < d.Numel) {
-      out.Counted(Indented(8, "Element Spacing(" + FormatInt(k, 2) + ") to (" + FormatInt(k + 1, 2) +
+      out.Counted(Indented(8, "Element Spacing(" + FormatInt(k, 2) + ") to (" +
+                                  FormatInt(k + 1, 2) +
                                   ") = " + FormatReal(d.elSpace(k) / normWaveLen, 6, 5)));
     }
   }
   out.Counted(Indented(5, "Standard Diameter =  " + FormatReal(stdDia / normWaveLen, 8, 6)));
-  out.Counted("  ");
+  out.Counted(Indented(2, ""));
   const GammaMatch& g = state.Gamma;
   out.Counted(Indented(5, "Gamma length, inches: " + FormatReal(g.GammaLen, 7, 3) +
                               "  Gamma diameter, inches: " + FormatReal(g.RodDia, 7, 3)));
-  out.Counted(Indented(5, "Gamma Spacing, inches center-to-center: " + FormatReal(g.RodSpace, 7, 3)));
+  out.Counted(
+      Indented(5, "Gamma Spacing, inches center-to-center: " + FormatReal(g.RodSpace, 7, 3)));
   out.Counted(Indented(5, "Gamma Capacity, pF: " + FormatReal(g.GammaCap, 7, 2)));
   out.EmptyLine();
 }
 
-// Creates the pattern file, asking whether to reuse a name that exists.
+// Creates the pattern file under the name the user gives.
 void OpenPatternFile(Console& console, OutputFile& file) {
   std::string name;
   console.Prompt(Indented(5, "Filename in which to save 2 deg. pattern:  "));
   console.ReadName(name, kAnalyzerFileNameLength);
-  for (;;) {
-    if (file.Open(FileNameToOpen(name), OutputFile::Mode::CreateNew)) return;
-    console.Prompt(Indented(6, "That filename has been used: reuse it (Y/N)?"));
-    char answer = ' ';
-    console.ReadChar(answer);
-    if (answer != 'N' && answer != 'n') {
-      if (file.Open(FileNameToOpen(name), OutputFile::Mode::Replace)) return;
-      console.Line(Indented(6, "Cannot write to that file."));
-    }
-    console.Prompt(Indented(6, "Enter new filename: "));
-    console.ReadName(name, kAnalyzerFileNameLength);
-  }
+  CreateFileAskingReuse(console, 6, name, file);
 }
 
 // The printer channel and the pattern file of one report. Whatever way the
@@ -132,7 +123,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
   console.Line(Indented(1, ""));
   console.Line(Indented(5, "NOTE: if you want VSWR in the table, you will have to first design"));
   console.Line(Indented(11, "the Gamma section [function (5)] from Main Menu"));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   state.LineCount = 1;
   if (!state.designPresent()) {
     NoDesignPath(console);
@@ -178,7 +169,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
   float sweep[3] = {0.0F, 0.0F, 0.0F};
   std::optional<int> points;
   for (;;) {
-    console.Line(" ");
+    console.Line(Indented(1, ""));
     console.Prompt(Indented(5, "Enter Start Freq., Stop Freq., and Freq. Step (MHz):  "));
     if (console.ReadReals(sweep) == ReadStatus::Bad) {
       BadNumberPath(console);
@@ -188,25 +179,26 @@ void SweepTable(Console& console, AnalyzerState& state) {
     if (points) break;
     console.Line(Indented(11, "Try another set of numbers!"));
   }
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   console.Line(Indented(10, "Please be patient... "));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   console.ShortPause();
   console.ClearScreen();
   console.Line(Indented(5, "Antenna: " + ShownName(state.FileName)));
-  console.Line(" ");
+  console.Line(Indented(1, ""));
 
-  const ResultsRouting routing{printer, &state.LineCount,
-                               channels.patternFile.isOpen() ? &channels.patternFile.stream() : nullptr};
+  const ResultsRouting routing{
+      printer, &state.LineCount,
+      channels.patternFile.isOpen() ? &channels.patternFile.stream() : nullptr};
   for (int p = 1; p <= *points; ++p) {
     state.PresentFreq = sweep[0] + static_cast<float>(p - 1) * sweep[2];
     if (!AnalysisPass(console, state)) return;
     state.Vswr = ShowResults(console.screen(), routing, d.Label, state.PresentFreq, state.Gamma,
                              state.Radiation);
   }
-  console.Line("  ");
-  console.Line(" ");
-  console.Line(" ");
+  console.Line(Indented(2, ""));
+  console.Line(Indented(1, ""));
+  console.Line(Indented(1, ""));
   console.Raw("     Hit [Enter] to Continue");
   console.ReadLine();
 }

@@ -3,20 +3,22 @@
 #include <string>
 
 #include "console/number_format.h"
+#include "console/records.h"
 #include "gamma/gamma_section.h"
 
 namespace yagi {
 
 namespace {
 
-constexpr const char* kCablePrompt = "     Coaxial Feed Cable Characteristic Impedance, ohms: ";
-constexpr const char* kRodPrompt = "     Gamma Rod Diameter, inches: ";
-constexpr const char* kSpacingPrompt =
-    "     Gamma Rod Spacing, Center to Driven Element Center, inches: ";
-constexpr const char* kLargerSpacing = "          Please choose a larger spacing!";
-constexpr const char* kStartOver = "          Please start over; choose different parameters.";
-constexpr const char* kAnotherPass = " Want to do another pass at Gamma parameters (Y/N): ";
-constexpr const char* kCorrectNumber = " Enter correct number, please!  Start again.";
+const std::string kCablePrompt = Indented(5, "Coaxial Feed Cable Characteristic Impedance, ohms: ");
+const std::string kRodPrompt = Indented(5, "Gamma Rod Diameter, inches: ");
+const std::string kSpacingPrompt =
+    Indented(5, "Gamma Rod Spacing, Center to Driven Element Center, inches: ");
+const std::string kLargerSpacing = Indented(10, "Please choose a larger spacing!");
+const std::string kStartOver = Indented(10, "Please start over; choose different parameters.");
+const std::string kAnotherPass = Indented(1, "Want to do another pass at Gamma parameters (Y/N): ");
+const std::string kCorrectNumberStartAgain =
+    Indented(1, std::string(kCorrectNumber) + "  Start again.");
 
 // Where the dialog picks up after an answer or a rejection.
 enum class Ask { Cable, Rod, Spacing };
@@ -24,12 +26,12 @@ enum class Ask { Cable, Rod, Spacing };
 // A number that cannot be read, or the end of the input, at any of the three
 // prompts sends the user back to the cable impedance.
 void CorrectNumber(Console& console) {
-  console.Line(std::string(10, ' '));
-  console.Line(kCorrectNumber);
+  console.Line(Indented(10, ""));
+  console.Line(kCorrectNumberStartAgain);
   console.Beep();
 }
 
-bool AskReal(Console& console, const char* prompt, float& value) {
+bool AskReal(Console& console, std::string_view prompt, float& value) {
   console.Prompt(prompt);
   if (console.ReadReal(value) == ReadStatus::Good) return true;
   CorrectNumber(console);
@@ -37,11 +39,11 @@ bool AskReal(Console& console, const char* prompt, float& value) {
 }
 
 void ShowDesign(Console& console, const GammaMatch& gamma) {
-  console.Line("     Gamma Length = " + FormatReal(gamma.GammaLen, 7, 3) + " Inches");
-  console.Line("     Gamma Capacity = " + FormatReal(gamma.GammaCap, 8, 3) + " pF");
-  console.Line("  ");
-  console.Line(" ");
-  console.Line(" ");
+  console.Line(Indented(5, "Gamma Length = " + FormatReal(gamma.GammaLen, 7, 3) + " Inches"));
+  console.Line(Indented(5, "Gamma Capacity = " + FormatReal(gamma.GammaCap, 8, 3) + " pF"));
+  console.Line(Indented(2, ""));
+  console.Line(Indented(1, ""));
+  console.Line(Indented(1, ""));
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ void DesignGammaMatch(Console& console, float freqMhz, float elementDia, float& 
   // No answer of this dialog can help a feed without resistance (or an
   // element without a diameter): say so once rather than ask in circles.
   if (!FeedAdmitsGammaMatch(freqMhz, elementDia, halfR, halfX)) {
-    console.Line(" ");
+    console.Line(Indented(1, ""));
     console.Line(kStartOver);
     console.Beep();
     console.ShortPause();
@@ -69,7 +71,7 @@ void DesignGammaMatch(Console& console, float freqMhz, float elementDia, float& 
   Ask ask = Ask::Cable;
   for (;;) {
     if (ask == Ask::Cable) {
-      console.Line(" ");
+      console.Line(Indented(1, ""));
       if (!AskReal(console, kCablePrompt, work.CoaxZ0)) continue;
       ask = Ask::Rod;
     }

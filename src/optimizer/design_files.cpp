@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "console/number_format.h"
+#include "console/records.h"
 #include "design/yagi_file.h"
 #include "optimizer/trial_model.h"
 
@@ -48,30 +49,29 @@ bool Fits(float value, int width) {
 }
 
 std::string NotSaved(const std::string& name, const std::string& why) {
-  return " Could not save " + name + ": " + why + "; any file of that name is unchanged.";
+  return Indented(1,
+                  "Could not save " + name + ": " + why + "; any file of that name is unchanged.");
 }
 
 }  // namespace
 
 std::optional<std::string> LoadDesignFile(std::string_view fileName, OptimizerDesign& design) {
   const std::string name = FileNameToOpen(fileName);
-  if (name.empty()) return std::string(" No file name was given.");
+  if (name.empty()) return Indented(1, "No file name was given.");
   struct stat st {};
   if (::stat(name.c_str(), &st) != 0) {
-    if (errno == ENOENT) return " There is no file named " + name + ".";
-    return " Cannot open " + name + ": " + ErrnoText(errno) + ".";
+    if (errno == ENOENT) return Indented(1, "There is no file named " + name + ".");
+    return Indented(1, "Cannot open " + name + ": " + ErrnoText(errno) + ".");
   }
-  if (!S_ISREG(st.st_mode)) return " " + name + " is not a yagi data file.";
+  if (!S_ISREG(st.st_mode)) return Indented(1, name + " is not a yagi data file.");
   std::ifstream in(name, std::ios::binary);
-  if (!in) return " Cannot open " + name + ": " + ErrnoText(errno) + ".";
+  if (!in) return Indented(1, "Cannot open " + name + ": " + ErrnoText(errno) + ".");
 
   // Read into a fresh design: a file that fails halfway leaves the old one,
   // and slots the new design does not use are zero.
   OptimizerDesign fresh;
   if (auto error = ReadDesign(in, fresh, /*checkDriven=*/false)) {
-    std::string text = " ";
-    text += DescribeReadError(name, *error);
-    return text + ".";
+    return Indented(1, DescribeReadError(name, *error) + ".");
   }
   design = fresh;
   return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<std::string> SaveDesignFile(std::string_view fileName, const Optim
                                           float freqLow, float freqHigh) {
   namespace fs = std::filesystem;
   const std::string name = FileNameToOpen(fileName);
-  if (name.empty()) return std::string(" Nothing was saved: no file name was given.");
+  if (name.empty()) return Indented(1, "Nothing was saved: no file name was given.");
 
   const OptimizerDesign saved = SavedForm(design, freqLow, freqHigh);
   if (auto what = ValueThatDoesNotFit(saved)) {

@@ -52,13 +52,14 @@ void AskBandEdge(Console& console, std::string_view prompt, float& value) {
 
 // A refusal stands between an empty line above and one below.
 void ShowFramed(Console& console, std::string_view record) {
-  console.Line(" ");
+  console.Line(Indented(1, ""));
   console.Line(record);
-  console.Line(" ");
+  console.Line(Indented(1, ""));
 }
 
 void RefuseDesign(Console& console, std::string_view fileName, std::string_view reason) {
-  console.Line(" The optimizer cannot use the design in " + FileNameToOpen(fileName) + ":");
+  console.Line(
+      Indented(1, "The optimizer cannot use the design in " + FileNameToOpen(fileName) + ":"));
   console.Line(reason);
 }
 

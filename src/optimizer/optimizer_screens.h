@@ -1,13 +1,15 @@
 // The optimizer's console records: the fixed dialog lines and the builders of
 // the variation table (headings, column heads, the gain and F/B rows of a
-// step, the boom lines). Every record starts with its control character.
-// Frequencies in MHz, lengths in inches, the boom in feet.
+// step, the boom lines). Every record is written with its indent, which
+// counts the control column. Frequencies in MHz, lengths in inches, the boom
+// in feet.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "console/records.h"
 #include "optimizer/trial_pattern.h"
 #include "optimizer/variation.h"
 
@@ -17,33 +19,33 @@ inline constexpr std::size_t kOptimizerFileNameLength = 25;
 inline constexpr int kTableFrequencies = 3;
 
 namespace screen {
-inline constexpr std::string_view kAskFileName =
-    "    Enter existing disk filename for yagi data:  ";
-inline constexpr std::string_view kAskFreqLow = "    Low end of band (xxx.xx) MHz: = ";
-inline constexpr std::string_view kAskFreqHigh = "    High end of band (xxx.xx) MHz: = ";
-inline constexpr std::string_view kAskKind =
-    " Do you want to vary ele. Length or vary ele. Spacing (L/S)? ";
-inline constexpr std::string_view kAskElement = "  Which Element number? ";
-inline constexpr std::string_view kFedElementLength =
-    " Varying length of driven element will not change gain or f/b ratio!";
-inline constexpr std::string_view kTooManyElements = " We do not have that many elements!";
-inline constexpr std::string_view kNoSpaceAheadOfLast =
-    " You cannot vary space ahead of last director!";
-inline constexpr std::string_view kNoElementBelowOne = " Elements are numbered from 1!";
-inline constexpr std::string_view kBeforeBanner = "  ";
-inline constexpr std::string_view kBanner =
-    " ZANDRIL  Yagi optimizer, free space, half-wave dipole coupling";
-inline constexpr std::string_view kAskIteration =
-    " Select desired length iteration number (5 is original) (1-9): ";
-inline constexpr std::string_view kAskAfterLength =
-    " Continue, save data to Disk, or Quit ([C]/D/Q)? ";
-inline constexpr std::string_view kAskSaveName =
-    "    Enter new disk filename in which to save data:  ";
-inline constexpr std::string_view kAskAfterSave = " Continue or Quit ([C]/Q)? ";
-inline constexpr std::string_view kNotANumber = " That is not a number; please type it again.";
-inline constexpr std::string_view kBandEdgeNotPositive = " The band edge must be above 0 MHz.";
-inline constexpr std::string_view kIterationOutOfRange =
-    " Please choose an iteration number from 1 to 9.";
+inline const std::string kAskFileName =
+    Indented(4, "Enter existing disk filename for yagi data:  ");
+inline const std::string kAskFreqLow = Indented(4, "Low end of band (xxx.xx) MHz: = ");
+inline const std::string kAskFreqHigh = Indented(4, "High end of band (xxx.xx) MHz: = ");
+inline const std::string kAskKind =
+    Indented(1, "Do you want to vary ele. Length or vary ele. Spacing (L/S)? ");
+inline const std::string kAskElement = Indented(2, "Which Element number? ");
+inline const std::string kFedElementLength =
+    Indented(1, "Varying length of driven element will not change gain or f/b ratio!");
+inline const std::string kTooManyElements = Indented(1, "We do not have that many elements!");
+inline const std::string kNoSpaceAheadOfLast =
+    Indented(1, "You cannot vary space ahead of last director!");
+inline const std::string kNoElementBelowOne = Indented(1, "Elements are numbered from 1!");
+inline const std::string kBeforeBanner = Indented(2, "");
+inline const std::string kBanner =
+    Indented(1, "ZANDRIL  Yagi optimizer, free space, half-wave dipole coupling");
+inline const std::string kAskIteration =
+    Indented(1, "Select desired length iteration number (5 is original) (1-9): ");
+inline const std::string kAskAfterLength =
+    Indented(1, "Continue, save data to Disk, or Quit ([C]/D/Q)? ");
+inline const std::string kAskSaveName =
+    Indented(4, "Enter new disk filename in which to save data:  ");
+inline const std::string kAskAfterSave = Indented(1, "Continue or Quit ([C]/Q)? ");
+inline const std::string kNotANumber = Indented(1, "That is not a number; please type it again.");
+inline const std::string kBandEdgeNotPositive = Indented(1, "The band edge must be above 0 MHz.");
+inline const std::string kIterationOutOfRange =
+    Indented(1, "Please choose an iteration number from 1 to 9.");
 }  // namespace screen
 
 // "Element( K) to ( K+1)" for a spacing asked for by name, else "Element( K)",

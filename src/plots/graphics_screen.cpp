@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/records.h"
 #include "plots/braille.h"
 #include "plots/picture_files.h"
 
@@ -30,8 +31,8 @@ void GraphicsScreen::ShowPicture(std::string_view stem) {
       console_.Raw(line);
     }
   }
-  console_.Line(pngWritten ? " Plot saved in " + png : " Could not write " + png);
-  console_.Line(svgWritten ? " Plot saved in " + svg : " Could not write " + svg);
+  console_.Line(Indented(1, (pngWritten ? "Plot saved in " : "Could not write ") + png));
+  console_.Line(Indented(1, (svgWritten ? "Plot saved in " : "Could not write ") + svg));
 }
 
 }  // namespace yagi

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/number_format.h"
+#include "console/records.h"
 
 namespace yagi {
 
@@ -49,8 +50,8 @@ void PlotKit::QPLOT(int icol1, int icol2, int irow1, int irow2, float xmin, floa
   const bool equalX = xmin == xmax;
   const bool equalY = ymin == ymax;
   if (equalX || equalY) {
-    if (equalX) textScreen_(" QPLOT: xmin and xmax are equal; no plot window is set");
-    if (equalY) textScreen_(" QPLOT: ymin and ymax are equal; no plot window is set");
+    if (equalX) textScreen_(Indented(1, "QPLOT: xmin and xmax are equal; no plot window is set"));
+    if (equalY) textScreen_(Indented(1, "QPLOT: ymin and ymax are equal; no plot window is set"));
     iopt = kWindowRejected;
     haveWindow_ = false;
     return;

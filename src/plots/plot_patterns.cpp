@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "console/records.h"
 #include "plots/graphics_screen.h"
 #include "plots/pattern_plots.h"
 
@@ -31,29 +32,29 @@ Answer ReadMenuAnswer(Console& console, GraphicsScreen& screen, float& answer) {
 }
 
 void ErrorPath(Console& console, GraphicsScreen& screen) {
-  console.Line(" ");
-  console.Line("          Enter correct number, please!");
+  console.Line(Indented(1, ""));
+  console.Line(Indented(10, kCorrectNumber));
   console.Beep();
   console.ShortPause();
   screen.SetScreenMode(kTextScreen);
 }
 
 void ShowPlotTypeMenu(Console& console) {
-  console.Line(" ");
-  console.Line(std::string(30, ' ') + "Type of Plot");
-  console.Line("     (1) Rectangular Plot");
-  console.Line("     (2) Polar Plot ");
-  console.Line(" ");
-  console.Prompt("     Choose:  ");
+  console.Line(Indented(1, ""));
+  console.Line(Indented(30, "Type of Plot"));
+  console.Line(Indented(5, "(1) Rectangular Plot"));
+  console.Line(Indented(5, "(2) Polar Plot "));
+  console.Line(Indented(1, ""));
+  console.Prompt(Indented(5, "Choose:  "));
 }
 
 void ShowPlaneMenu(Console& console) {
-  console.Line(" ");
-  console.Line(std::string(25, ' ') + "Type of Rectangular Plot");
-  console.Line("     (1) H-Plane (Vertical Elevation)");
-  console.Line("     (2) for E-Plane (Azimuth)");
-  console.Line(" ");
-  console.Prompt("     Choose:  ");
+  console.Line(Indented(1, ""));
+  console.Line(Indented(25, "Type of Rectangular Plot"));
+  console.Line(Indented(5, "(1) H-Plane (Vertical Elevation)"));
+  console.Line(Indented(5, "(2) for E-Plane (Azimuth)"));
+  console.Line(Indented(1, ""));
+  console.Prompt(Indented(5, "Choose:  "));
 }
 
 // A bottom of 0 dB or above would leave the y range empty or turn the scale
@@ -93,8 +94,8 @@ void PlotPatterns(Console& console, const PlotInputs& in, PlotDialogState& state
       return;
     }
 
-    console.Line(" ");
-    console.Prompt("     Enter Gmin {Try -30 dB}:  ");
+    console.Line(Indented(1, ""));
+    console.Prompt(Indented(5, "Enter Gmin {Try -30 dB}:  "));
     if (console.ReadReal(state.Gmin) == ReadStatus::Bad || !UsableGmin(state.Gmin)) {
       ErrorPath(console, screen);
       continue;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "console/printer.h"
+#include "console/records.h"
 
 namespace yagi {
 namespace {
@@ -49,6 +50,37 @@ TEST(ControlWriterTest, PrinterNewPageIsAFormFeed) {
   w.Record("1head");
   w.Finish();
   EXPECT_EQ(out.str(), "one\n\ftwo\n\fhead\n");
+}
+
+// The indent counts the control column: the screen shows one blank fewer,
+// and an indent below 1 still leaves the control column in front.
+TEST(IndentedTest, IndentCountsTheControlColumn) {
+  struct Case {
+    int indent;
+    std::string_view text;
+    std::string record;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {5, "Choose:", "     Choose:", "    Choose:\n"},
+      {1, "Top", " Top", "Top\n"},
+      {2, "", "  ", " \n"},
+      {1, "", " ", "\n"},
+      {0, "x", " x", "x\n"},
+      {-3, "x", " x", "x\n"},
+      {11, "Enter new filename: ", "           Enter new filename: ",
+       "          Enter new filename: \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.indent);
+    const std::string record = Indented(c.indent, c.text);
+    EXPECT_EQ(record, c.record);
+    std::ostringstream out;
+    ControlWriter w(out, ControlWriter::Device::Screen);
+    w.Record(record);
+    w.Finish();
+    EXPECT_EQ(out.str(), c.shown);
+  }
 }
 
 TEST(CountLineTest, PageBreaksAfterFiftySevenRecords) {
