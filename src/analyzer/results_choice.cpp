@@ -5,6 +5,7 @@
 #include "analyzer/dialog_services.h"
 #include "console/number_format.h"
 #include "gamma/gamma_designer.h"
+#include "results/refusal_text.h"
 #include "results/show_results.h"
 
 namespace yagi {
@@ -13,14 +14,14 @@ bool AnalysisPass(Console& console, AnalyzerState& state) {
   // The radiation results are computed here, right after the currents, so
   // that a design the model cannot take is refused before the screen is
   // cleared for the display, like the half-wave warning.
-  std::optional<std::string> refusal =
+  std::optional<Refusal> refusal =
       RunAnalysis(state.Design, state.PresentFreq, state.MutualSteps, state.SelfSteps, state.Work);
   if (!refusal) {
     refusal =
         RadiationResults(state.Work, state.Design.Numel, state.Design.Driven, state.Radiation);
   }
   if (refusal) {
-    console.Line(*refusal);
+    console.Line(RefusalRecord(*refusal));
     console.ShortPause();
     return false;
   }

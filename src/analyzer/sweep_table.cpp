@@ -12,6 +12,7 @@
 #include "design/file_channel.h"
 #include "model/equiv_elements.h"
 #include "model/model_constants.h"
+#include "results/refusal_text.h"
 #include "results/show_results.h"
 
 namespace yagi {
@@ -143,7 +144,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
   // frequency its heading shows.
   const float normWaveLen = kWaveLenInchMhz / state.PresentFreq;
   if (const auto refusal = CheckModelInput(d, state.PresentFreq)) {
-    console.Line(*refusal);
+    console.Line(RefusalRecord(*refusal));
     console.ShortPause();
     return;
   }

@@ -19,7 +19,7 @@ constexpr std::size_t Ix(int oneBased) { return static_cast<std::size_t>(oneBase
 
 // Full element length, in wavelengths, of the determinant zero nearest to
 // half-length h when h lies within the tolerance of one (other than the
-// quarter wave, which has its own message); 0 when there is none. The zeros
+// quarter wave, which has its own refusal); 0 when there is none. The zeros
 // are the odd multiples of a quarter wavelength and the whole wavelengths.
 double OtherDeterminantZero(double h) {
   const double quarter = 0.25 + 0.5 * std::nearbyint((h - 0.25) / 0.5);
@@ -29,15 +29,7 @@ double OtherDeterminantZero(double h) {
   return 0.0;
 }
 
-std::string WavelengthsText(double fullLen) {
-  // Multiples of a half: one decimal when not whole.
-  const long twice = std::lround(2.0 * fullLen);
-  std::string text = std::to_string(twice / 2);
-  if (twice % 2 != 0) text += ".5";
-  return text;
-}
-
-const char* const kNoSolution = " CURRENTS CANNOT BE SOLVED FOR THIS DESIGN";
+constexpr Refusal kNoSolution{.kind = RefusalKind::CurrentsNotSolvable};
 
 // Rows r and s minus their multiples f and g of the pivot row, from column p
 // to the end; the pivot row is read once for both. No two rows overlap.
@@ -110,33 +102,39 @@ PairTermsResult PairTerms(int j, int i, const AnalysisWork& w, int mutualSteps, 
   return PairTerms(w.halfLen(i), w.halfLen(j), w.dist(j, i), i == j ? selfSteps : mutualSteps);
 }
 
-std::optional<std::string> HalfLengthGuard(int numel,
-                                           const std::array<float, kMaxElements>& halfLen) {
+std::optional<Refusal> HalfLengthGuard(int numel, const std::array<float, kMaxElements>& halfLen) {
   for (int i = 1; i <= numel; ++i) {
     const double h = halfLen[Ix(i)];
-    if (std::fabs(h - 0.25) <= kHalfWaveTolerance) return ElementTag(i) + " TOO CLOSE TO HALFWAVE";
+    if (std::fabs(h - 0.25) <= kHalfWaveTolerance) {
+      return Refusal{.kind = RefusalKind::HalfWaveElement, .element = i};
+    }
   }
   for (int i = 1; i <= numel; ++i) {
     const double h = halfLen[Ix(i)];
-    if (!std::isfinite(h)) return ElementTag(i) + " TOO LONG FOR THIS FREQUENCY";
-    if (h <= kHalfWaveTolerance) return ElementTag(i) + " TOO SHORT FOR THIS FREQUENCY";
+    if (!std::isfinite(h)) return Refusal{.kind = RefusalKind::TooLongForFrequency, .element = i};
+    if (h <= kHalfWaveTolerance) {
+      return Refusal{.kind = RefusalKind::TooShortForFrequency, .element = i};
+    }
     if (const double zero = OtherDeterminantZero(h); zero != 0.0) {
-      return ElementTag(i) + " TOO CLOSE TO " + WavelengthsText(zero) + " WAVELENGTHS";
+      // The zeros are multiples of a half wavelength.
+      return Refusal{.kind = RefusalKind::NearDeterminantZero,
+                     .element = i,
+                     .halfWaves = std::lround(2.0 * zero)};
     }
   }
   return std::nullopt;
 }
 
-std::optional<std::string> PrepareGeometry(const YagiDesign& d, float freqMhz, AnalysisWork& w) {
+std::optional<Refusal> PrepareGeometry(const YagiDesign& d, float freqMhz, AnalysisWork& w) {
   const int n = d.Numel;
   if (d.Driven < 1 || d.Driven > n) {
-    return " DRIVEN ELEMENT MUST BE NUMBERED 1 TO " + std::to_string(n);
+    return Refusal{.kind = RefusalKind::DrivenOutsideDesign, .element = d.Driven, .limit = n};
   }
   for (int i = 1; i < n; ++i) {
     // A spacing of 0 puts two elements on one axis, where the kernel is
     // infinite.
     if (!(d.elSpace(i) > 0.0F) || !std::isfinite(d.elSpace(i))) {
-      return " SPACING" + ElementTag(i) + " TO" + ElementTag(i + 1) + " MUST BE ABOVE 0";
+      return Refusal{.kind = RefusalKind::SpacingNotPositive, .element = i, .other = i + 1};
     }
   }
 
@@ -148,7 +146,7 @@ std::optional<std::string> PrepareGeometry(const YagiDesign& d, float freqMhz, A
   }
   if (auto refusal = HalfLengthGuard(n, w.HalfLen)) return refusal;
   if (!(w.dist(1, 1) > 0.0F) || !std::isfinite(w.dist(1, 1))) {
-    return std::string(" TUBING TOO THIN FOR THIS FREQUENCY");
+    return Refusal{.kind = RefusalKind::RadiusTooSmall};
   }
 
   for (int i = 1; i <= n; ++i) w.vexc(i) = Complex(i == d.Driven ? 1.0F : 0.0F, 0.0F);
@@ -162,14 +160,13 @@ std::optional<std::string> PrepareGeometry(const YagiDesign& d, float freqMhz, A
   }
   for (int j = 2; j <= n; ++j) {
     if (!std::isfinite(w.dist(1, j)) || !(w.dist(j - 1, j) > 0.0F)) {
-      return std::string(" ANTENNA TOO LARGE OR SPACINGS TOO SMALL FOR THIS FREQUENCY");
+      return Refusal{.kind = RefusalKind::AntennaTooLarge};
     }
   }
   return std::nullopt;
 }
 
-std::optional<std::string> SolveCurrents(int numel, int mutualSteps, int selfSteps,
-                                         AnalysisWork& w) {
+std::optional<Refusal> SolveCurrents(int numel, int mutualSteps, int selfSteps, AnalysisWork& w) {
   const int n = numel;
   const Complex rhsFactor(0.0F, kOneSixtieth32);
   for (int i = 1; i <= n; ++i) {
@@ -201,7 +198,7 @@ std::optional<std::string> SolveCurrents(int numel, int mutualSteps, int selfSte
   return EliminateCurrents(2 * n, w);
 }
 
-std::optional<std::string> EliminateCurrents(int unknowns, AnalysisWork& w) {
+std::optional<Refusal> EliminateCurrents(int unknowns, AnalysisWork& w) {
   const int m = unknowns;
   for (int r = 0; r < m; ++r) {
     const auto ur = static_cast<std::size_t>(r);
@@ -218,7 +215,7 @@ std::optional<std::string> EliminateCurrents(int unknowns, AnalysisWork& w) {
     const double pivRe = w.SysRe[up][up];
     const double pivIm = w.SysIm[up][up];
     const double norm = pivRe * pivRe + pivIm * pivIm;
-    if (!(norm > 0.0) || !std::isfinite(norm)) return std::string(kNoSolution);
+    if (!(norm > 0.0) || !std::isfinite(norm)) return kNoSolution;
     // Dividing by the pivot is multiplying by its reciprocal.
     const double invRe = pivRe / norm;
     const double invIm = -pivIm / norm;
@@ -241,16 +238,16 @@ std::optional<std::string> EliminateCurrents(int unknowns, AnalysisWork& w) {
     const auto ur = static_cast<std::size_t>(r);
     w.Cur[ur] = Complex(static_cast<float>(w.RhsRe[ur]), static_cast<float>(w.RhsIm[ur]));
     if (!std::isfinite(w.Cur[ur].real()) || !std::isfinite(w.Cur[ur].imag())) {
-      return std::string(kNoSolution);
+      return kNoSolution;
     }
   }
   return std::nullopt;
 }
 
-std::optional<std::string> RunAnalysis(const YagiDesign& d, float freqMhz, int mutualSteps,
-                                       int selfSteps, AnalysisWork& w) {
+std::optional<Refusal> RunAnalysis(const YagiDesign& d, float freqMhz, int mutualSteps,
+                                   int selfSteps, AnalysisWork& w) {
   if (mutualSteps < 2 || mutualSteps > kMaxSteps || selfSteps < 2 || selfSteps > kMaxSteps) {
-    return " INTEGRATION STEPS MUST BE 2 TO " + std::to_string(kMaxSteps);
+    return Refusal{.kind = RefusalKind::StepsOutOfRange, .limit = kMaxSteps};
   }
   if (auto refusal = CheckModelInput(d, freqMhz)) return refusal;
   EquivElements(d, freqMhz, w.StdDia, w.EquivLen);

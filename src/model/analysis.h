@@ -17,11 +17,11 @@
 #include <array>
 #include <complex>
 #include <optional>
-#include <string>
 
 #include "design/yagi_design.h"
 #include "model/equiv_elements.h"
 #include "model/pair_terms.h"
+#include "model/refusal.h"
 
 namespace yagi {
 
@@ -89,23 +89,22 @@ PairTermsResult PairTerms(int j, int i, const AnalysisWork& w, int mutualSteps, 
 // within kHalfWaveTolerance of a quarter wave (the element is a half wave
 // long), then one at another zero of the determinant or too short; also a
 // driven element outside the design and a spacing that is not positive.
-std::optional<std::string> PrepareGeometry(const YagiDesign& d, float freqMhz, AnalysisWork& w);
+std::optional<Refusal> PrepareGeometry(const YagiDesign& d, float freqMhz, AnalysisWork& w);
 
 // Fills ZMat and the right-hand side for numel elements and solves for Cur.
 // Refuses when the elimination meets a zero or non-finite pivot or the
 // currents come out non-finite.
-std::optional<std::string> SolveCurrents(int numel, int mutualSteps, int selfSteps,
-                                         AnalysisWork& w);
+std::optional<Refusal> SolveCurrents(int numel, int mutualSteps, int selfSteps, AnalysisWork& w);
 
 // Gauss-Jordan elimination without pivoting of ZMat (unknowns x unknowns)
 // with right-hand side Cur; Cur receives the solution, ZMat is unchanged.
-std::optional<std::string> EliminateCurrents(int unknowns, AnalysisWork& w);
+std::optional<Refusal> EliminateCurrents(int unknowns, AnalysisWork& w);
 
 // The whole sequence: input screen, equivalent elements, geometry, currents.
-// std::nullopt when w holds the solved analysis, else the one console line
-// to show (control blank first).
-std::optional<std::string> RunAnalysis(const YagiDesign& d, float freqMhz, int mutualSteps,
-                                       int selfSteps, AnalysisWork& w);
+// std::nullopt when w holds the solved analysis, else why the model cannot
+// take the design there (the first stage's refusal).
+std::optional<Refusal> RunAnalysis(const YagiDesign& d, float freqMhz, int mutualSteps,
+                                   int selfSteps, AnalysisWork& w);
 
 // Current at the centre of element i: sine amplitude times sin kh plus
 // cosine amplitude times (1 - cos kh).
@@ -115,7 +114,6 @@ std::complex<float> CentreCurrent(const AnalysisWork& w, int numel, int i);
 // kHalfWaveTolerance of a quarter wave is named; then, over all elements
 // again, the first one at another zero of the determinant (0.75, 1, 1.25 ...
 // wavelengths) or shorter than the tolerance.
-std::optional<std::string> HalfLengthGuard(int numel,
-                                           const std::array<float, kMaxElements>& halfLen);
+std::optional<Refusal> HalfLengthGuard(int numel, const std::array<float, kMaxElements>& halfLen);
 
 }  // namespace yagi

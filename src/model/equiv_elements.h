@@ -10,10 +10,10 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <string>
 #include <type_traits>
 
 #include "design/yagi_design.h"
+#include "model/refusal.h"
 
 namespace yagi {
 
@@ -94,49 +94,40 @@ void EquivElements(const YagiDesignOf<C>& d, float freqMhz, float& stdDia,
   }
 }
 
-// " EL" + i right-aligned in two columns: the head of every message of the
-// model that names an element.
-inline std::string ElementTag(int i) {
-  std::string n = std::to_string(i);
-  if (n.size() < 2) n.insert(0, 2 - n.size(), ' ');
-  return " EL" + n;
-}
-
 // The equivalence divides by segment lengths, by each element's total length
 // and by the thickness function of the standard diameter. A design that would
 // make any of these vanish, go negative or overflow is refused before
-// anything is computed; the text names the first offending element and is
-// ready to print (control blank first).
+// anything is computed; the refusal names the first offending element.
 template <int C>
-std::optional<std::string> CheckModelInput(const YagiDesignOf<C>& d, float freqMhz) {
+std::optional<Refusal> CheckModelInput(const YagiDesignOf<C>& d, float freqMhz) {
   if (!(freqMhz > 0.0F) || !std::isfinite(freqMhz)) {
-    return std::string(" FREQUENCY MUST BE ABOVE 0 MHZ");
+    return Refusal{.kind = RefusalKind::FrequencyNotPositive};
   }
-  if (d.Numel < 1) return std::string(" NO ELEMENTS TO ANALYSE");
-  if (d.Numel > C) return " MORE THAN " + std::to_string(C) + " ELEMENTS";
+  if (d.Numel < 1) return Refusal{.kind = RefusalKind::NoElements};
+  if (d.Numel > C) return Refusal{.kind = RefusalKind::TooManyElements, .limit = C};
   for (int i = 1; i <= d.Numel; ++i) {
-    const std::string el = ElementTag(i);
+    auto refuse = [i](RefusalKind kind) { return Refusal{.kind = kind, .element = i}; };
     const int nSeg = d.maxSeg(i);
-    if (nSeg < 1 || nSeg > kMaxSegments) return el + " HAS NO TUBE SEGMENTS";
+    if (nSeg < 1 || nSeg > kMaxSegments) return refuse(RefusalKind::NoTubeSegments);
     for (int j = 1; j <= nSeg; ++j) {
       const TaperSegment& sg = d.seg(i, j);
       if (!(sg.SegLen > 0.0F) || !std::isfinite(sg.SegLen)) {
-        return el + " HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH";
+        return refuse(RefusalKind::SegmentLengthNotPositive);
       }
       if (!(sg.SegDia > 0.0F) || !std::isfinite(sg.SegDia)) {
-        return el + " HAS A SEGMENT OF ZERO OR NEGATIVE DIAMETER";
+        return refuse(RefusalKind::SegmentDiameterNotPositive);
       }
       // A tube as thick as a sizeable fraction of a wavelength has no
       // positive thickness function; the equivalence has no meaning there.
       const float w = ThicknessFunction(sg.SegDia, freqMhz);
-      if (!(w > 0.0F)) return el + " TUBING TOO THICK FOR THIS FREQUENCY";
+      if (!(w > 0.0F)) return refuse(RefusalKind::TubingTooThick);
       // Only a diameter-frequency product below 1e-34 gets here.
-      if (!std::isfinite(w)) return el + " TUBING TOO THIN FOR THIS FREQUENCY";
+      if (!std::isfinite(w)) return refuse(RefusalKind::TubingTooThin);
     }
     // Seven finite lengths can still add up beyond the largest float.
     float total = 0.0F;
     for (int j = 1; j <= nSeg; ++j) total += d.seg(i, j).SegLen;
-    if (!std::isfinite(total)) return el + " IS TOO LONG";
+    if (!std::isfinite(total)) return refuse(RefusalKind::ElementTooLong);
   }
   return std::nullopt;
 }

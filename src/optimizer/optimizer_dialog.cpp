@@ -57,10 +57,10 @@ void ShowFramed(Console& console, std::string_view record) {
   console.Line(Indented(1, ""));
 }
 
-void RefuseDesign(Console& console, std::string_view fileName, std::string_view reason) {
+void RefuseDesign(Console& console, std::string_view fileName, const Refusal& reason) {
   console.Line(
       Indented(1, "The optimizer cannot use the design in " + FileNameToOpen(fileName) + ":"));
-  console.Line(reason);
+  console.Line(TrialRefusalRecord(reason));
 }
 
 // Asks for a file and the band until the model can take the design there.
@@ -86,7 +86,7 @@ void LoadDesign(Console& console, OptimizerState& s) {
 
     // The band edges first: thick tubing fails at the top edge, and a middle
     // beyond single precision only follows from edges far out of range.
-    std::optional<std::string> refusal;
+    std::optional<Refusal> refusal;
     for (const float f : {s.freqs[0], s.freqs[2], s.freqs[1]}) {
       refusal = CheckTrialFrequency(candidate, f);
       if (refusal) break;

@@ -2,8 +2,53 @@
 
 #include "console/number_format.h"
 #include "design/yagi_design.h"
+#include "results/refusal_text.h"
 
 namespace yagi {
+
+std::string TrialRefusalRecord(const Refusal& r) {
+  const std::string el = " Element " + std::to_string(r.element);
+  switch (r.kind) {
+    case RefusalKind::TrialElementCount:
+      return " The optimizer feeds element 2 and holds " + std::to_string(r.limit) +
+             " elements: a design needs 2 to " + std::to_string(r.limit) + ".";
+    case RefusalKind::TrialSegmentCount:
+      return el + " needs 1 to " + std::to_string(r.limit) + " tube segments.";
+    case RefusalKind::TrialSegmentNoLength:
+      return el + " has a tube segment of no length.";
+    case RefusalKind::TrialSegmentNoDiameter:
+      return el + " has a tube segment of no diameter.";
+    case RefusalKind::TrialSamePlace:
+      return " Elements " + std::to_string(r.element) + " and " + std::to_string(r.other) +
+             " are at the same place on the boom.";
+    case RefusalKind::TrialTubingTooThick:
+      return " The tubing is too thick for the model at this frequency.";
+    // The equivalence's screen is the analyzer's, and so are its words.
+    case RefusalKind::FrequencyNotPositive:
+    case RefusalKind::NoElements:
+    case RefusalKind::TooManyElements:
+    case RefusalKind::NoTubeSegments:
+    case RefusalKind::SegmentLengthNotPositive:
+    case RefusalKind::SegmentDiameterNotPositive:
+    case RefusalKind::TubingTooThick:
+    case RefusalKind::TubingTooThin:
+    case RefusalKind::ElementTooLong:
+    case RefusalKind::StepsOutOfRange:
+    case RefusalKind::DrivenOutsideDesign:
+    case RefusalKind::SpacingNotPositive:
+    case RefusalKind::HalfWaveElement:
+    case RefusalKind::TooLongForFrequency:
+    case RefusalKind::TooShortForFrequency:
+    case RefusalKind::NearDeterminantZero:
+    case RefusalKind::RadiusTooSmall:
+    case RefusalKind::AntennaTooLarge:
+    case RefusalKind::CurrentsNotSolvable:
+    case RefusalKind::PatternNotComputable:
+    case RefusalKind::FeedResistanceNotPositive:
+      break;
+  }
+  return RefusalRecord(r);
+}
 
 std::string TableHeading(const VariationKind& kind, int k, std::string_view label) {
   std::string out = Indented(1, "Element(" + FormatInt(k, 2) + ")");

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/records.h"
+#include "model/refusal.h"
 #include "optimizer/trial_pattern.h"
 #include "optimizer/variation.h"
 
@@ -47,6 +48,11 @@ inline const std::string kBandEdgeNotPositive = Indented(1, "The band edge must 
 inline const std::string kIterationOutOfRange =
     Indented(1, "Please choose an iteration number from 1 to 9.");
 }  // namespace screen
+
+// Why the optimizer cannot use a design: the record under "The optimizer
+// cannot use the design in ...". The trial model's own refusals are worded
+// here; those of the equivalence it passes on keep the analyzer's record.
+std::string TrialRefusalRecord(const Refusal& r);
 
 // "Element( K) to ( K+1)" for a spacing asked for by name, else "Element( K)",
 // then three blanks and the 50-character label.

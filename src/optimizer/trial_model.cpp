@@ -124,12 +124,11 @@ void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorks
 namespace {
 
 // The first two elements at one place, in positions computed like the model's.
-std::optional<std::string> SamePlace(const std::array<float, kTrialCapacity>& pos, int numel) {
+std::optional<Refusal> SamePlace(const std::array<float, kTrialCapacity>& pos, int numel) {
   for (int i = 1; i <= numel; ++i) {
     for (int j = 1; j < i; ++j) {
       if (pos[i - 1] == pos[j - 1]) {
-        return " Elements " + std::to_string(j) + " and " + std::to_string(i) +
-               " are at the same place on the boom.";
+        return Refusal{.kind = RefusalKind::TrialSamePlace, .element = j, .other = i};
       }
     }
   }
@@ -138,20 +137,21 @@ std::optional<std::string> SamePlace(const std::array<float, kTrialCapacity>& po
 
 }  // namespace
 
-std::optional<std::string> CheckTrialDesign(const OptimizerDesign& design) {
+std::optional<Refusal> CheckTrialDesign(const OptimizerDesign& design) {
   if (design.Numel < kFedElement || design.Numel > kTrialCapacity) {
-    return " The optimizer feeds element 2 and holds " + std::to_string(kTrialCapacity) +
-           " elements: a design needs 2 to " + std::to_string(kTrialCapacity) + ".";
+    return Refusal{.kind = RefusalKind::TrialElementCount, .limit = kTrialCapacity};
   }
   for (int k = 1; k <= design.Numel; ++k) {
-    const std::string el = " Element " + std::to_string(k);
     if (design.maxSeg(k) < 1 || design.maxSeg(k) > kMaxSegments) {
-      return el + " needs 1 to 7 tube segments.";
+      return Refusal{.kind = RefusalKind::TrialSegmentCount, .element = k, .limit = kMaxSegments};
     }
     for (int j = 1; j <= design.maxSeg(k); ++j) {
       const TaperSegment& sg = design.seg(k, j);
-      if (!(sg.SegLen > 0.0F)) return el + " has a tube segment of no length.";
-      if (!(sg.SegDia > 0.0F)) return el + " has a tube segment of no diameter.";
+      if (!(sg.SegLen > 0.0F))
+        return Refusal{.kind = RefusalKind::TrialSegmentNoLength, .element = k};
+      if (!(sg.SegDia > 0.0F)) {
+        return Refusal{.kind = RefusalKind::TrialSegmentNoDiameter, .element = k};
+      }
     }
   }
   // Positions in inches (a "wavelength" of one inch).
@@ -160,7 +160,7 @@ std::optional<std::string> CheckTrialDesign(const OptimizerDesign& design) {
   return SamePlace(posInches, design.Numel);
 }
 
-std::optional<std::string> CheckTrialFrequency(const OptimizerDesign& design, float freqMhz) {
+std::optional<Refusal> CheckTrialFrequency(const OptimizerDesign& design, float freqMhz) {
   if (auto refusal = CheckModelInput(design, freqMhz)) return refusal;
   const float waveLen = kWaveLenInchMhz / freqMhz;
   std::array<float, kTrialCapacity> elPos{};
@@ -171,7 +171,7 @@ std::optional<std::string> CheckTrialFrequency(const OptimizerDesign& design, fl
   std::array<float, kTrialCapacity> equivLen{};
   EquivElements(design, freqMhz, stdDia, equivLen);
   const float m = 10.7575F * std::log10(2.0F * waveLen / stdDia) - 8.0F;
-  if (!(m > 1.0F)) return std::string(" The tubing is too thick for the model at this frequency.");
+  if (!(m > 1.0F)) return Refusal{.kind = RefusalKind::TrialTubingTooThick};
   return std::nullopt;
 }
 

@@ -13,9 +13,9 @@
 #include <array>
 #include <complex>
 #include <optional>
-#include <string>
 
 #include "design/yagi_design.h"
+#include "model/refusal.h"
 
 namespace yagi {
 
@@ -74,16 +74,17 @@ void ElementPositions(const OptimizerDesign& design, float waveLenInches,
 // `freqMhz`. The design must have passed CheckTrialModel at that frequency.
 void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorkspace& w);
 
-// Nothing when the model can take the shape of `design`; else why not, as a
-// console record ready to print. The model needs a fed element 2, tubing of
-// positive length and diameter on every element, and no two elements at one
-// place on the boom (their mutual impedance has no meaning there).
-std::optional<std::string> CheckTrialDesign(const OptimizerDesign& design);
+// Nothing when the model can take the shape of `design`; else why not. The
+// model needs a fed element 2, tubing of positive length and diameter on
+// every element, and no two elements at one place on the boom (their mutual
+// impedance has no meaning there).
+std::optional<Refusal> CheckTrialDesign(const OptimizerDesign& design);
 
 // The same for a design that passed CheckTrialDesign, at `freqMhz`: the tube
 // equivalence needs tubing well thinner than a wavelength, the self-impedance
 // a standard diameter thin enough for a positive resonance factor, and the
-// positions must stay apart in wavelengths.
-std::optional<std::string> CheckTrialFrequency(const OptimizerDesign& design, float freqMhz);
+// positions must stay apart in wavelengths. The equivalence's own screen,
+// CheckModelInput, comes first and its refusals are passed on as they are.
+std::optional<Refusal> CheckTrialFrequency(const OptimizerDesign& design, float freqMhz);
 
 }  // namespace yagi

@@ -21,7 +21,7 @@ using Complex = std::complex<float>;
 // Directions padded to a whole number of SIMD groups.
 constexpr int kPadded = (kPatternDirections + 7) / 8 * 8;
 
-const char* const kNoPattern = " PATTERN CANNOT BE COMPUTED FOR THIS DESIGN";
+constexpr Refusal kNoPattern{.kind = RefusalKind::PatternNotComputable};
 
 // Per direction: 2 pi cos of the H-plane angle from forward, and the sine
 // and cosine of the E-plane angle theta from the element axis (90 degrees
@@ -117,23 +117,23 @@ void SumFields(const AnalysisWork& w, int n, DirectionSums& hSum, DirectionSums&
 
 }  // namespace
 
-std::optional<std::string> RadiationResults(const AnalysisWork& w, int numel, int driven,
-                                            RadiationTables& r) {
+std::optional<Refusal> RadiationResults(const AnalysisWork& w, int numel, int driven,
+                                        RadiationTables& r) {
   const int n = numel;
-  if (n < 1 || n > kMaxElements || driven < 1 || driven > n) return std::string(kNoPattern);
+  if (n < 1 || n > kMaxElements || driven < 1 || driven > n) return kNoPattern;
   for (int i = 1; i <= n; ++i) {
     if (!std::isfinite(w.halfLen(i)) || !Finite(w.cur(i)) || !Finite(w.cur(n + i))) {
-      return std::string(kNoPattern);
+      return kNoPattern;
     }
-    if (i > 1 && !std::isfinite(w.dist(1, i))) return std::string(kNoPattern);
+    if (i > 1 && !std::isfinite(w.dist(1, i))) return kNoPattern;
   }
 
   RadiationTables t;
   t.FeedCur = CentreCurrent(w, n, driven);
-  if (!Finite(t.FeedCur)) return std::string(kNoPattern);
+  if (!Finite(t.FeedCur)) return kNoPattern;
   // With the drive of 1 volt the real part of the feed current is the input
   // power; none means no radiation resistance.
-  if (!(t.FeedCur.real() > 0.0F)) return std::string(" FEED RESISTANCE IS ZERO OR NEGATIVE");
+  if (!(t.FeedCur.real() > 0.0F)) return Refusal{.kind = RefusalKind::FeedResistanceNotPositive};
   const Complex zin = w.vexc(driven) / t.FeedCur;
   t.FeedR = zin.real();
   t.FeedX = zin.imag();
@@ -175,7 +175,7 @@ std::optional<std::string> RadiationResults(const AnalysisWork& w, int numel, in
     finite = finite && std::isfinite(t.HField[k]) && std::isfinite(t.EField[k]) &&
              std::isfinite(t.HPlaneDb[k]) && std::isfinite(t.EPlaneDb[k]);
   }
-  if (!finite) return std::string(kNoPattern);
+  if (!finite) return kNoPattern;
   r = t;
   return std::nullopt;
 }

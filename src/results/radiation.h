@@ -13,9 +13,9 @@
 #include <array>
 #include <complex>
 #include <optional>
-#include <string>
 
 #include "model/analysis.h"
+#include "model/refusal.h"
 
 namespace yagi {
 
@@ -38,10 +38,10 @@ struct RadiationTables {
 
 // From the currents of the solved analysis w of numel elements fed at
 // element driven (1-based). std::nullopt when r holds the results; else the
-// one console line to show, and r is left as it was: a feed resistance of 0
-// or below, or any result that would not be a finite number. A field of
-// exactly 0 in a computed direction is raised to the tiny field.
-std::optional<std::string> RadiationResults(const AnalysisWork& w, int numel, int driven,
-                                            RadiationTables& r);
+// refusal, and r is left as it was: a feed resistance of 0 or below, or any
+// result that would not be a finite number. A field of exactly 0 in a
+// computed direction is raised to the tiny field.
+std::optional<Refusal> RadiationResults(const AnalysisWork& w, int numel, int driven,
+                                        RadiationTables& r);
 
 }  // namespace yagi

@@ -8,17 +8,23 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <memory>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "model/reference_model.h"
+#include "model/refusal_printing.h"
 #include "model/test_designs.h"
 
 namespace yagi {
 namespace {
 
 using Complex = std::complex<float>;
+using K = RefusalKind;
+
+// A refusal that names element `element` and nothing else.
+Refusal On(K kind, int element) { return Refusal{.kind = kind, .element = element}; }
 
 bool Near(float a, float b, float tol) { return std::fabs(a - b) <= tol; }
 
@@ -167,10 +173,9 @@ TEST(EliminateCurrents, KnownSystemsAndSingularOnes) {
       }
       w->cur(r) = b;
     }
-    const std::optional<std::string> refusal = EliminateCurrents(m, *w);
+    const std::optional<Refusal> refusal = EliminateCurrents(m, *w);
     if (!c.solvable) {
-      ASSERT_TRUE(refusal.has_value());
-      EXPECT_EQ(*refusal, " CURRENTS CANNOT BE SOLVED FOR THIS DESIGN");
+      EXPECT_EQ(refusal, Refusal{.kind = K::CurrentsNotSolvable});
       continue;
     }
     ASSERT_FALSE(refusal.has_value());
@@ -192,43 +197,40 @@ TEST(HalfLengthGuard, RefusesNearZerosOfTheDeterminant) {
   struct Case {
     const char* name;
     std::vector<float> h;
-    const char* message;  // nullptr: accepted
+    std::optional<Refusal> refusal;  // std::nullopt: accepted
+  };
+  auto halfWave = [](int element) { return On(K::HalfWaveElement, element); };
+  // The zero named by its full length in half wavelengths: 3 for 1.5.
+  auto zero = [](int element, long halfWaves) {
+    return Refusal{.kind = K::NearDeterminantZero, .element = element, .halfWaves = halfWaves};
   };
   const Case cases[] = {
-      {"0.00004 above a quarter wave", {0.2F, 0.25004F}, " EL 2 TOO CLOSE TO HALFWAVE"},
-      {"0.00004 below", {0.24996F}, " EL 1 TOO CLOSE TO HALFWAVE"},
-      {"0.00006 above is solved", {0.25006F, 0.2F}, nullptr},
-      {"0.00006 below is solved", {0.24994F}, nullptr},
-      {"last float within the tolerance", {justInside}, " EL 1 TOO CLOSE TO HALFWAVE"},
-      {"first float beyond it", {justOutside}, nullptr},
-      {"exactly a quarter wave", {0.25F}, " EL 1 TOO CLOSE TO HALFWAVE"},
-      {"two offenders: the first named",
-       {0.2F, 0.23F, 0.25002F, 0.2F, 0.24999F},
-       " EL 3 TOO CLOSE TO HALFWAVE"},
-      {"the half wave before any other zero", {0.75F, 0.25F}, " EL 2 TOO CLOSE TO HALFWAVE"},
-      {"element 12 named in two columns",
+      {"0.00004 above a quarter wave", {0.2F, 0.25004F}, halfWave(2)},
+      {"0.00004 below", {0.24996F}, halfWave(1)},
+      {"0.00006 above is solved", {0.25006F, 0.2F}, std::nullopt},
+      {"0.00006 below is solved", {0.24994F}, std::nullopt},
+      {"last float within the tolerance", {justInside}, halfWave(1)},
+      {"first float beyond it", {justOutside}, std::nullopt},
+      {"exactly a quarter wave", {0.25F}, halfWave(1)},
+      {"two offenders: the first named", {0.2F, 0.23F, 0.25002F, 0.2F, 0.24999F}, halfWave(3)},
+      {"the half wave before any other zero", {0.75F, 0.25F}, halfWave(2)},
+      {"element 12 named",
        {0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.2F, 0.25F},
-       " EL12 TOO CLOSE TO HALFWAVE"},
-      {"three quarters", {0.2F, 0.75004F}, " EL 2 TOO CLOSE TO 1.5 WAVELENGTHS"},
-      {"three quarters, 0.00006 off", {0.74994F}, nullptr},
-      {"one wavelength", {0.99996F}, " EL 1 TOO CLOSE TO 2 WAVELENGTHS"},
-      {"five quarters", {1.25F}, " EL 1 TOO CLOSE TO 2.5 WAVELENGTHS"},
-      {"half a wavelength is no zero", {0.5F}, nullptr},
-      {"practically no length", {0.00005F}, " EL 1 TOO SHORT FOR THIS FREQUENCY"},
-      {"short but long enough", {0.00006F}, nullptr},
-      {"infinite", {std::numeric_limits<float>::infinity()}, " EL 1 TOO LONG FOR THIS FREQUENCY"},
+       halfWave(12)},
+      {"three quarters", {0.2F, 0.75004F}, zero(2, 3)},
+      {"three quarters, 0.00006 off", {0.74994F}, std::nullopt},
+      {"one wavelength", {0.99996F}, zero(1, 4)},
+      {"five quarters", {1.25F}, zero(1, 5)},
+      {"half a wavelength is no zero", {0.5F}, std::nullopt},
+      {"practically no length", {0.00005F}, On(K::TooShortForFrequency, 1)},
+      {"short but long enough", {0.00006F}, std::nullopt},
+      {"infinite", {std::numeric_limits<float>::infinity()}, On(K::TooLongForFrequency, 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::array<float, kMaxElements> h{};
     for (std::size_t i = 0; i < c.h.size(); ++i) h[i] = c.h[i];
-    const std::optional<std::string> refusal = HalfLengthGuard(static_cast<int>(c.h.size()), h);
-    if (c.message == nullptr) {
-      EXPECT_FALSE(refusal.has_value()) << *refusal;
-    } else {
-      ASSERT_TRUE(refusal.has_value());
-      EXPECT_EQ(*refusal, c.message);
-    }
+    EXPECT_EQ(HalfLengthGuard(static_cast<int>(c.h.size()), h), c.refusal);
   }
 }
 
@@ -305,20 +307,27 @@ TEST(PrepareGeometry, RefusesWhatTheModelCannotTake) {
   struct Case {
     const char* name;
     void (*edit)(YagiDesign&, AnalysisWork&);
-    const char* message;
+    Refusal refusal;
   };
   const Case cases[] = {
       {"driven element beyond the design", [](YagiDesign& d, AnalysisWork&) { d.Driven = 4; },
-       " DRIVEN ELEMENT MUST BE NUMBERED 1 TO 3"},
+       Refusal{.kind = K::DrivenOutsideDesign, .element = 4, .limit = 3}},
       {"driven element 0", [](YagiDesign& d, AnalysisWork&) { d.Driven = 0; },
-       " DRIVEN ELEMENT MUST BE NUMBERED 1 TO 3"},
+       Refusal{.kind = K::DrivenOutsideDesign, .element = 0, .limit = 3}},
       {"spacing 0", [](YagiDesign& d, AnalysisWork&) { d.elSpace(2) = 0.0F; },
-       " SPACING EL 2 TO EL 3 MUST BE ABOVE 0"},
+       Refusal{.kind = K::SpacingNotPositive, .element = 2, .other = 3}},
       {"negative spacing", [](YagiDesign& d, AnalysisWork&) { d.elSpace(1) = -10.0F; },
-       " SPACING EL 1 TO EL 2 MUST BE ABOVE 0"},
+       Refusal{.kind = K::SpacingNotPositive, .element = 1, .other = 2}},
       {"element a half wave long",
        [](YagiDesign&, AnalysisWork& w) { w.EquivLen[2] = 0.25F * w.WaveLen; },
-       " EL 3 TOO CLOSE TO HALFWAVE"},
+       On(K::HalfWaveElement, 3)},
+      {"a radius that vanishes in wavelengths", [](YagiDesign&, AnalysisWork& w) { w.StdDia = 0; },
+       Refusal{.kind = K::RadiusTooSmall}},
+      {"a spacing that vanishes in wavelengths",
+       [](YagiDesign& d, AnalysisWork&) {
+         d.elSpace(2) = std::numeric_limits<float>::denorm_min();
+       },
+       Refusal{.kind = K::AntennaTooLarge}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,9 +339,7 @@ TEST(PrepareGeometry, RefusesWhatTheModelCannotTake) {
     w->EquivLen[1] = 200.0F;
     w->EquivLen[2] = 190.0F;
     c.edit(d, *w);
-    const std::optional<std::string> refusal = PrepareGeometry(d, 14.2F, *w);
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(*refusal, c.message);
+    EXPECT_EQ(PrepareGeometry(d, 14.2F, *w), c.refusal);
   }
 }
 
@@ -344,38 +351,34 @@ TEST(RunAnalysis, RefusalsAndSuccess) {
     void (*edit)(YagiDesign&);
     float freq;
     int mutualSteps, selfSteps;
-    const char* message;  // nullptr: solved
+    std::optional<Refusal> refusal;  // std::nullopt: solved
   };
+  const Refusal badSteps{.kind = K::StepsOutOfRange, .limit = 200};
   const Case cases[] = {
-      {"the 20 m beam", [](YagiDesign&) {}, 14.15F, 30, 100, nullptr},
+      {"the 20 m beam", [](YagiDesign&) {}, 14.15F, 30, 100, std::nullopt},
       {"no tubes on element 2", [](YagiDesign& d) { d.maxSeg(2) = 0; }, 14.15F, 30, 100,
-       " EL 2 HAS NO TUBE SEGMENTS"},
+       On(K::NoTubeSegments, 2)},
       {"zero length", [](YagiDesign& d) { d.seg(1, 4).SegLen = 0.0F; }, 14.15F, 30, 100,
-       " EL 1 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
+       On(K::SegmentLengthNotPositive, 1)},
       {"zero diameter", [](YagiDesign& d) { d.seg(3, 2).SegDia = 0.0F; }, 14.15F, 30, 100,
-       " EL 3 HAS A SEGMENT OF ZERO OR NEGATIVE DIAMETER"},
-      {"frequency 0", [](YagiDesign&) {}, 0.0F, 30, 100, " FREQUENCY MUST BE ABOVE 0 MHZ"},
-      {"negative frequency", [](YagiDesign&) {}, -7.0F, 30, 100, " FREQUENCY MUST BE ABOVE 0 MHZ"},
+       On(K::SegmentDiameterNotPositive, 3)},
+      {"frequency 0", [](YagiDesign&) {}, 0.0F, 30, 100, Refusal{.kind = K::FrequencyNotPositive}},
+      {"negative frequency", [](YagiDesign&) {}, -7.0F, 30, 100,
+       Refusal{.kind = K::FrequencyNotPositive}},
       {"a frequency that makes an element tiny", [](YagiDesign&) {}, 0.001F, 30, 100,
-       " EL 1 TOO SHORT FOR THIS FREQUENCY"},
-      {"odd but usable step counts", [](YagiDesign&) {}, 14.15F, 31, 101, nullptr},
-      {"no intervals", [](YagiDesign&) {}, 14.15F, 0, 100, " INTEGRATION STEPS MUST BE 2 TO 200"},
-      {"too many intervals", [](YagiDesign&) {}, 14.15F, 30, 201,
-       " INTEGRATION STEPS MUST BE 2 TO 200"},
+       On(K::TooShortForFrequency, 1)},
+      {"driven element beyond the design", [](YagiDesign& d) { d.Driven = 5; }, 14.15F, 30, 100,
+       Refusal{.kind = K::DrivenOutsideDesign, .element = 5, .limit = 3}},
+      {"odd but usable step counts", [](YagiDesign&) {}, 14.15F, 31, 101, std::nullopt},
+      {"no intervals", [](YagiDesign&) {}, 14.15F, 0, 100, badSteps},
+      {"too many intervals", [](YagiDesign&) {}, 14.15F, 30, 201, badSteps},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     YagiDesign d = testing_designs::ThreeElement20m();
     c.edit(d);
     auto w = NewWork();
-    const std::optional<std::string> refusal =
-        RunAnalysis(d, c.freq, c.mutualSteps, c.selfSteps, *w);
-    if (c.message == nullptr) {
-      EXPECT_FALSE(refusal.has_value()) << *refusal;
-    } else {
-      ASSERT_TRUE(refusal.has_value());
-      EXPECT_EQ(*refusal, c.message);
-    }
+    EXPECT_EQ(RunAnalysis(d, c.freq, c.mutualSteps, c.selfSteps, *w), c.refusal);
   }
 }
 
@@ -393,12 +396,11 @@ TEST(RunAnalysis, HalfWaveWarningNamesTheElement) {
     auto w = NewWork();
     w->Vexc.fill(Complex(7, 7));
     w->Cur.fill(Complex(8, 8));
-    const std::optional<std::string> refusal = RunAnalysis(d, freq, 30, 100, *w);
+    const std::optional<Refusal> refusal = RunAnalysis(d, freq, 30, 100, *w);
     SCOPED_TRACE(offset);
     ASSERT_NEAR(static_cast<double>(w->halfLen(3)) - 0.25, offset, 2e-7);
     if (refused) {
-      ASSERT_TRUE(refusal.has_value());
-      EXPECT_EQ(*refusal, " EL 3 TOO CLOSE TO HALFWAVE");
+      EXPECT_EQ(refusal, On(K::HalfWaveElement, 3));
       // Nothing is computed after the guard: the drive and the currents of
       // the last solved analysis stay.
       EXPECT_EQ(w->vexc(2), Complex(7, 7));

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
+#include <limits>
+#include <optional>
 
+#include "model/refusal_printing.h"
 #include "model/test_designs.h"
 
 namespace yagi {
@@ -205,58 +207,54 @@ TEST(CheckModelInput, RefusesWhatTheEquivalenceCannotTake) {
     const char* name;
     void (*edit)(YagiDesign&);
     float freq;
-    const char* message;  // nullptr: accepted
+    std::optional<Refusal> refusal;  // std::nullopt: accepted
   };
+  using K = RefusalKind;
+  auto on = [](K kind, int element) { return Refusal{.kind = kind, .element = element}; };
   const Case cases[] = {
-      {"sound design", [](YagiDesign&) {}, 14.2F, nullptr},
-      {"frequency 0", [](YagiDesign&) {}, 0.0F, " FREQUENCY MUST BE ABOVE 0 MHZ"},
-      {"negative frequency", [](YagiDesign&) {}, -14.0F, " FREQUENCY MUST BE ABOVE 0 MHZ"},
+      {"sound design", [](YagiDesign&) {}, 14.2F, std::nullopt},
+      {"frequency 0", [](YagiDesign&) {}, 0.0F, Refusal{.kind = K::FrequencyNotPositive}},
+      {"negative frequency", [](YagiDesign&) {}, -14.0F, Refusal{.kind = K::FrequencyNotPositive}},
       {"frequency not a number", [](YagiDesign&) {}, std::nanf(""),
-       " FREQUENCY MUST BE ABOVE 0 MHZ"},
-      {"no elements", [](YagiDesign& d) { d.Numel = 0; }, 14.2F, " NO ELEMENTS TO ANALYSE"},
-      {"too many elements", [](YagiDesign& d) { d.Numel = 51; }, 14.2F, " MORE THAN 50 ELEMENTS"},
+       Refusal{.kind = K::FrequencyNotPositive}},
+      {"infinite frequency", [](YagiDesign&) {}, std::numeric_limits<float>::infinity(),
+       Refusal{.kind = K::FrequencyNotPositive}},
+      {"no elements", [](YagiDesign& d) { d.Numel = 0; }, 14.2F, Refusal{.kind = K::NoElements}},
+      {"too many elements", [](YagiDesign& d) { d.Numel = 51; }, 14.2F,
+       Refusal{.kind = K::TooManyElements, .limit = 50}},
       {"element without tubes", [](YagiDesign& d) { d.maxSeg(3) = 0; }, 14.2F,
-       " EL 3 HAS NO TUBE SEGMENTS"},
+       on(K::NoTubeSegments, 3)},
+      {"element with more tubes than a half holds", [](YagiDesign& d) { d.maxSeg(2) = 8; }, 14.2F,
+       on(K::NoTubeSegments, 2)},
       {"tube of length 0", [](YagiDesign& d) { d.seg(2, 2).SegLen = 0.0F; }, 14.2F,
-       " EL 2 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
+       on(K::SegmentLengthNotPositive, 2)},
       {"negative length", [](YagiDesign& d) { d.seg(1, 1).SegLen = -3.0F; }, 14.2F,
-       " EL 1 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
+       on(K::SegmentLengthNotPositive, 1)},
       {"diameter 0", [](YagiDesign& d) { d.seg(3, 4).SegDia = 0.0F; }, 14.2F,
-       " EL 3 HAS A SEGMENT OF ZERO OR NEGATIVE DIAMETER"},
+       on(K::SegmentDiameterNotPositive, 3)},
       {"first offender named",
        [](YagiDesign& d) {
          d.seg(3, 1).SegDia = -1.0F;
          d.seg(2, 1).SegLen = 0.0F;
        },
-       14.2F, " EL 2 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
+       14.2F, on(K::SegmentLengthNotPositive, 2)},
       {"tube thicker than the thickness function allows",
-       [](YagiDesign& d) { d.seg(1, 1).SegDia = 900.0F; }, 14.2F,
-       " EL 1 TUBING TOO THICK FOR THIS FREQUENCY"},
+       [](YagiDesign& d) { d.seg(1, 1).SegDia = 900.0F; }, 14.2F, on(K::TubingTooThick, 1)},
+      {"diameter and frequency whose product is below 1e-34",
+       [](YagiDesign& d) { d.seg(2, 3).SegDia = 1e-30F; }, 1e-6F, on(K::TubingTooThin, 2)},
       {"lengths adding up beyond a float",
        [](YagiDesign& d) {
          d.seg(2, 1).SegLen = 3e38F;
          d.seg(2, 2).SegLen = 3e38F;
        },
-       14.2F, " EL 2 IS TOO LONG"},
+       14.2F, on(K::ElementTooLong, 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     YagiDesign d = testing_designs::ThreeElement20m();
     c.edit(d);
-    const std::optional<std::string> refusal = CheckModelInput(d, c.freq);
-    if (c.message == nullptr) {
-      EXPECT_FALSE(refusal.has_value()) << *refusal;
-    } else {
-      ASSERT_TRUE(refusal.has_value());
-      EXPECT_EQ(*refusal, c.message);
-    }
+    EXPECT_EQ(CheckModelInput(d, c.freq), c.refusal);
   }
-}
-
-TEST(CheckModelInput, ElementTagIsTwoColumnsWide) {
-  EXPECT_EQ(ElementTag(3), " EL 3");
-  EXPECT_EQ(ElementTag(12), " EL12");
-  EXPECT_EQ(ElementTag(50), " EL50");
 }
 
 }  // namespace

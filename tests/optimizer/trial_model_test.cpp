@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
+#include "model/refusal_printing.h"
 #include "optimizer_test_designs.h"
 
 namespace yagi {
@@ -202,19 +204,18 @@ TEST(SolveTrialCurrents, FedElementLengthChangesNoCurrent) {
   }
 }
 
+using K = RefusalKind;
+
 struct RefusalCase {
   const char* what;
   OptimizerDesign design;
-  const char* text;  // nullptr: accepted
+  std::optional<Refusal> refusal;  // std::nullopt: accepted
 };
 
-void ExpectRefusal(const std::optional<std::string>& refusal, const char* text) {
-  if (text == nullptr) {
-    EXPECT_FALSE(refusal.has_value()) << *refusal;
-  } else {
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(*refusal, text);
-  }
+Refusal On(K kind, int element) { return Refusal{.kind = kind, .element = element}; }
+
+Refusal SamePlace(int first, int second) {
+  return Refusal{.kind = K::TrialSamePlace, .element = first, .other = second};
 }
 
 TEST(CheckTrialDesign, RefusesShapesTheModelCannotTake) {
@@ -226,24 +227,25 @@ TEST(CheckTrialDesign, RefusesShapesTheModelCannotTake) {
   negativeLength.seg(3, 1).SegLen = -194.0F;
   auto zeroDia = ThreeElementBeam();
   zeroDia.seg(2, 1).SegDia = 0.0F;
+  auto tooMany = ThreeElementBeam();
+  tooMany.Numel = 36;
+  const Refusal elementCount{.kind = K::TrialElementCount, .limit = 35};
   const RefusalCase table[] = {
-      {"worked beam", ThreeElementBeam(), nullptr},
-      {"two elements", UniformDesign({214, 204}, {60}), nullptr},
-      {"backwards spacing", UniformDesign({214, 204, 194}, {96, -50}), nullptr},
-      {"one element", UniformDesign({204}, {}),
-       " The optimizer feeds element 2 and holds 35 elements: a design needs 2 to 35."},
-      {"no segments", noSegments, " Element 3 needs 1 to 7 tube segments."},
-      {"zero length", zeroLength, " Element 1 has a tube segment of no length."},
-      {"negative length", negativeLength, " Element 3 has a tube segment of no length."},
-      {"zero diameter", zeroDia, " Element 2 has a tube segment of no diameter."},
-      {"zero spacing", UniformDesign({214, 204, 194}, {96, 0}),
-       " Elements 2 and 3 are at the same place on the boom."},
-      {"folded back", UniformDesign({214, 204, 194}, {96, -96}),
-       " Elements 1 and 3 are at the same place on the boom."},
+      {"worked beam", ThreeElementBeam(), std::nullopt},
+      {"two elements", UniformDesign({214, 204}, {60}), std::nullopt},
+      {"backwards spacing", UniformDesign({214, 204, 194}, {96, -50}), std::nullopt},
+      {"one element", UniformDesign({204}, {}), elementCount},
+      {"more elements than the model holds", tooMany, elementCount},
+      {"no segments", noSegments, Refusal{.kind = K::TrialSegmentCount, .element = 3, .limit = 7}},
+      {"zero length", zeroLength, On(K::TrialSegmentNoLength, 1)},
+      {"negative length", negativeLength, On(K::TrialSegmentNoLength, 3)},
+      {"zero diameter", zeroDia, On(K::TrialSegmentNoDiameter, 2)},
+      {"zero spacing", UniformDesign({214, 204, 194}, {96, 0}), SamePlace(2, 3)},
+      {"folded back", UniformDesign({214, 204, 194}, {96, -96}), SamePlace(1, 3)},
   };
   for (const RefusalCase& c : table) {
     SCOPED_TRACE(c.what);
-    ExpectRefusal(CheckTrialDesign(c.design), c.text);
+    EXPECT_EQ(CheckTrialDesign(c.design), c.refusal);
   }
 }
 
@@ -252,28 +254,28 @@ TEST(CheckTrialFrequency, RefusesTubingTooThickForTheBand) {
     const char* what;
     float dia;
     float freqMhz;
-    const char* text;
+    std::optional<Refusal> refusal;
   };
   const Case table[] = {
-      {"worked beam, top of band", 1.0F, 14.35F, nullptr},
-      {"thin wire at 1 GHz", 0.01F, 999.0F, nullptr},
+      {"worked beam, top of band", 1.0F, 14.35F, std::nullopt},
+      {"thin wire at 1 GHz", 0.01F, 999.0F, std::nullopt},
       // 300-inch tubes at 14 MHz, a third of a wavelength thick, leave the
-      // resonance factor below 0; 1000-inch ones no thickness function.
-      {"thick", 300.0F, 14.0F, " The tubing is too thick for the model at this frequency."},
-      {"thicker", 1000.0F, 14.0F, " EL 1 TUBING TOO THICK FOR THIS FREQUENCY"},
-      {"no frequency", 1.0F, 0.0F, " FREQUENCY MUST BE ABOVE 0 MHZ"},
+      // resonance factor below 0; 1000-inch ones no thickness function,
+      // which the equivalence's own screen refuses first.
+      {"thick", 300.0F, 14.0F, Refusal{.kind = K::TrialTubingTooThick}},
+      {"thicker", 1000.0F, 14.0F, On(K::TubingTooThick, 1)},
+      {"no frequency", 1.0F, 0.0F, Refusal{.kind = K::FrequencyNotPositive}},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.what);
-    ExpectRefusal(CheckTrialFrequency(UniformDesign({214, 204, 194}, {96, 96}, c.dia), c.freqMhz),
-                  c.text);
+    EXPECT_EQ(CheckTrialFrequency(UniformDesign({214, 204, 194}, {96, 96}, c.dia), c.freqMhz),
+              c.refusal);
   }
   // Elements 4 millionths of an inch apart are apart in inches, but merge in
   // single-precision wavelengths at 21 MHz.
   const OptimizerDesign close = UniformDesign({214, 204, 194}, {96, 4e-6F});
-  ExpectRefusal(CheckTrialDesign(close), nullptr);
-  ExpectRefusal(CheckTrialFrequency(close, 21.0F),
-                " Elements 2 and 3 are at the same place on the boom.");
+  EXPECT_EQ(CheckTrialDesign(close), std::nullopt);
+  EXPECT_EQ(CheckTrialFrequency(close, 21.0F), SamePlace(2, 3));
 }
 
 }  // namespace

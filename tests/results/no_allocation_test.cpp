@@ -1,13 +1,15 @@
 // A solved analysis and its radiation results use the fixed work areas only:
 // no heap allocation from the first sample to the last figure, however many
-// analyses run. Global operator new is replaced in this test program to
-// count allocations inside a watched stretch.
+// analyses run; a refused one allocates nothing either. Global operator new
+// is replaced in this test program to count allocations inside a watched
+// stretch.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "model/test_designs.h"
 #include "results/radiation.h"
@@ -52,6 +54,33 @@ TEST(NoAllocation, AnalysesAndResultsAllocateNothing) {
   }
   watching = false;
   EXPECT_TRUE(solved);
+  EXPECT_EQ(allocations.load(), 0);
+}
+
+// One refusal from every stage: the step counts, the input screen, the
+// geometry, the half-length guard and the radiation results.
+TEST(NoAllocation, RefusalsAllocateNothing) {
+  const YagiDesign sound = testing_designs::ThreeElement20m();
+  YagiDesign noTubes = sound;
+  noTubes.maxSeg(2) = 0;
+  YagiDesign noSpacing = sound;
+  noSpacing.elSpace(1) = 0.0F;
+  YagiDesign halfWave = sound;
+  const float wave = 11802.85F / 14.2F;
+  testing_designs::SetElement(halfWave, 3, {{0.9F, 0.25F * wave}});
+  auto w = std::make_unique<AnalysisWork>();
+  auto r = std::make_unique<RadiationTables>();
+  allocations = 0;
+  watching = true;
+  const std::optional<Refusal> refusals[] = {
+      RunAnalysis(sound, 14.2F, 1, 100, *w),
+      RunAnalysis(noTubes, 14.2F, 30, 100, *w),
+      RunAnalysis(noSpacing, 14.2F, 30, 100, *w),
+      RunAnalysis(halfWave, 14.2F, 30, 100, *w),
+      RadiationResults(*w, 0, 1, *r),
+  };
+  watching = false;
+  for (const std::optional<Refusal>& refusal : refusals) EXPECT_TRUE(refusal.has_value());
   EXPECT_EQ(allocations.load(), 0);
 }
 

@@ -8,10 +8,12 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <memory>
-#include <string>
+#include <optional>
 #include <vector>
 
+#include "model/refusal_printing.h"
 #include "model/test_designs.h"
 
 namespace yagi {
@@ -235,29 +237,22 @@ TEST(RadiationResults, RefusesWhatWouldNotBeANumber) {
   struct Case {
     const char* name;
     Complex a, b;  // the shape amplitudes of the single element, h = 0.24
-    const char* message;
+    std::optional<RefusalKind> refusal;
   };
+  const RefusalKind noFeedR = RefusalKind::FeedResistanceNotPositive;
+  const RefusalKind noPattern = RefusalKind::PatternNotComputable;
   const float kh = 6.2831855F * 0.24F;
   const float f1 = 1.0F - std::cos(kh);
   const float f2 = std::sin(kh) - kh * std::cos(kh);
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {"no current at all", {0, 0}, {0, 0}, " FEED RESISTANCE IS ZERO OR NEGATIVE"},
-      {"negative feed resistance", {-0.01F, 0.0F}, {0, 0}, " FEED RESISTANCE IS ZERO OR NEGATIVE"},
-      {"purely reactive feed",
-       {0.0F, 0.02F},
-       {0.0F, 0.01F},
-       " FEED RESISTANCE IS ZERO OR NEGATIVE"},
-      {"current not a number",
-       {std::nanf(""), 0},
-       {0, 0},
-       " PATTERN CANNOT BE COMPUTED FOR THIS DESIGN"},
-      {"infinite current", {inf, 0}, {0, 0}, " PATTERN CANNOT BE COMPUTED FOR THIS DESIGN"},
-      {"field beyond the largest float",
-       {3e37F, 0},
-       {0, 0},
-       " PATTERN CANNOT BE COMPUTED FOR THIS DESIGN"},
-      {"sound", {f2, 0}, {-0.5F * f1, 0}, nullptr},
+      {"no current at all", {0, 0}, {0, 0}, noFeedR},
+      {"negative feed resistance", {-0.01F, 0.0F}, {0, 0}, noFeedR},
+      {"purely reactive feed", {0.0F, 0.02F}, {0.0F, 0.01F}, noFeedR},
+      {"current not a number", {std::nanf(""), 0}, {0, 0}, noPattern},
+      {"infinite current", {inf, 0}, {0, 0}, noPattern},
+      {"field beyond the largest float", {3e37F, 0}, {0, 0}, noPattern},
+      {"sound", {f2, 0}, {-0.5F * f1, 0}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,21 +265,20 @@ TEST(RadiationResults, RefusesWhatWouldNotBeANumber) {
     RadiationTables r;
     r.ForwardGain = 123.0F;
     r.HPlaneDb.fill(-5.0F);
-    const std::optional<std::string> refusal = RadiationResults(*w, 1, 1, r);
-    if (c.message == nullptr) {
+    const std::optional<Refusal> refusal = RadiationResults(*w, 1, 1, r);
+    if (!c.refusal) {
       EXPECT_FALSE(refusal.has_value()) << *refusal;
       continue;
     }
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(*refusal, c.message);
+    EXPECT_EQ(refusal, Refusal{.kind = *c.refusal});
     // A refusal leaves the last results as they were.
     EXPECT_EQ(r.ForwardGain, 123.0F);
     EXPECT_EQ(r.HPlaneDb[7], -5.0F);
   }
   auto w = std::make_unique<AnalysisWork>();
   RadiationTables r;
-  EXPECT_TRUE(RadiationResults(*w, 0, 1, r).has_value());
-  EXPECT_TRUE(RadiationResults(*w, 2, 3, r).has_value());
+  EXPECT_EQ(RadiationResults(*w, 0, 1, r), Refusal{.kind = noPattern});
+  EXPECT_EQ(RadiationResults(*w, 2, 3, r), Refusal{.kind = noPattern});
 }
 
 // A field of exactly 0: amplitudes A = F2, B = -F1 cancel in every broadside

@@ -1,0 +1,57 @@
+// Why a model declined a design: a small value that names what was wrong and
+// which element, with the numbers its message needs. The models return it
+// instead of text, so that an analysis stays free of allocation and each
+// program words a refusal in its own dialog layer (and may map kinds to exit
+// statuses). Elements are 1-based, as everywhere in the model.
+#pragma once
+
+namespace yagi {
+
+enum class RefusalKind {
+  // The analyzer's model: the screen of the design before the equivalence.
+  FrequencyNotPositive,        // the frequency is 0 or below, or not a finite number
+  NoElements,                  // the design has no element at all
+  TooManyElements,             // more elements than the model holds (`limit`)
+  NoTubeSegments,              // `element` has no tube segments, or more than a half holds
+  SegmentLengthNotPositive,    // a segment of `element` has a length of 0 or below
+  SegmentDiameterNotPositive,  // a segment of `element` has a diameter of 0 or below
+  TubingTooThick,              // `element`'s tubing has no positive thickness function
+  TubingTooThin,               // `element`'s tubing is so thin the thickness function overflows
+  ElementTooLong,              // `element`'s segment lengths add up beyond the largest float
+
+  // The analyzer's model: the step counts and the geometry in wavelengths.
+  StepsOutOfRange,       // an integration step count outside 2 .. `limit`
+  DrivenOutsideDesign,   // driven `element` is not one of the `limit` elements
+  SpacingNotPositive,    // `element` to `other` (the next) is not a positive distance
+  HalfWaveElement,       // `element` is within the tolerance of a half wave long
+  TooLongForFrequency,   // `element`'s half-length in wavelengths is not finite
+  TooShortForFrequency,  // `element`'s half-length is within the tolerance of 0
+  NearDeterminantZero,   // `element` is `halfWaves` half wavelengths long, a singular length
+  RadiusTooSmall,        // the standard radius vanishes in wavelengths
+  AntennaTooLarge,       // the boom overflows, or a spacing vanishes, in wavelengths
+
+  // The analyzer's model: solution and radiation.
+  CurrentsNotSolvable,        // a zero or non-finite pivot, or currents that are not numbers
+  PatternNotComputable,       // a field, gain or impedance that would not be a finite number
+  FeedResistanceNotPositive,  // the feed point takes no power
+
+  // The optimizer's trial model.
+  TrialElementCount,       // not 2 .. `limit` elements (element 2 is the one fed)
+  TrialSegmentCount,       // `element` has not 1 .. `limit` tube segments
+  TrialSegmentNoLength,    // a segment of `element` has a length of 0 or below
+  TrialSegmentNoDiameter,  // a segment of `element` has a diameter of 0 or below
+  TrialSamePlace,          // `element` and the later `other` are at one place on the boom
+  TrialTubingTooThick,     // the standard diameter leaves no positive resonance factor
+};
+
+struct Refusal {
+  RefusalKind kind = RefusalKind::FrequencyNotPositive;
+  int element = 0;     // the element named, 0 when none is
+  int other = 0;       // the second element of a pair
+  int limit = 0;       // the bound the design exceeds
+  long halfWaves = 0;  // NearDeterminantZero: the singular full length, in half wavelengths
+
+  friend bool operator==(const Refusal&, const Refusal&) = default;
+};
+
+}  // namespace yagi

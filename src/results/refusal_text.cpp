@@ -1,0 +1,81 @@
+// The analyzer model's refusals in words, here and nowhere else: the analysis
+// hands back a small value and allocates nothing, and the dialogs print.
+#include "results/refusal_text.h"
+
+namespace yagi {
+
+namespace {
+
+// A singular length is a multiple of a half wavelength: one decimal when it
+// is not a whole number of wavelengths.
+std::string WavelengthsText(long halfWaves) {
+  std::string text = std::to_string(halfWaves / 2);
+  if (halfWaves % 2 != 0) text += ".5";
+  return text;
+}
+
+}  // namespace
+
+std::string ElementTag(int i) {
+  std::string n = std::to_string(i);
+  if (n.size() < 2) n.insert(0, 2 - n.size(), ' ');
+  return " EL" + n;
+}
+
+std::string RefusalRecord(const Refusal& r) {
+  const std::string el = ElementTag(r.element);
+  switch (r.kind) {
+    case RefusalKind::FrequencyNotPositive:
+      return " FREQUENCY MUST BE ABOVE 0 MHZ";
+    case RefusalKind::NoElements:
+      return " NO ELEMENTS TO ANALYSE";
+    case RefusalKind::TooManyElements:
+      return " MORE THAN " + std::to_string(r.limit) + " ELEMENTS";
+    case RefusalKind::NoTubeSegments:
+      return el + " HAS NO TUBE SEGMENTS";
+    case RefusalKind::SegmentLengthNotPositive:
+      return el + " HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH";
+    case RefusalKind::SegmentDiameterNotPositive:
+      return el + " HAS A SEGMENT OF ZERO OR NEGATIVE DIAMETER";
+    case RefusalKind::TubingTooThick:
+      return el + " TUBING TOO THICK FOR THIS FREQUENCY";
+    case RefusalKind::TubingTooThin:
+      return el + " TUBING TOO THIN FOR THIS FREQUENCY";
+    case RefusalKind::ElementTooLong:
+      return el + " IS TOO LONG";
+    case RefusalKind::StepsOutOfRange:
+      return " INTEGRATION STEPS MUST BE 2 TO " + std::to_string(r.limit);
+    case RefusalKind::DrivenOutsideDesign:
+      return " DRIVEN ELEMENT MUST BE NUMBERED 1 TO " + std::to_string(r.limit);
+    case RefusalKind::SpacingNotPositive:
+      return " SPACING" + el + " TO" + ElementTag(r.other) + " MUST BE ABOVE 0";
+    case RefusalKind::HalfWaveElement:
+      return el + " TOO CLOSE TO HALFWAVE";
+    case RefusalKind::TooLongForFrequency:
+      return el + " TOO LONG FOR THIS FREQUENCY";
+    case RefusalKind::TooShortForFrequency:
+      return el + " TOO SHORT FOR THIS FREQUENCY";
+    case RefusalKind::NearDeterminantZero:
+      return el + " TOO CLOSE TO " + WavelengthsText(r.halfWaves) + " WAVELENGTHS";
+    case RefusalKind::RadiusTooSmall:
+      return " TUBING TOO THIN FOR THIS FREQUENCY";
+    case RefusalKind::AntennaTooLarge:
+      return " ANTENNA TOO LARGE OR SPACINGS TOO SMALL FOR THIS FREQUENCY";
+    case RefusalKind::CurrentsNotSolvable:
+      return " CURRENTS CANNOT BE SOLVED FOR THIS DESIGN";
+    case RefusalKind::PatternNotComputable:
+      return " PATTERN CANNOT BE COMPUTED FOR THIS DESIGN";
+    case RefusalKind::FeedResistanceNotPositive:
+      return " FEED RESISTANCE IS ZERO OR NEGATIVE";
+    case RefusalKind::TrialElementCount:
+    case RefusalKind::TrialSegmentCount:
+    case RefusalKind::TrialSegmentNoLength:
+    case RefusalKind::TrialSegmentNoDiameter:
+    case RefusalKind::TrialSamePlace:
+    case RefusalKind::TrialTubingTooThick:
+      break;
+  }
+  return {};
+}
+
+}  // namespace yagi
