@@ -1,5 +1,6 @@
 // The analysis every request for results runs: equivalent elements, geometry
-// with its guards, currents and the radiation results at `PresentFreq`.
+// with its guards, currents and the radiation results at `PresentFreq`, and
+// the screen lines around it that the results and the gamma choice share.
 #pragma once
 
 #include "analyzer/analyzer_state.h"
@@ -14,5 +15,9 @@ bool AnalysisPass(Console& console, AnalyzerState& state);
 
 // The result lines on the screen, no pattern file.
 void ShowResultsOnScreen(Console& console, AnalyzerState& state);
+
+// The lines shown before an analysis and above its results on the screen.
+void ThinkingNote(Console& console);
+void AntennaFileLine(Console& console, const AnalyzerState& state);
 
 }  // namespace yagi

@@ -1,52 +1,16 @@
-// The analysis pass every request for results runs, menu choice 2 with its
-// antenna pattern submenu, and the gamma-match choice's lead-in.
+// Menu choice 2: the results at the present frequency and the antenna
+// pattern submenu below them.
+#include "analyzer/results_choice.h"
+
 #include "analyzer/analysis_pass.h"
-#include "analyzer/analyzer.h"
 #include "analyzer/dialog_services.h"
+#include "analyzer/frequency_dialog.h"
 #include "console/number_format.h"
-#include "gamma/gamma_designer.h"
-#include "results/refusal_text.h"
-#include "results/show_results.h"
+#include "plots/plot_patterns.h"
 
 namespace yagi {
 
-bool AnalysisPass(Console& console, AnalyzerState& state) {
-  // The radiation results are computed here, right after the currents, so
-  // that a design the model cannot take is refused before the screen is
-  // cleared for the display, like the half-wave warning.
-  std::optional<Refusal> refusal =
-      RunAnalysis(state.Design, state.PresentFreq, state.MutualSteps, state.SelfSteps, state.Work);
-  if (!refusal) {
-    refusal =
-        RadiationResults(state.Work, state.Design.Numel, state.Design.Driven, state.Radiation);
-  }
-  if (refusal) {
-    console.Line(RefusalRecord(*refusal));
-    console.ShortPause();
-    return false;
-  }
-  return true;
-}
-
-void ShowResultsOnScreen(Console& console, AnalyzerState& state) {
-  state.OutputChoice = 'S';
-  state.StorePattern = 'N';
-  state.Vswr = ShowResults(console.screen(), ResultsRouting{}, state.Design.Label,
-                           state.PresentFreq, state.Gamma, state.Radiation);
-}
-
 namespace {
-
-void ThinkingNote(Console& console) {
-  console.Line(Indented(1, ""));
-  console.Line(Indented(10, "Patience, please; I'm thinking..."));
-  console.Line(Indented(1, ""));
-}
-
-void AntennaFileLine(Console& console, const AnalyzerState& state) {
-  console.Line(Indented(5, "Antenna File: " + ShownName(state.FileName)));
-  console.Line(Indented(1, ""));
-}
 
 void ShowSubmenu(Console& console, const AnalyzerState& state) {
   console.Line(Indented(1, ""));
@@ -103,33 +67,6 @@ void ResultsChoice(Console& console, AnalyzerState& state) {
       }
     }
   }
-}
-
-void GammaMatchChoice(Console& console, AnalyzerState& state) {
-  console.ClearScreen();
-  if (state.Design.Numel < 2) {
-    // The rod runs beside element 2, whose tubing the design takes from there.
-    console.Line(Indented(1, ""));
-    console.Line(Indented(5, "A gamma match needs element 2; this design has one element."));
-    console.Beep();
-    console.ShortPause();
-    return;
-  }
-  console.Line(Indented(1, ""));
-  console.Prompt(Indented(5, "Enter Gamma Match center frequency (MHz): "));
-  float freq = state.PresentFreq;
-  if (console.ReadReal(freq) == ReadStatus::Bad || !(freq > 0.0F)) {
-    BadNumberPath(console);
-    return;
-  }
-  state.PresentFreq = freq;
-  state.Gamma.GammaLen = 0.0F;
-  ThinkingNote(console);
-  if (!AnalysisPass(console, state)) return;
-  AntennaFileLine(console, state);
-  ShowResultsOnScreen(console, state);
-  DesignGammaMatch(console, state.PresentFreq, state.Design.seg(2, 1).SegDia, state.Radiation.FeedR,
-                   state.Radiation.FeedX, state.Gamma);
 }
 
 }  // namespace yagi

@@ -2,10 +2,11 @@
 // normalized to wavelength and the gamma settings, then the results of a
 // frequency sweep, on the screen or paged on the printer, optionally with
 // every point's field pattern stored in a pattern file.
+#include "analyzer/sweep_table.h"
+
 #include <cmath>
 
 #include "analyzer/analysis_pass.h"
-#include "analyzer/analyzer.h"
 #include "analyzer/dialog_services.h"
 #include "console/number_format.h"
 #include "console/printer.h"

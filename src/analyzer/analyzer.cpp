@@ -1,11 +1,16 @@
 // The analyzer's main menu and command loop: the banner and the choices, the
-// dispatch with its error paths, the frequency dialog and the end of a run.
+// dispatch with its error paths and the end of a run.
+#include "analyzer/analyzer.h"
+
 #include <cmath>
 #include <memory>
 
-#include "analyzer/analyzer.h"
 #include "analyzer/dialog_services.h"
 #include "analyzer/enter_design.h"
+#include "analyzer/frequency_dialog.h"
+#include "analyzer/gamma_choice.h"
+#include "analyzer/results_choice.h"
+#include "analyzer/sweep_table.h"
 #include "console/number_format.h"
 
 namespace yagi {
@@ -46,18 +51,6 @@ void ShowMainMenu(Console& console, const AnalyzerState& state) {
 float BandCentre(const YagiDesign& d) { return std::sqrt(d.FreqLow * d.FreqHigh); }
 
 }  // namespace
-
-void FrequencyDialog(Console& console, AnalyzerState& state) {
-  console.Prompt(Indented(5, "Enter new frequency (MHz): "));
-  float freq = state.PresentFreq;
-  const ReadStatus status = console.ReadReal(freq);
-  // 0 keeps its meaning (no design); a negative frequency is no frequency.
-  if (status == ReadStatus::Bad || freq < 0.0F) {
-    BadNumberPath(console);
-    return;
-  }
-  state.PresentFreq = freq;
-}
 
 int RunAnalyzer(std::istream& in, std::ostream& out, ConsoleOptions options) {
   Console console(in, out, options);

@@ -1,0 +1,45 @@
+#include "analyzer/analysis_pass.h"
+
+#include "analyzer/dialog_services.h"
+#include "results/refusal_text.h"
+#include "results/show_results.h"
+
+namespace yagi {
+
+bool AnalysisPass(Console& console, AnalyzerState& state) {
+  // The radiation results are computed here, right after the currents, so
+  // that a design the model cannot take is refused before the screen is
+  // cleared for the display, like the half-wave warning.
+  std::optional<Refusal> refusal =
+      RunAnalysis(state.Design, state.PresentFreq, state.MutualSteps, state.SelfSteps, state.Work);
+  if (!refusal) {
+    refusal =
+        RadiationResults(state.Work, state.Design.Numel, state.Design.Driven, state.Radiation);
+  }
+  if (refusal) {
+    console.Line(RefusalRecord(*refusal));
+    console.ShortPause();
+    return false;
+  }
+  return true;
+}
+
+void ShowResultsOnScreen(Console& console, AnalyzerState& state) {
+  state.OutputChoice = 'S';
+  state.StorePattern = 'N';
+  state.Vswr = ShowResults(console.screen(), ResultsRouting{}, state.Design.Label,
+                           state.PresentFreq, state.Gamma, state.Radiation);
+}
+
+void ThinkingNote(Console& console) {
+  console.Line(Indented(1, ""));
+  console.Line(Indented(10, "Patience, please; I'm thinking..."));
+  console.Line(Indented(1, ""));
+}
+
+void AntennaFileLine(Console& console, const AnalyzerState& state) {
+  console.Line(Indented(5, "Antenna File: " + ShownName(state.FileName)));
+  console.Line(Indented(1, ""));
+}
+
+}  // namespace yagi
