@@ -1,5 +1,5 @@
-// The gamma match dialog, line for line, on the worked example's element:
-// prompts, rejections and their resumption points, bad numbers, another
+// The gamma match dialog, line for line, on the element of the designer's worked
+// examples: prompts, rejections and their resumption points, bad numbers, another
 // pass, and how the record is filled.
 #include "gamma/gamma_designer.h"
 

@@ -12,8 +12,9 @@
 namespace yagi {
 namespace {
 
-// The worked example's inputs: 14.2 MHz, a 1.0 in element, a 0.5 in rod 3.0
-// in from it, 50 ohm cable; the feed impedance is set per case (halved).
+// The gamma designer's worked examples: 14.2 MHz, a 1.0 in element, a 0.5
+// in rod 3.0 in from it, 50 ohm cable; the feed impedance is set per case
+// (halved).
 GammaInputs Example(float feedR, float feedX) {
   GammaInputs in;
   in.freqMhz = 14.2F;
@@ -26,8 +27,9 @@ GammaInputs Example(float feedR, float feedX) {
   return in;
 }
 
-// The values are given to three decimals: they must agree to half a unit in
-// the last place, and print exactly as the dialog's 7.3 and 8.3 fields show.
+// The worked sections were worked out to three decimals: they must agree to
+// half a unit in the last place, and print exactly as the dialog's 7.3 and
+// 8.3 fields show.
 TEST(GammaSectionTest, WorkedExamples) {
   struct Case {
     float feedR, feedX;

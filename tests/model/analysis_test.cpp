@@ -53,9 +53,10 @@ Complex FeedImpedance(const AnalysisWork& w, int n, int driven) {
   return w.vexc(driven) / CentreCurrent(w, n, driven);
 }
 
-// Worked values of one element of radius 0.001 wavelength fed at its centre
-// and of a parasitic element 0.15 wavelength behind a driven one; given to
-// 0.1 ohm, so each must lie within 0.05 ohm.
+// The two-shape model's worked examples: one element of radius 0.001
+// wavelength fed at its centre, and a parasitic element 0.15 wavelength
+// behind a driven one. Their feed impedances were worked out to 0.1 ohm, so
+// each must lie within 0.05 ohm.
 TEST(SolveCurrents, WorkedFeedImpedances) {
   struct Case {
     const char* name;
@@ -82,8 +83,9 @@ TEST(SolveCurrents, WorkedFeedImpedances) {
   }
 }
 
-// The coefficients of the worked single element, given to five decimals
-// (the centre current to six), and the centre current they make.
+// The shape coefficients of the model's worked single element, worked out
+// to five decimals (the centre current to six), and the centre current they
+// make.
 TEST(SolveCurrents, WorkedSingleElementCurrents) {
   auto w = NewWork();
   SetGeometry(*w, {0.24F}, 0.001F, {}, 1);

@@ -28,9 +28,10 @@ YagiDesign WorkedExample() {
   return d;
 }
 
-// The worked example, values given to four decimals (two for EquivLen), so
-// each must round to what is given: tolerance half a unit of the last place
-// plus float noise.
+// The equivalence's worked example (a 1.0-inch and a 0.75-inch tube of 60
+// inches each), its values worked out to four decimals (two for EquivLen),
+// so each must round to the worked value: tolerance half a unit of the last
+// place plus float noise.
 TEST(EquivElements, WorkedExampleTwoSegments) {
   const YagiDesign d = WorkedExample();
   std::array<float, kAnalyzerCapacity> equivLen{};

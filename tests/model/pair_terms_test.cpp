@@ -34,10 +34,11 @@ void ExpectTerms(const PairTermsResult& got, const Terms& want, float tol, float
   }
 }
 
-// Values given to four decimals: the computed term must round to them, so
-// the tolerance is half a unit of the fourth decimal. The real part of the
-// self term's Zcc evaluates to -0.56785, on the rounding edge of the given
-// -0.5679, and is held to 1.5e-4.
+// The coupling terms' worked self and mutual examples, worked out to four
+// decimals: the computed term must round to them, so the tolerance is half
+// a unit of the fourth decimal. The real part of the self term's Zcc
+// evaluates to -0.56785, on the rounding edge of the worked -0.5679, and is
+// held to 1.5e-4.
 TEST(PairTerms, WorkedSelfAndMutualTerms) {
   struct Case {
     const char* name;

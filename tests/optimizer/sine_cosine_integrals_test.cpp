@@ -39,8 +39,10 @@ struct HandbookValue {
   double ci;
 };
 
-// Worked values, four decimals: the rounding of the values themselves
-// (5e-5) plus the series' stopping rule below 1 (terms up to 5e-5 dropped).
+// Tabulated values of Si and Ci at four decimals, the ones the optimizer's
+// mutual impedances were worked out with: the rounding of the values
+// themselves (5e-5) plus the series' stopping rule below 1 (terms up to 5e-5
+// dropped).
 TEST(SineCosineIntegrals, HandbookValuesToFourDecimals) {
   const HandbookValue table[] = {
       {0.5F, 0.4931, -0.1778},

@@ -25,7 +25,8 @@ struct MutualCase {
   float x;
 };
 
-// Worked values to 0.01 ohm.
+// The optimizer model's worked mutual impedances of two half-wave dipoles,
+// worked out to 0.01 ohm.
 TEST(MutualZ, HalfWaveDipolesSideBySide) {
   const MutualCase table[] = {
       {0.1F, 67.33F, 7.54F},
@@ -50,8 +51,9 @@ TEST(MutualZ, FarAndNearLimits) {
   EXPECT_GT(std::abs(atZero), 100.0F);
 }
 
-// F = 14 MHz, StdDia = 1.0 inch: L10 = 3.2269, K = 0.96257; a 428-inch
-// element gets 73 + j57.07 ohms (to 0.01 ohm).
+// The optimizer model's worked self-impedance: F = 14 MHz, StdDia = 1.0
+// inch: L10 = 3.2269, K = 0.96257; a 428-inch element gets 73 + j57.07 ohms
+// (worked out to 0.01 ohm).
 TEST(SelfZ, WorkedElementAtFourteenMegahertz) {
   const Complex z = SelfZ(428.0F, 1.0F, kWaveLen14);
   EXPECT_EQ(z.real(), 73.0F);

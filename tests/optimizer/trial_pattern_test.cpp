@@ -103,8 +103,9 @@ struct WorkedCase {
   float frontBackDb;
 };
 
-// Three uniform 1.0-inch elements of 428, 408 and 388 inches spaced 96 and
-// 96 inches; worked values within 0.02.
+// The optimizer's worked three-element beam: uniform 1.0-inch elements of
+// 428, 408 and 388 inches spaced 96 and 96 inches. Its gain and F/B were
+// worked out to 0.01 dB; the model must agree within 0.02.
 TEST(EvaluateTrial, WorkedThreeElementBeam) {
   const PatternTables tables = Tables();
   const OptimizerDesign d = ThreeElementBeam();
@@ -122,7 +123,8 @@ TEST(EvaluateTrial, WorkedThreeElementBeam) {
   }
 }
 
-// Two elements, 428 and 408 inches, spaced 60 inches, element 2 fed.
+// The optimizer's worked two-element beam: 428 and 408 inches, spaced 60
+// inches, element 2 fed.
 TEST(EvaluateTrial, WorkedTwoElementBeam) {
   TrialWorkspace w;
   const TrialFigures f = EvaluateTrial(UniformDesign({214, 204}, {60}), 14.0F, Tables(), w);
