@@ -6,7 +6,8 @@
 # TARGET is a name under fuzz/corpus/ (read_design, list_read, console_read,
 # analyzer, optimizer). Each target works in BUILD_DIR/fuzz-run/TARGET/: its
 # growing corpus (seeded from fuzz/corpus/TARGET, plus the sample designs
-# and the fixtures for read_design), the findings (crash-*, timeout-*, ...)
+# and the files of tests/fixtures/scratch.files for read_design, laid out in
+# seeds/), the findings (crash-*, timeout-*, ...)
 # and the scratch folder of the dialog targets. --seeds-only starts from the
 # seeds alone in a fresh folder, as `make test` does, so that a short run is
 # the same on every machine.
@@ -42,12 +43,23 @@ else
   inner='exec "$@"'
 fi
 
+# The data file reader also starts from the files the dialogs meet in their
+# working folder, laid out where libFuzzer reads them: in a folder.
+if [[ " $* " == *" read_design "* ]]; then
+  rm -rf "$runs/read_design/seeds"
+  if ! bash "$repo/tests/fixtures/lay_out.sh" "$repo/tests/fixtures/scratch.files" "$runs/read_design/seeds"; then
+    echo "fuzz/run.sh: cannot lay out the seeds of read_design" >&2
+    exit 1
+  fi
+fi
+
 pids=()
 for t in "$@"; do
   dir=$runs/$t
   mkdir -p "$dir/corpus" "$dir/findings" "$dir/scratch"
-  seeds=("$here/corpus/$t")
-  [ "$t" = read_design ] && seeds+=("$repo/examples" "$here/fixtures")
+  seeds=()
+  [ -d "$here/corpus/$t" ] && seeds+=("$here/corpus/$t")
+  [ "$t" = read_design ] && seeds+=("$repo/examples" "$dir/seeds")
   dict=()
   [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
   # Long enough for a 10000-point sweep of a small design under the sanitizers;
