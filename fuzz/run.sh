@@ -3,13 +3,12 @@
 #
 #   fuzz/run.sh BUILD_DIR SECONDS [--seeds-only] TARGET...
 #
-# TARGET is a name under fuzz/corpus/ (read_design, list_read, console_read,
-# analyzer, optimizer). Each target works in BUILD_DIR/fuzz-run/TARGET/: its
-# growing corpus (seeded from fuzz/corpus/TARGET, plus the sample designs
-# and the fixtures for read_design), the findings (crash-*, timeout-*, ...)
-# and the scratch folder of the dialog targets. --seeds-only starts from the
-# seeds alone in a fresh folder, as `make test` does, so that a short run is
-# the same on every machine.
+# TARGET is one of read_design, list_read, console_read, analyzer, optimizer.
+# Each target works in BUILD_DIR/fuzz-run/TARGET/: its growing corpus, its
+# seeds from elsewhere in the tree (seeds/, see stage_seeds), the findings
+# (crash-*, timeout-*, ...) and the scratch folder of the dialog targets.
+# --seeds-only starts from the seeds alone in a fresh folder, as `make test`
+# does, so that a short run is the same on every machine.
 #
 # The dialogs open whatever file names they are typed, so where it can the
 # script runs the targets with the whole file system read-only except their
@@ -42,12 +41,36 @@ else
   inner='exec "$@"'
 fi
 
+# Seeds: fuzz/corpus/TARGET/ holds those stored nowhere else. A dialog target
+# also starts from what is typed in every transcript of its program, and the
+# data file reader from the sample designs and the files the dialogs meet in
+# their working folder (tests/fixtures/scratch.files); stage_seeds TARGET
+# FOLDER copies those kept elsewhere into FOLDER, as libFuzzer reads folders.
+stage_seeds() {
+  local program f
+  case $1 in
+    analyzer | optimizer)
+      program=sorvatik
+      [ "$1" = optimizer ] && program=zandril
+      mkdir -p "$2" || return 1
+      for f in "$repo/tests/transcripts/$program"/*.in; do cp "$f" "$2/$(basename "$f" .in)" || return 1; done
+      ;;
+    read_design) bash "$repo/tests/fixtures/lay_out.sh" "$repo/tests/fixtures/scratch.files" "$2" ;;
+  esac
+}
+for t in "$@"; do
+  rm -rf "$runs/$t/seeds"
+  stage_seeds "$t" "$runs/$t/seeds" || { echo "fuzz/run.sh: cannot lay out the seeds of $t" >&2; exit 1; }
+done
+
 pids=()
 for t in "$@"; do
   dir=$runs/$t
   mkdir -p "$dir/corpus" "$dir/findings" "$dir/scratch"
-  seeds=("$here/corpus/$t")
-  [ "$t" = read_design ] && seeds+=("$repo/examples" "$here/fixtures")
+  seeds=()
+  [ -d "$here/corpus/$t" ] && seeds+=("$here/corpus/$t")
+  [ "$t" = read_design ] && seeds+=("$repo/examples")
+  [ -d "$dir/seeds" ] && seeds+=("$dir/seeds")
   dict=()
   [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
   # Long enough for a 10000-point sweep of a small design under the sanitizers;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs one end-to-end dialog: the real program, in a scratch folder holding the
-# sample designs (and NAME.files/ when present), with NAME.in on standard input.
+# sample designs and, when there is a NAME.files, the files it lists (laid out
+# by tests/fixtures/lay_out.sh from the fixtures stored once), with NAME.in on
+# standard input.
 # Passes when the program exits 0, writes nothing to standard error, its whole
 # standard output equals NAME.out byte for byte, and every file in NAME.expect/
 # equals the file of that name the run left in the scratch folder.
@@ -17,7 +19,10 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/transcript.$name.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 cp "$examples"/*.yag "$scratch"/ 2>/dev/null
-[ -d "$case_base.files" ] && cp -R "$case_base.files"/. "$scratch"/
+if [ -f "$case_base.files" ] && ! bash "$(dirname "$0")/../fixtures/lay_out.sh" "$case_base.files" "$scratch"; then
+  echo "the files of $case_base.files could not all be laid out"
+  exit 1
+fi
 
 ( cd "$scratch" && timeout 120 "$program" < "$case_base.in" > "$scratch/.stdout" 2> "$scratch/.stderr" )
 rc=$?
