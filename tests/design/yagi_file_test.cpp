@@ -243,10 +243,11 @@ TEST(RecordFitTest, AgreesWithTheWrittenRecordAtTheFieldEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(FitsBandEdgeRecord(c.value), c.bandEdge);
-    EXPECT_EQ(FitsSegDiaRecord(c.value), c.segDia);
-    EXPECT_EQ(FitsSegLenRecord(c.value), c.segLen);
-    EXPECT_EQ(FitsElSpaceRecord(c.value), c.segLen);
+    EXPECT_EQ(FitsRecord(RecordKind::FreqLow, c.value), c.bandEdge);
+    EXPECT_EQ(FitsRecord(RecordKind::FreqHigh, c.value), c.bandEdge);
+    EXPECT_EQ(FitsRecord(RecordKind::SegDia, c.value), c.segDia);
+    EXPECT_EQ(FitsRecord(RecordKind::SegLen, c.value), c.segLen);
+    EXPECT_EQ(FitsRecord(RecordKind::ElSpace, c.value), c.segLen);
     std::ostringstream low, dia, len, space;
     WriteFreqLowRecord(low, c.value);
     WriteSegDiaRecord(dia, c.value);
