@@ -39,7 +39,14 @@ std::string Article(std::string_view word) {
 // the smallest value, the minus sign.
 int IntegerDigits(const RecordField& f) { return f.width - f.decimals - 1; }
 
-std::string Nines(int count) { return std::string(static_cast<std::size_t>(count), '9'); }
+// A fixed-point number of nines: "99.999" for 2 and 3 digits, after `sign`.
+std::string AllNines(std::string_view sign, int integerDigits, int decimals) {
+  std::string text(sign);
+  text.append(static_cast<std::size_t>(integerDigits), '9');
+  text.push_back('.');
+  text.append(static_cast<std::size_t>(decimals), '9');
+  return text;
+}
 
 }  // namespace
 
@@ -49,7 +56,7 @@ bool FitsRecord(RecordKind kind, float value) {
     case FieldType::Real:
       return FormatReal(value, f.width, f.decimals).find('*') == std::string::npos;
     case FieldType::Integer:
-      // Far beyond any width the file uses, so the conversion is exact.
+      // The bound keeps the conversion defined; no field is nearly that wide.
       return std::fabs(value) < 1e9F && std::trunc(value) == value &&
              FormatInt(static_cast<std::int64_t>(value), f.width).find('*') == std::string::npos;
     case FieldType::Text:
@@ -60,16 +67,18 @@ bool FitsRecord(RecordKind kind, float value) {
 
 std::string LargestValueText(RecordKind kind) {
   const RecordField& f = Record(kind);
-  return Nines(IntegerDigits(f)) + "." + Nines(f.decimals);
+  return AllNines("", IntegerDigits(f), f.decimals);
 }
 
 std::string SmallestValueText(RecordKind kind) {
   const RecordField& f = Record(kind);
-  return "-" + Nines(IntegerDigits(f) - 1) + "." + Nines(f.decimals);
+  return AllNines("-", IntegerDigits(f) - 1, f.decimals);
 }
 
 std::string FirstTooLargeText(RecordKind kind) {
-  return "1" + std::string(static_cast<std::size_t>(IntegerDigits(Record(kind))), '0');
+  std::string text = "1";
+  text.append(static_cast<std::size_t>(IntegerDigits(Record(kind))), '0');
+  return text;
 }
 
 std::string ColumnsText(RecordKind kind) {
