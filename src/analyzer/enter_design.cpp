@@ -48,17 +48,23 @@ Entry AskCount(Console& console, const std::string& prompt, std::int32_t& count,
 // would be lost, so the entry takes only what its record can hold.
 std::string BandEdgeRefusal(float v) {
   if (v < 0.0F) return "A band edge cannot be negative.";
-  return FitsBandEdgeRecord(v) ? "" : "The data file holds band edges below 1000 MHz.";
+  // One text for both band edges, whose fields are alike.
+  static_assert(Record(RecordKind::FreqLow).width == Record(RecordKind::FreqHigh).width &&
+                Record(RecordKind::FreqLow).decimals == Record(RecordKind::FreqHigh).decimals);
+  if (FitsRecord(RecordKind::FreqLow, v)) return "";
+  return "The data file holds band edges below " + FirstTooLargeText(RecordKind::FreqLow) + " " +
+         std::string(Record(RecordKind::FreqLow).unit) + ".";
 }
-std::string SegDiaRefusal(float v) {
-  return FitsSegDiaRecord(v) ? "" : "The data file holds diameters from -9.999 to 99.999 inches.";
+// "The data file holds diameters from -9.999 to 99.999 inches."
+std::string RecordRangeRefusal(RecordKind kind, float v) {
+  if (FitsRecord(kind, v)) return "";
+  const RecordField& f = Record(kind);
+  return "The data file holds " + std::string(f.what) + "s from " + SmallestValueText(kind) +
+         " to " + LargestValueText(kind) + " " + std::string(f.unit) + ".";
 }
-std::string SegLenRefusal(float v) {
-  return FitsSegLenRecord(v) ? "" : "The data file holds lengths from -99.999 to 999.999 inches.";
-}
-std::string ElSpaceRefusal(float v) {
-  return FitsElSpaceRecord(v) ? "" : "The data file holds spacings from -99.999 to 999.999 inches.";
-}
+std::string SegDiaRefusal(float v) { return RecordRangeRefusal(RecordKind::SegDia, v); }
+std::string SegLenRefusal(float v) { return RecordRangeRefusal(RecordKind::SegLen, v); }
+std::string ElSpaceRefusal(float v) { return RecordRangeRefusal(RecordKind::ElSpace, v); }
 
 // The design typed value by value in the order of the data file: label,
 // element count, driven element, band edges, then for each element its

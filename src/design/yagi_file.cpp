@@ -9,22 +9,31 @@ namespace {
 
 constexpr std::size_t kMaxFileLine = 512;  // every record fits in 50 columns
 
-// Widths of the real fields; every real is written with 3 decimals.
-constexpr int kBandEdgeWidth = 7;
-constexpr int kSegDiaWidth = 6;
-constexpr int kSegLenWidth = 7;
-constexpr int kElSpaceWidth = 7;
-constexpr int kDecimals = 3;
-
-std::string RealField(float value, int width) { return FormatReal(value, width, kDecimals); }
-bool Fits(float value, int width) { return RealField(value, width).find('*') == std::string::npos; }
-
 void Line(std::ostream& out, std::string_view text) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out << "\r\n";
 }
 
-std::string TwoWide(int k) { return FormatInt(k, 2); }
+// The record's key with element k's number in place of its marks.
+std::string Key(const RecordField& f, int k) {
+  std::string key(f.key);
+  const std::string number = FormatInt(k, kElementNumberWidth);
+  for (std::size_t at = key.find(kElementNumberMark); at != std::string::npos;
+       at = key.find(kElementNumberMark, at + number.size())) {
+    key.replace(at, kElementNumberMark.size(), number);
+  }
+  return key;
+}
+
+void IntRecord(std::ostream& out, RecordKind kind, std::int32_t value, int k = 0) {
+  const RecordField& f = Record(kind);
+  Line(out, Key(f, k) + FormatInt(value, f.width));
+}
+
+void RealRecord(std::ostream& out, RecordKind kind, float value, int k = 0) {
+  const RecordField& f = Record(kind);
+  Line(out, Key(f, k) + FormatReal(value, f.width, f.decimals));
+}
 
 // The field's characters with the blanks taken out.
 std::string Compact(std::string_view line, int first, int last) {
@@ -41,37 +50,33 @@ std::string Compact(std::string_view line, int first, int last) {
 std::string FitLabel(std::string_view text) { return PadText(text, kLabelLength); }
 
 void WriteLabelRecord(std::ostream& out, std::string_view label) {
-  Line(out, PadText(label, kLabelLength));
+  const RecordField& f = Record(RecordKind::Label);
+  Line(out, Key(f, 0) + PadText(label, static_cast<std::size_t>(f.width)));
 }
 void WriteNumelRecord(std::ostream& out, std::int32_t numel) {
-  Line(out, " Numel = " + TwoWide(numel));
+  IntRecord(out, RecordKind::Numel, numel);
 }
 void WriteDrivenRecord(std::ostream& out, std::int32_t driven) {
-  Line(out, " Driven = " + TwoWide(driven));
+  IntRecord(out, RecordKind::Driven, driven);
 }
 void WriteFreqLowRecord(std::ostream& out, float freqLow) {
-  Line(out, " FreqLow = " + RealField(freqLow, kBandEdgeWidth));
+  RealRecord(out, RecordKind::FreqLow, freqLow);
 }
 void WriteFreqHighRecord(std::ostream& out, float freqHigh) {
-  Line(out, " FreqHigh = " + RealField(freqHigh, kBandEdgeWidth));
+  RealRecord(out, RecordKind::FreqHigh, freqHigh);
 }
 void WriteElementHeaderRecord(std::ostream& out, int k, std::int32_t maxSeg) {
-  Line(out, " Element(" + TwoWide(k) + ") MaxSeg(" + TwoWide(k) + ") = " + FormatInt(maxSeg, 1));
+  IntRecord(out, RecordKind::ElementHeader, maxSeg, k);
 }
 void WriteSegDiaRecord(std::ostream& out, float segDia) {
-  Line(out, " " + RealField(segDia, kSegDiaWidth));
+  RealRecord(out, RecordKind::SegDia, segDia);
 }
 void WriteSegLenRecord(std::ostream& out, float segLen) {
-  Line(out, " " + RealField(segLen, kSegLenWidth));
+  RealRecord(out, RecordKind::SegLen, segLen);
 }
 void WriteElSpaceRecord(std::ostream& out, int k, float elSpace) {
-  Line(out, " ElSpace(" + TwoWide(k) + ") = " + RealField(elSpace, kElSpaceWidth));
+  RealRecord(out, RecordKind::ElSpace, elSpace, k);
 }
-
-bool FitsBandEdgeRecord(float freqMhz) { return Fits(freqMhz, kBandEdgeWidth); }
-bool FitsSegDiaRecord(float segDia) { return Fits(segDia, kSegDiaWidth); }
-bool FitsSegLenRecord(float segLen) { return Fits(segLen, kSegLenWidth); }
-bool FitsElSpaceRecord(float elSpace) { return Fits(elSpace, kElSpaceWidth); }
 
 std::string FieldText(std::string_view line, int first, int last) {
   std::string out;
@@ -129,6 +134,16 @@ bool ReadFileLine(std::istream& in, std::string& line) {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return gotAny;
+}
+
+bool ReadRecordValue(std::string_view line, RecordKind kind, std::int32_t& value) {
+  const RecordField& f = Record(kind);
+  return ReadIntField(line, f.firstColumn, LastColumn(f), value);
+}
+
+bool ReadRecordValue(std::string_view line, RecordKind kind, float& value) {
+  const RecordField& f = Record(kind);
+  return ReadRealField(line, f.firstColumn, LastColumn(f), value);
 }
 
 ReadErrorText DescribeReadErrorInParts(std::string_view fileName, const DesignReadError& error) {

@@ -1,6 +1,7 @@
 // The yagi data file: one value per line in fixed columns, lines ending in
 // CR LF. Each record kind is described once by its key text, value column and
-// width; the writers and the reader both follow that description.
+// width (design/yagi_records.h); the writers and the reader both follow that
+// description.
 //
 // Reading takes the value columns only: keys and element numbers inside the
 // keys are never compared, blanks inside a field count for nothing, an
@@ -17,6 +18,7 @@
 #include <string_view>
 
 #include "design/yagi_design.h"
+#include "design/yagi_records.h"
 
 namespace yagi {
 
@@ -31,15 +33,6 @@ void WriteSegDiaRecord(std::ostream& out, float segDia);
 void WriteSegLenRecord(std::ostream& out, float segLen);
 void WriteElSpaceRecord(std::ostream& out, int k, float elSpace);
 
-// Whether a value can be written in its record's field, and so be read back:
-// one that does not fit is written as asterisks (1000 MHz or more, a diameter
-// of 100 inches or more, a length or spacing of 1000 inches or more, and
-// negative values with one digit fewer).
-bool FitsBandEdgeRecord(float freqMhz);
-bool FitsSegDiaRecord(float segDia);
-bool FitsSegLenRecord(float segLen);
-bool FitsElSpaceRecord(float elSpace);
-
 // ---- field readers over one line (columns counted from 1) -----------------
 // The text of columns first..last of a line, padded with blanks.
 std::string FieldText(std::string_view line, int first, int last);
@@ -47,6 +40,9 @@ std::string FieldText(std::string_view line, int first, int last);
 bool ReadIntField(std::string_view line, int first, int last, std::int32_t& value);
 // A real field; false when it holds something else.
 bool ReadRealField(std::string_view line, int first, int last, float& value);
+// The value columns of a record of that kind.
+bool ReadRecordValue(std::string_view line, RecordKind kind, std::int32_t& value);
+bool ReadRecordValue(std::string_view line, RecordKind kind, float& value);
 
 // A line of a data file without its line end, cut at a length no record
 // needs, so that a huge or binary file cannot exhaust memory.
@@ -94,64 +90,47 @@ void WriteDesign(std::ostream& out, const YagiDesignOf<C>& d) {
 template <int C>
 std::optional<DesignReadError> ReadDesign(std::istream& in, YagiDesignOf<C>& d,
                                           bool checkDriven = true) {
+  using enum RecordKind;
   std::string line;
   int lineNo = 0;
-  const auto next = [&](const char* what) -> std::optional<DesignReadError> {
+  const auto next = [&](const std::string& what) -> std::optional<DesignReadError> {
     ++lineNo;
-    if (!ReadFileLine(in, line)) {
-      return DesignReadError{lineNo, std::string(what) + ", but the file ends"};
-    }
+    if (!ReadFileLine(in, line)) return DesignReadError{lineNo, what + ", but the file ends"};
     return std::nullopt;
   };
   const auto bad = [&](std::string what) { return DesignReadError{lineNo, std::move(what)}; };
+  // The next line as a record of `kind` of element k, segment j, its value
+  // into `value`.
+  const auto read = [&](RecordKind kind, auto& value, int k = 0,
+                        int j = 0) -> std::optional<DesignReadError> {
+    if (auto e = next(RecordName(kind, k, j))) return e;
+    if (!ReadRecordValue(line, kind, value)) return bad(ValueExpected(kind, k, j));
+    return std::nullopt;
+  };
 
-  if (auto e = next("the label line")) return e;
-  d.Label = FieldText(line, 1, kLabelLength);
+  if (auto e = next(RecordName(Label))) return e;
+  d.Label = FieldText(line, Record(Label).firstColumn, LastColumn(Record(Label)));
 
-  if (auto e = next("the element count")) return e;
-  if (!ReadIntField(line, 10, 11, d.Numel))
-    return bad("a whole number in columns 10-11 (element count)");
-  if (d.Numel < 1 || d.Numel > C) {
-    return bad("an element count from 1 to " + std::to_string(C) + " in columns 10-11");
-  }
-  if (auto e = next("the driven element")) return e;
-  if (!ReadIntField(line, 11, 12, d.Driven))
-    return bad("a whole number in columns 11-12 (driven element)");
+  if (auto e = read(Numel, d.Numel)) return e;
+  if (d.Numel < 1 || d.Numel > C) return bad(RangeExpected(Numel, 1, C));
+  if (auto e = read(Driven, d.Driven)) return e;
   if (checkDriven && (d.Driven < 1 || d.Driven > d.Numel)) {
-    return bad("a driven element from 1 to " + std::to_string(d.Numel) + " in columns 11-12");
+    return bad(RangeExpected(Driven, 1, d.Numel));
   }
-  if (auto e = next("the low band edge")) return e;
-  if (!ReadRealField(line, 12, 18, d.FreqLow))
-    return bad("a number in columns 12-18 (low band edge, MHz)");
-  if (auto e = next("the high band edge")) return e;
-  if (!ReadRealField(line, 13, 19, d.FreqHigh))
-    return bad("a number in columns 13-19 (high band edge, MHz)");
+  if (auto e = read(FreqLow, d.FreqLow)) return e;
+  if (auto e = read(FreqHigh, d.FreqHigh)) return e;
 
   for (int k = 1; k <= d.Numel; ++k) {
-    const std::string el = "element " + std::to_string(k);
-    if (auto e = next(("the header of " + el).c_str())) return e;
-    if (!ReadIntField(line, 27, 27, d.maxSeg(k))) {
-      return bad("a segment count in column 27 (" + el + ")");
-    }
+    if (auto e = read(ElementHeader, d.maxSeg(k), k)) return e;
     if (d.maxSeg(k) < 0 || d.maxSeg(k) > kMaxSegments) {
-      return bad("a segment count from 0 to 7 in column 27 (" + el + ")");
+      return bad(RangeExpected(ElementHeader, 0, kMaxSegments, k));
     }
     for (int j = 1; j <= d.maxSeg(k); ++j) {
-      const std::string sg = "segment " + std::to_string(j) + " of " + el;
-      if (auto e = next(("the diameter of " + sg).c_str())) return e;
-      if (!ReadRealField(line, 2, 7, d.seg(k, j).SegDia)) {
-        return bad("a diameter in columns 2-7 (" + sg + ")");
-      }
-      if (auto e = next(("the length of " + sg).c_str())) return e;
-      if (!ReadRealField(line, 2, 8, d.seg(k, j).SegLen)) {
-        return bad("a length in columns 2-8 (" + sg + ")");
-      }
+      if (auto e = read(SegDia, d.seg(k, j).SegDia, k, j)) return e;
+      if (auto e = read(SegLen, d.seg(k, j).SegLen, k, j)) return e;
     }
     if (k < d.Numel) {
-      if (auto e = next(("the spacing after " + el).c_str())) return e;
-      if (!ReadRealField(line, 16, 22, d.elSpace(k))) {
-        return bad("a spacing in columns 16-22 (" + el + " to the next)");
-      }
+      if (auto e = read(ElSpace, d.elSpace(k), k)) return e;
     }
   }
   return std::nullopt;

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/number_format.h"
 #include "console/records.h"
 #include "design/yagi_file.h"
 #include "optimizer/trial_model.h"
@@ -42,10 +41,6 @@ mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return static_cast<mode_t>(0666 & ~mask);
-}
-
-bool Fits(float value, int width) {
-  return FormatReal(value, width, 3).find('*') == std::string::npos;
 }
 
 std::string NotSaved(const std::string& name, const std::string& why) {
@@ -86,16 +81,15 @@ OptimizerDesign SavedForm(const OptimizerDesign& design, float freqLow, float fr
 }
 
 std::optional<std::string> ValueThatDoesNotFit(const OptimizerDesign& d) {
-  if (!Fits(d.FreqLow, 7)) return std::string("the low band edge");
-  if (!Fits(d.FreqHigh, 7)) return std::string("the high band edge");
+  using enum RecordKind;
+  if (!FitsRecord(FreqLow, d.FreqLow)) return RecordName(FreqLow);
+  if (!FitsRecord(FreqHigh, d.FreqHigh)) return RecordName(FreqHigh);
   for (int k = 1; k <= d.Numel; ++k) {
-    const std::string el = "element " + std::to_string(k);
     for (int j = 1; j <= d.maxSeg(k); ++j) {
-      const std::string sg = "segment " + std::to_string(j) + " of " + el;
-      if (!Fits(d.seg(k, j).SegDia, 6)) return "the diameter of " + sg;
-      if (!Fits(d.seg(k, j).SegLen, 7)) return "the length of " + sg;
+      if (!FitsRecord(SegDia, d.seg(k, j).SegDia)) return RecordName(SegDia, k, j);
+      if (!FitsRecord(SegLen, d.seg(k, j).SegLen)) return RecordName(SegLen, k, j);
     }
-    if (k < d.Numel && !Fits(d.elSpace(k), 7)) return "the spacing after " + el;
+    if (k < d.Numel && !FitsRecord(ElSpace, d.elSpace(k))) return RecordName(ElSpace, k);
   }
   return std::nullopt;
 }

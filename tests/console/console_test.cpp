@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
 
 #include "console/printer.h"
 #include "console/records.h"
@@ -158,6 +162,50 @@ TEST(ConsoleReadTest, ExhaustedInputThrowsEveryTime) {
   Session t("5");
   EXPECT_EQ(t.console.ReadInt(n), ReadStatus::Good);
   EXPECT_EQ(n, 5);
+}
+
+// Input that ends once for every empty entry of `script` and gives the text
+// of the others, like a terminal where Ctrl-D is pressed between lines.
+class ScriptedInput : public std::streambuf {
+ public:
+  explicit ScriptedInput(std::vector<std::optional<std::string>> script)
+      : script_(std::move(script)) {}
+
+ protected:
+  int_type underflow() override {
+    if (next_ == script_.size()) return traits_type::eof();
+    std::optional<std::string>& piece = script_[next_++];
+    if (!piece) return traits_type::eof();
+    setg(piece->data(), piece->data(), piece->data() + piece->size());
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::vector<std::optional<std::string>> script_;
+  std::size_t next_ = 0;
+};
+
+// At a terminal an end of input is survived 49 times in a row; the 50th
+// means the terminal is gone. A line read in between starts the count again.
+TEST(ConsoleReadTest, ATerminalEndingFiftyTimesInARowIsExhausted) {
+  std::vector<std::optional<std::string>> script(49, std::nullopt);
+  script.emplace_back("7\n");
+  script.insert(script.end(), 50, std::nullopt);
+  ScriptedInput input(std::move(script));
+  std::istream in(&input);
+  std::ostringstream out;
+  Console console(in, out, ConsoleOptions{.inputIsTerminal = true});
+  std::int32_t n = 3;
+  for (int i = 1; i <= 49; ++i) {
+    ASSERT_EQ(console.ReadInt(n), ReadStatus::EndOfInput) << "end " << i;
+  }
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(console.ReadInt(n), ReadStatus::Good);
+  EXPECT_EQ(n, 7);
+  for (int i = 1; i <= 49; ++i) {
+    ASSERT_EQ(console.ReadInt(n), ReadStatus::EndOfInput) << "end " << i << " after the line";
+  }
+  EXPECT_THROW(console.ReadInt(n), InputExhausted);
 }
 
 TEST(ConsoleReadTest, VeryLongLinesAreCut) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
 namespace yagi {
@@ -264,10 +265,11 @@ TEST(RecordFitTest, AgreesWithTheWrittenRecordAtTheFieldEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(FitsBandEdgeRecord(c.value), c.bandEdge);
-    EXPECT_EQ(FitsSegDiaRecord(c.value), c.segDia);
-    EXPECT_EQ(FitsSegLenRecord(c.value), c.segLen);
-    EXPECT_EQ(FitsElSpaceRecord(c.value), c.segLen);
+    EXPECT_EQ(FitsRecord(RecordKind::FreqLow, c.value), c.bandEdge);
+    EXPECT_EQ(FitsRecord(RecordKind::FreqHigh, c.value), c.bandEdge);
+    EXPECT_EQ(FitsRecord(RecordKind::SegDia, c.value), c.segDia);
+    EXPECT_EQ(FitsRecord(RecordKind::SegLen, c.value), c.segLen);
+    EXPECT_EQ(FitsRecord(RecordKind::ElSpace, c.value), c.segLen);
     std::ostringstream low, dia, len, space;
     WriteFreqLowRecord(low, c.value);
     WriteSegDiaRecord(dia, c.value);
@@ -278,6 +280,201 @@ TEST(RecordFitTest, AgreesWithTheWrittenRecordAtTheFieldEdges) {
     EXPECT_EQ(len.str().find('*') == std::string::npos, c.segLen);
     EXPECT_EQ(space.str().find('*') == std::string::npos, c.segLen);
   }
+}
+
+// Each real field at the edges its width and decimals give it: the largest
+// and smallest values are written in full and read back equal, one step
+// beyond them does not fit and is written as asterisks. The edges are typed
+// here, not taken from the record table, so a changed width shows.
+struct FieldEdgeCase {
+  RecordKind kind;
+  float largest, smallest;            // the edges the field holds
+  float aboveLargest, belowSmallest;  // one step of the last decimal beyond
+  const char* largestLine;
+  const char* smallestLine;
+  const char* asteriskLine;
+  const char* firstTooLarge;  // in the entry dialog's range text
+};
+
+const FieldEdgeCase kFieldEdges[] = {
+    {RecordKind::FreqLow, 999.999F, -99.999F, 1000.0F, -100.0F, " FreqLow = 999.999",
+     " FreqLow = -99.999", " FreqLow = *******", "1000"},
+    {RecordKind::FreqHigh, 999.999F, -99.999F, 1000.0F, -100.0F, " FreqHigh = 999.999",
+     " FreqHigh = -99.999", " FreqHigh = *******", "1000"},
+    {RecordKind::SegDia, 99.999F, -9.999F, 100.0F, -10.0F, " 99.999", " -9.999", " ******", "100"},
+    {RecordKind::SegLen, 999.999F, -99.999F, 1000.0F, -100.0F, " 999.999", " -99.999", " *******",
+     "1000"},
+    {RecordKind::ElSpace, 999.999F, -99.999F, 1000.0F, -100.0F, " ElSpace( 1) = 999.999",
+     " ElSpace( 1) = -99.999", " ElSpace( 1) = *******", "1000"},
+};
+
+// The one record of that kind, as WriteDesign writes it for element 1.
+std::string RecordLine(RecordKind kind, float value) {
+  std::ostringstream out;
+  switch (kind) {
+    case RecordKind::FreqLow:
+      WriteFreqLowRecord(out, value);
+      break;
+    case RecordKind::FreqHigh:
+      WriteFreqHighRecord(out, value);
+      break;
+    case RecordKind::SegDia:
+      WriteSegDiaRecord(out, value);
+      break;
+    case RecordKind::SegLen:
+      WriteSegLenRecord(out, value);
+      break;
+    case RecordKind::ElSpace:
+      WriteElSpaceRecord(out, 1, value);
+      break;
+    default:
+      ADD_FAILURE() << "not a real record";
+  }
+  std::string line = out.str();
+  EXPECT_TRUE(line.ends_with("\r\n")) << line;
+  if (line.ends_with("\r\n")) line.resize(line.size() - 2);
+  return line;
+}
+
+// A two-element design with every real field set to `value`.
+YagiDesign AllRealFields(float value) {
+  YagiDesign d = TwoElementTest();
+  d.FreqLow = d.FreqHigh = value;
+  for (int k = 1; k <= d.Numel; ++k) {
+    for (int j = 1; j <= d.maxSeg(k); ++j) d.seg(k, j) = {value, value};
+  }
+  d.elSpace(1) = value;
+  return d;
+}
+
+// The field of `d` that the record of that kind holds (element 1, segment 2).
+float& RealField(YagiDesign& d, RecordKind kind) {
+  switch (kind) {
+    case RecordKind::FreqLow:
+      return d.FreqLow;
+    case RecordKind::FreqHigh:
+      return d.FreqHigh;
+    case RecordKind::SegDia:
+      return d.seg(1, 2).SegDia;
+    case RecordKind::SegLen:
+      return d.seg(1, 2).SegLen;
+    default:  // RecordKind::ElSpace
+      return d.elSpace(1);
+  }
+}
+
+TEST(RecordFieldEdgeTest, EdgesAreWrittenAndReadBackAndOneStepBeyondIsRefused) {
+  for (const FieldEdgeCase& c : kFieldEdges) {
+    SCOPED_TRACE(c.largestLine);
+    EXPECT_TRUE(FitsRecord(c.kind, c.largest));
+    EXPECT_TRUE(FitsRecord(c.kind, c.smallest));
+    EXPECT_FALSE(FitsRecord(c.kind, c.aboveLargest));
+    EXPECT_FALSE(FitsRecord(c.kind, c.belowSmallest));
+
+    EXPECT_EQ(RecordLine(c.kind, c.largest), c.largestLine);
+    EXPECT_EQ(RecordLine(c.kind, c.smallest), c.smallestLine);
+    EXPECT_EQ(RecordLine(c.kind, c.aboveLargest), c.asteriskLine);
+    EXPECT_EQ(RecordLine(c.kind, c.belowSmallest), c.asteriskLine);
+
+    for (const float edge : {c.largest, c.smallest}) {
+      float back = 0.0F;
+      EXPECT_TRUE(ReadRecordValue(RecordLine(c.kind, edge), c.kind, back));
+      EXPECT_EQ(back, edge);
+    }
+    float back = 0.0F;
+    EXPECT_FALSE(ReadRecordValue(c.asteriskLine, c.kind, back));
+
+    // The entry dialog's range text: "from -9.999 to 99.999", "below 1000".
+    std::ostringstream largest, smallest;
+    largest << std::fixed << std::setprecision(3) << c.largest;
+    smallest << std::fixed << std::setprecision(3) << c.smallest;
+    EXPECT_EQ(LargestValueText(c.kind), largest.str());
+    EXPECT_EQ(SmallestValueText(c.kind), smallest.str());
+    EXPECT_EQ(FirstTooLargeText(c.kind), c.firstTooLarge);
+  }
+}
+
+TEST(RecordFieldEdgeTest, AWholeDesignAtTheEdgesReadsBackEqual) {
+  for (const bool atLargest : {true, false}) {
+    SCOPED_TRACE(atLargest ? "largest" : "smallest");
+    // The diameter's edges are narrower than the others': set them apart.
+    YagiDesign d = AllRealFields(atLargest ? 999.999F : -99.999F);
+    for (int k = 1; k <= d.Numel; ++k) {
+      for (int j = 1; j <= d.maxSeg(k); ++j) d.seg(k, j).SegDia = atLargest ? 99.999F : -9.999F;
+    }
+    std::ostringstream out;
+    WriteDesign(out, d);
+    EXPECT_EQ(out.str().find('*'), std::string::npos) << out.str();
+    std::istringstream in(out.str());
+    YagiDesign back;
+    ASSERT_EQ(ReadDesign(in, back), std::nullopt) << out.str();
+    ExpectSameDesign(back, d);
+  }
+  // One step beyond in any one field makes the file unreadable at that field.
+  for (const FieldEdgeCase& c : kFieldEdges) {
+    SCOPED_TRACE(c.asteriskLine);
+    YagiDesign d = TwoElementTest();
+    RealField(d, c.kind) = c.aboveLargest;
+    std::ostringstream out;
+    WriteDesign(out, d);
+    EXPECT_NE(out.str().find(std::string(c.asteriskLine) + "\r\n"), std::string::npos);
+    std::istringstream in(out.str());
+    YagiDesign back;
+    EXPECT_TRUE(ReadDesign(in, back).has_value());
+  }
+}
+
+// Integer fields hold whole numbers of their width.
+TEST(RecordFieldEdgeTest, IntegerFields) {
+  struct Case {
+    RecordKind kind;
+    float value;
+    bool fits;
+  };
+  const Case cases[] = {
+      {RecordKind::Numel, 99.0F, true},          {RecordKind::Numel, 100.0F, false},
+      {RecordKind::Numel, -9.0F, true},          {RecordKind::Numel, -10.0F, false},
+      {RecordKind::Driven, 2.5F, false},         {RecordKind::Driven, 0.0F, true},
+      {RecordKind::ElementHeader, 9.0F, true},   {RecordKind::ElementHeader, 10.0F, false},
+      {RecordKind::ElementHeader, -1.0F, false}, {RecordKind::Label, 1.0F, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(FitsRecord(c.kind, c.value), c.fits) << static_cast<int>(c.kind);
+  }
+}
+
+// The messages name each record and its columns as a user counts them.
+TEST(RecordMessagesTest, NameEachRecordAndItsColumns) {
+  using enum RecordKind;
+  struct Case {
+    std::string got;
+    const char* want;
+  };
+  const Case cases[] = {
+      {RecordName(Label), "the label line"},
+      {RecordName(Numel), "the element count"},
+      {RecordName(Driven), "the driven element"},
+      {RecordName(FreqLow), "the low band edge"},
+      {RecordName(FreqHigh), "the high band edge"},
+      {RecordName(ElementHeader, 3), "the header of element 3"},
+      {RecordName(SegDia, 3, 2), "the diameter of segment 2 of element 3"},
+      {RecordName(SegLen, 12, 7), "the length of segment 7 of element 12"},
+      {RecordName(ElSpace, 4), "the spacing after element 4"},
+      {ValueExpected(Numel), "a whole number in columns 10-11 (element count)"},
+      {ValueExpected(Driven), "a whole number in columns 11-12 (driven element)"},
+      {ValueExpected(FreqLow), "a number in columns 12-18 (low band edge, MHz)"},
+      {ValueExpected(FreqHigh), "a number in columns 13-19 (high band edge, MHz)"},
+      {ValueExpected(ElementHeader, 3), "a segment count in column 27 (element 3)"},
+      {ValueExpected(SegDia, 3, 2), "a diameter in columns 2-7 (segment 2 of element 3)"},
+      {ValueExpected(SegLen, 3, 2), "a length in columns 2-8 (segment 2 of element 3)"},
+      {ValueExpected(ElSpace, 4), "a spacing in columns 16-22 (element 4 to the next)"},
+      {RangeExpected(Numel, 1, 35), "an element count from 1 to 35 in columns 10-11"},
+      {RangeExpected(Driven, 1, 2), "a driven element from 1 to 2 in columns 11-12"},
+      {RangeExpected(ElementHeader, 0, 7, 5),
+       "a segment count from 0 to 7 in column 27 (element 5)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 }  // namespace

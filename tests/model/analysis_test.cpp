@@ -112,26 +112,15 @@ TEST(SolveCurrents, WorkedSingleElementCurrents) {
 }
 
 // The parasitic element has no source at its centre, the driven one 1 volt;
-// the right-hand side is the drive times j/60 times sin k(h - z_m).
-TEST(SolveCurrents, AssemblesTheSystemFromPairTerms) {
+// the right-hand side is the drive times j/60 times sin k(h - z_m), and the
+// solved currents satisfy the system as it was assembled. That the assembly
+// itself is right shows in the worked feed impedance of the same pair above.
+TEST(SolveCurrents, SolvedCurrentsSatisfyTheAssembledSystem) {
   auto w = NewWork();
   SetGeometry(*w, {0.255F, 0.24F}, 0.001F, {0.15F}, 2);
   ASSERT_FALSE(SolveCurrents(2, 30, 100, *w).has_value());
   const int n = 2;
-  for (int i = 1; i <= n; ++i) {
-    const float x = 6.2831855F * w->halfLen(i);
-    const float q1 = std::sin(x), q2 = std::sin(3.1415927F * w->halfLen(i));
-    const float p1 = 1 - std::cos(x), p2 = std::cos(3.1415927F * w->halfLen(i)) - std::cos(x);
-    for (int j = 1; j <= n; ++j) {
-      const PairTermsResult t = PairTerms(j, i, *w, 30, 100);
-      EXPECT_EQ(w->zMat(i, j), p1 * t.Zsc + q1 * t.Zss);
-      EXPECT_EQ(w->zMat(n + i, j), p2 * t.Zsc + q2 * t.Zss);
-      EXPECT_EQ(w->zMat(i, n + j), p1 * t.Zcc + q1 * t.Zcs);
-      EXPECT_EQ(w->zMat(n + i, n + j), p2 * t.Zcc + q2 * t.Zcs);
-    }
-  }
-  // The solution satisfies the assembled system: residual far below the
-  // right-hand side's size (1/60 times a sine).
+  // Residual far below the right-hand side's size (1/60 times a sine).
   const float sx = std::sin(6.2831855F * 0.24F), shx = std::sin(3.1415927F * 0.24F);
   const Complex rhs[4] = {{0, 0}, {0, sx * 0.016666668F}, {0, 0}, {0, shx * 0.016666668F}};
   for (int r = 1; r <= 2 * n; ++r) {
@@ -140,6 +129,27 @@ TEST(SolveCurrents, AssemblesTheSystemFromPairTerms) {
       sum += std::complex<double>(w->zMat(r, c)) * std::complex<double>(w->cur(c));
     }
     EXPECT_LE(std::abs(sum - std::complex<double>(rhs[r - 1])), 1e-8) << "row " << r;
+  }
+}
+
+// Two equal elements see each other alike: exchanging them, each with both
+// of its current shapes, leaves the assembled system as it is. Every
+// coupling is written, finite and not zero.
+TEST(SolveCurrents, EqualElementsGiveASystemUnchangedByTheirExchange) {
+  auto w = NewWork();
+  SetGeometry(*w, {0.24F, 0.24F}, 0.001F, {0.15F}, 1);
+  ASSERT_FALSE(SolveCurrents(2, 30, 100, *w).has_value());
+  // Unknowns 1 and 2 are the sine shapes of elements 1 and 2, 3 and 4 their
+  // cosine shapes.
+  const int exchanged[5] = {0, 2, 1, 4, 3};
+  for (int r = 1; r <= 4; ++r) {
+    for (int c = 1; c <= 4; ++c) {
+      SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
+      const Complex z = w->zMat(r, c);
+      EXPECT_TRUE(std::isfinite(z.real()) && std::isfinite(z.imag()));
+      EXPECT_NE(z, Complex(0.0F, 0.0F));
+      EXPECT_EQ(z, w->zMat(exchanged[r], exchanged[c]));
+    }
   }
 }
 
