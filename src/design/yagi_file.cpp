@@ -47,8 +47,6 @@ std::string Compact(std::string_view line, int first, int last) {
 
 }  // namespace
 
-std::string FitLabel(std::string_view text) { return PadText(text, kLabelLength); }
-
 void WriteLabelRecord(std::ostream& out, std::string_view label) {
   const RecordField& f = Record(RecordKind::Label);
   Line(out, Key(f, 0) + PadText(label, static_cast<std::size_t>(f.width)));

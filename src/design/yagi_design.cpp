@@ -1,0 +1,9 @@
+#include "design/yagi_design.h"
+
+#include "console/number_format.h"
+
+namespace yagi {
+
+std::string FitLabel(std::string_view text) { return PadText(text, kLabelLength); }
+
+}  // namespace yagi
