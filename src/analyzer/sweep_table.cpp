@@ -55,8 +55,10 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
     std::string len = Indented(5, "Length      ");
     for (int j = 1; j <= kMaxSegments; ++j) {
       // All seven slots, also those beyond the element's segment count.
-      dia += " " + FormatReal(d.seg(k, j).SegDia, 7, 3);
-      len += (j == 1 ? "  " : " ") + FormatReal(d.seg(k, j).SegLen, 7, 3);
+      dia += ' ';
+      dia += FormatReal(d.seg(k, j).SegDia, 7, 3);
+      len += j == 1 ? "  " : " ";
+      len += FormatReal(d.seg(k, j).SegLen, 7, 3);
     }
     out.Counted(dia);
     out.Counted(len);

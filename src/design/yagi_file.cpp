@@ -111,9 +111,14 @@ bool ReadRealField(std::string_view line, int first, int last, float& value) {
       mantissa.erase(0, 1);
     }
     if (mantissa.empty()) return false;
-    if (mantissa.size() < 4) mantissa.insert(0, 4 - mantissa.size(), '0');
-    mantissa.insert(mantissa.size() - 3, ".");
-    text = sign + mantissa + exponent;
+    // At least one digit before the point: "5" reads as 0.005.
+    const std::size_t whole = mantissa.size() > 3 ? mantissa.size() - 3 : 0;
+    text = sign;
+    text.append(whole == 0 ? "0" : std::string_view(mantissa).substr(0, whole));
+    text += '.';
+    text.append(3 - (mantissa.size() - whole), '0');
+    text.append(mantissa, whole);
+    text += exponent;
   }
   return ParseReal(text, value);
 }

@@ -206,7 +206,10 @@ TEST(GammaDesignerTest, NoMatchForTheFeedAsksNothing) {
     Dialog d("50\n0.5\n3\nn\n", c.feedR, 0.0F);
     d.gamma.CoaxZ0 = 52.0F;
     d.Run(14.2F, c.elementDia);
-    EXPECT_EQ(d.out.str(), "\n" + kStartOver.substr(0, kStartOver.size() - 1) + "\a\n") << c.what;
+    std::string expected = "\n";
+    expected += kStartOver.substr(0, kStartOver.size() - 1);
+    expected += "\a\n";
+    EXPECT_EQ(d.out.str(), expected) << c.what;
     EXPECT_EQ(d.gamma.CoaxZ0, 52.0F) << c.what;
     EXPECT_EQ(d.gamma.GammaLen, 0.0F) << c.what;
   }

@@ -6,6 +6,15 @@ namespace yagi::sessions {
 
 namespace {
 
+// "y3.yag" and the like, built by appending: GCC 12 warns falsely (-Wrestrict)
+// about a short literal put in front of a temporary string.
+std::string Numbered(std::string_view stem, int n, std::string_view ending) {
+  std::string name(stem);
+  name += std::to_string(n);
+  name += ending;
+  return name;
+}
+
 // Names laid down in every scratch folder (see random_sessions_test.cpp).
 const std::vector<std::string> kSmallSamples = {"3el-20m.yag", "5el-10m.yag", "8el-2m.yag",
                                                 "two-element-test.yag"};
@@ -69,16 +78,16 @@ std::string SessionGenerator::AnyDesignName() {
 
 std::string SessionGenerator::NewDesignName() {
   const int r = Int(0, 9);
-  if (r < 6) return "y" + std::to_string(Int(1, 4)) + ".yag";
+  if (r < 6) return Numbered("y", Int(1, 4), ".yag");
   if (r < 7) return Pick(kSmallSamples);  // exists: the reuse question
   if (r < 8) return "folder.yag";         // a folder: cannot be written
   if (r < 9) return "a-design-name-well-beyond-thirty-two-characters.yag";
-  return "y" + std::to_string(Int(1, 4)) + ".yag   ";
+  return Numbered("y", Int(1, 4), ".yag   ");
 }
 
 std::string SessionGenerator::PatternName() {
   const int r = Int(0, 5);
-  if (r < 3) return "p" + std::to_string(Int(1, 3)) + ".pat";
+  if (r < 3) return Numbered("p", Int(1, 3), ".pat");
   if (r < 4) return "taken.pat";
   if (r < 5) return "folder.yag";
   return "";
@@ -271,7 +280,7 @@ std::string SessionGenerator::Optimizer() {
       Say(Pick(std::vector<std::string>{"c", "C", ""}));
     } else if (r < 9) {
       Say("d");
-      Say(Chance(0.7) ? "s" + std::to_string(Int(1, 3)) + ".yag"
+      Say(Chance(0.7) ? Numbered("s", Int(1, 3), ".yag")
                       : Pick(std::vector<std::string>{"folder.yag", "3el-20m.yag", "",
                                                       "a-very-long-name-beyond-25-chars.yag", "s1.yag  "}));
       Say(Pick(std::vector<std::string>{"c", "q", ""}));
