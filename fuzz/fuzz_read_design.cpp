@@ -67,7 +67,7 @@ void RoundTrip(const std::string& bytes, bool checkDriven) {
     // exactly at the line that holds the asterisks.
     std::istringstream lines(text);
     std::string line;
-    for (int n = 1; n <= error->line && std::getline(lines, line); ++n) {
+    for (int n = 1; n <= error->Line && std::getline(lines, line); ++n) {
     }
     if (line.find('*') == std::string::npos) {
       Fail("written design does not read back:", yagi::DescribeReadError("(written)", *error));

@@ -32,8 +32,8 @@ Entry AskNumber(Console& console, const std::string& prompt, float& value, Refus
   }
 }
 
-Entry AskCount(Console& console, const std::string& prompt, std::int32_t& count, int low,
-               int high, const std::string& allowed) {
+Entry AskCount(Console& console, const std::string& prompt, std::int32_t& count, int low, int high,
+               const std::string& allowed) {
   float value = static_cast<float>(count);
   const auto fits = [low, high, &allowed](float v) {
     const auto n = IntegerPart(v);
@@ -100,7 +100,8 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   console.Line(" ");
 
   for (int k = 1; k <= d.Numel; ++k) {
-    const std::string caption = Indented(5, "Element(" + FormatInt(k, 2) + ")") + std::string(8, ' ');
+    const std::string caption =
+        Indented(5, "Element(" + FormatInt(k, 2) + ")") + std::string(8, ' ');
     if (AskCount(console, caption + "How many tapered segments, XX -- max.7 = ", d.maxSeg(k), 0,
                  kMaxSegments, "An element has 0 to 7 tapered segments.") == Entry::BadEntry) {
       return Entry::BadEntry;
@@ -187,12 +188,14 @@ bool DiskPath(Console& console, AnalyzerState& state) {
   }
   YagiDesign loaded = state.Design;
   std::optional<DesignReadError> error = ReadDesign(in, loaded);
-  if (!error && loaded.FreqLow < 0.0F) error = DesignReadError{4, "a low band edge of 0 MHz or more"};
-  if (!error && loaded.FreqHigh < 0.0F) error = DesignReadError{5, "a high band edge of 0 MHz or more"};
+  if (!error && loaded.FreqLow < 0.0F)
+    error = DesignReadError{4, "a low band edge of 0 MHz or more"};
+  if (!error && loaded.FreqHigh < 0.0F)
+    error = DesignReadError{5, "a high band edge of 0 MHz or more"};
   if (error) {
     console.Line(Indented(1, ""));
-    console.Line(Indented(5, "File " + name + ", line " + std::to_string(error->line) + ":"));
-    console.Line(Indented(5, "expected " + error->expected));
+    console.Line(Indented(5, "File " + name + ", line " + std::to_string(error->Line) + ":"));
+    console.Line(Indented(5, "expected " + error->Expected));
     console.Line(Indented(5, "The design in memory is unchanged."));
     console.Beep();
     console.ShortPause();

@@ -43,8 +43,8 @@ class HeadingOut {
 void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, float normWaveLen) {
   const YagiDesign& d = state.Design;
   out.Counted(Indented(5, d.Label));
-  out.Counted(Indented(5, "Nr. Elem.= " + FormatInt(d.Numel, 2) + "   Freq.= " +
-                              FormatReal(state.PresentFreq, 7, 3) + " MHz   " +
+  out.Counted(Indented(5, "Nr. Elem.= " + FormatInt(d.Numel, 2) +
+                              "   Freq.= " + FormatReal(state.PresentFreq, 7, 3) + " MHz   " +
                               FormatReal(boomFeet, 6, 1) + " Ft. Boom"));
   out.Counted(Indented(5, "Ele. length is tapered segment on 1 side of boom."));
   out.EmptyLine();
@@ -59,8 +59,8 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
     out.Counted(dia);
     out.Counted(len);
     if (k < d.Numel) {
-      out.Counted(Indented(15, "Element Spacing(" + FormatInt(k, 2) + ") to (" + FormatInt(k + 1, 2) +
-                                   ") = " + FormatReal(d.elSpace(k), 8, 3)));
+      out.Counted(Indented(15, "Element Spacing(" + FormatInt(k, 2) + ") to (" +
+                                   FormatInt(k + 1, 2) + ") = " + FormatReal(d.elSpace(k), 8, 3)));
     }
   }
   out.Counted("  ");
@@ -69,11 +69,12 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
   std::array<float, kAnalyzerCapacity> equivLen{};
   EquivElements(d, state.PresentFreq, stdDia, equivLen);
   for (int k = 1; k <= d.Numel; ++k) {
-    out.Counted(Indented(5, "Element(" + FormatInt(k, 2) + ") = " +
-                                FormatReal(2.0F * equivLen[static_cast<std::size_t>(k - 1)] / normWaveLen,
-                                           6, 5)));
+    out.Counted(Indented(
+        5, "Element(" + FormatInt(k, 2) + ") = " +
+               FormatReal(2.0F * equivLen[static_cast<std::size_t>(k - 1)] / normWaveLen, 6, 5)));
     if (k < d.Numel) {
-      out.Counted(Indented(8, "Element Spacing(" + FormatInt(k, 2) + ") to (" + FormatInt(k + 1, 2) +
+      out.Counted(Indented(8, "Element Spacing(" + FormatInt(k, 2) + ") to (" +
+                                  FormatInt(k + 1, 2) +
                                   ") = " + FormatReal(d.elSpace(k) / normWaveLen, 6, 5)));
     }
   }
@@ -82,7 +83,8 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
   const GammaMatch& g = state.Gamma;
   out.Counted(Indented(5, "Gamma length, inches: " + FormatReal(g.GammaLen, 7, 3) +
                               "  Gamma diameter, inches: " + FormatReal(g.RodDia, 7, 3)));
-  out.Counted(Indented(5, "Gamma Spacing, inches center-to-center: " + FormatReal(g.RodSpace, 7, 3)));
+  out.Counted(
+      Indented(5, "Gamma Spacing, inches center-to-center: " + FormatReal(g.RodSpace, 7, 3)));
   out.Counted(Indented(5, "Gamma Capacity, pF: " + FormatReal(g.GammaCap, 7, 2)));
   out.EmptyLine();
 }
@@ -110,10 +112,10 @@ void OpenPatternFile(Console& console, OutputFile& file) {
 // report is left, the printer gets its closing page break and both files are
 // closed with what was written.
 struct ReportChannels {
-  Printer printer;
-  OutputFile patternFile;
+  Printer PrinterFile;
+  OutputFile PatternFile;
   ~ReportChannels() {
-    if (printer.isOpen()) printer.writer().Record("1");
+    if (PrinterFile.isOpen()) PrinterFile.writer().Record("1");
   }
 };
 
@@ -160,16 +162,16 @@ void SweepTable(Console& console, AnalyzerState& state) {
   ReportChannels channels;
   console.Prompt(Indented(5, "Store pattern to disk in 2 deg. steps ([N]/Y)?"));
   console.ReadChar(state.StorePattern);
-  if (IsYes(state.StorePattern)) OpenPatternFile(console, channels.patternFile);
+  if (IsYes(state.StorePattern)) OpenPatternFile(console, channels.PatternFile);
   console.Prompt(Indented(5, "Do you want output on screen or printer ([S]/P)?  "));
   console.ReadChar(state.OutputChoice);
   const bool toPrinter = state.OutputChoice == 'P' || state.OutputChoice == 'p';
-  if (toPrinter && !channels.printer.Open()) {
+  if (toPrinter && !channels.PrinterFile.Open()) {
     console.Line(Indented(5, "Cannot open the printer file " + std::string(kPrinterFile) +
                                  "; the report goes to the screen."));
     state.OutputChoice = 'S';
   }
-  ControlWriter* printer = channels.printer.isOpen() ? &channels.printer.writer() : nullptr;
+  ControlWriter* printer = channels.PrinterFile.isOpen() ? &channels.PrinterFile.writer() : nullptr;
 
   HeadingOut heading(printer != nullptr ? *printer : console.screen(),
                      printer != nullptr ? &state.LineCount : nullptr);
@@ -196,8 +198,9 @@ void SweepTable(Console& console, AnalyzerState& state) {
   console.Line(Indented(5, "Antenna: " + ShownName(state.FileName)));
   console.Line(" ");
 
-  const ResultsRouting routing{printer, &state.LineCount,
-                               channels.patternFile.isOpen() ? &channels.patternFile.stream() : nullptr};
+  const ResultsRouting routing{
+      printer, &state.LineCount,
+      channels.PatternFile.isOpen() ? &channels.PatternFile.stream() : nullptr};
   for (int p = 1; p <= *points; ++p) {
     state.PresentFreq = sweep[0] + static_cast<float>(p - 1) * sweep[2];
     if (!AnalysisPass(console, state)) return;

@@ -29,8 +29,8 @@ struct InputExhausted : std::exception {
 };
 
 struct ConsoleOptions {
-  bool inputIsTerminal = false;   // the terminal echoes; Ctrl-D is end of input
-  bool outputIsTerminal = false;  // clear with escapes; pauses wait
+  bool InputIsTerminal = false;   // the terminal echoes; Ctrl-D is end of input
+  bool OutputIsTerminal = false;  // clear with escapes; pauses wait
 };
 
 class Console {
@@ -48,8 +48,8 @@ class Console {
   void ShortPause();
   void Finish() { screen_.Finish(); }
   ControlWriter& screen() { return screen_; }
-  bool outputIsTerminal() const { return options_.outputIsTerminal; }
-  bool inputIsTerminal() const { return options_.inputIsTerminal; }
+  bool outputIsTerminal() const { return options_.OutputIsTerminal; }
+  bool inputIsTerminal() const { return options_.InputIsTerminal; }
 
   // One typed line without its line end; std::nullopt for an end-of-input
   // line. Throws InputExhausted when the input has ended for good.

@@ -40,9 +40,15 @@ std::string Compact(std::string_view line, int first, int last) {
 
 std::string FitLabel(std::string_view text) { return PadText(text, kLabelLength); }
 
-void WriteLabelRecord(std::ostream& out, std::string_view label) { Line(out, PadText(label, kLabelLength)); }
-void WriteNumelRecord(std::ostream& out, std::int32_t numel) { Line(out, " Numel = " + TwoWide(numel)); }
-void WriteDrivenRecord(std::ostream& out, std::int32_t driven) { Line(out, " Driven = " + TwoWide(driven)); }
+void WriteLabelRecord(std::ostream& out, std::string_view label) {
+  Line(out, PadText(label, kLabelLength));
+}
+void WriteNumelRecord(std::ostream& out, std::int32_t numel) {
+  Line(out, " Numel = " + TwoWide(numel));
+}
+void WriteDrivenRecord(std::ostream& out, std::int32_t driven) {
+  Line(out, " Driven = " + TwoWide(driven));
+}
 void WriteFreqLowRecord(std::ostream& out, float freqLow) {
   Line(out, " FreqLow = " + RealField(freqLow, kBandEdgeWidth));
 }
@@ -52,8 +58,12 @@ void WriteFreqHighRecord(std::ostream& out, float freqHigh) {
 void WriteElementHeaderRecord(std::ostream& out, int k, std::int32_t maxSeg) {
   Line(out, " Element(" + TwoWide(k) + ") MaxSeg(" + TwoWide(k) + ") = " + FormatInt(maxSeg, 1));
 }
-void WriteSegDiaRecord(std::ostream& out, float segDia) { Line(out, " " + RealField(segDia, kSegDiaWidth)); }
-void WriteSegLenRecord(std::ostream& out, float segLen) { Line(out, " " + RealField(segLen, kSegLenWidth)); }
+void WriteSegDiaRecord(std::ostream& out, float segDia) {
+  Line(out, " " + RealField(segDia, kSegDiaWidth));
+}
+void WriteSegLenRecord(std::ostream& out, float segLen) {
+  Line(out, " " + RealField(segLen, kSegLenWidth));
+}
 void WriteElSpaceRecord(std::ostream& out, int k, float elSpace) {
   Line(out, " ElSpace(" + TwoWide(k) + ") = " + RealField(elSpace, kElSpaceWidth));
 }
@@ -122,8 +132,8 @@ bool ReadFileLine(std::istream& in, std::string& line) {
 }
 
 std::string DescribeReadError(std::string_view fileName, const DesignReadError& error) {
-  return "File " + std::string(fileName) + ", line " + std::to_string(error.line) + ": expected " +
-         error.expected;
+  return "File " + std::string(fileName) + ", line " + std::to_string(error.Line) + ": expected " +
+         error.Expected;
 }
 
 }  // namespace yagi

@@ -54,8 +54,8 @@ bool ReadFileLine(std::istream& in, std::string& line);
 
 // Why a file could not be taken: its 1-based line and what was expected there.
 struct DesignReadError {
-  int line = 0;
-  std::string expected;
+  int Line = 0;
+  std::string Expected;
 };
 
 std::string DescribeReadError(std::string_view fileName, const DesignReadError& error);
@@ -101,19 +101,23 @@ std::optional<DesignReadError> ReadDesign(std::istream& in, YagiDesignOf<C>& d,
   d.Label = FieldText(line, 1, kLabelLength);
 
   if (auto e = next("the element count")) return e;
-  if (!ReadIntField(line, 10, 11, d.Numel)) return bad("a whole number in columns 10-11 (element count)");
+  if (!ReadIntField(line, 10, 11, d.Numel))
+    return bad("a whole number in columns 10-11 (element count)");
   if (d.Numel < 1 || d.Numel > C) {
     return bad("an element count from 1 to " + std::to_string(C) + " in columns 10-11");
   }
   if (auto e = next("the driven element")) return e;
-  if (!ReadIntField(line, 11, 12, d.Driven)) return bad("a whole number in columns 11-12 (driven element)");
+  if (!ReadIntField(line, 11, 12, d.Driven))
+    return bad("a whole number in columns 11-12 (driven element)");
   if (checkDriven && (d.Driven < 1 || d.Driven > d.Numel)) {
     return bad("a driven element from 1 to " + std::to_string(d.Numel) + " in columns 11-12");
   }
   if (auto e = next("the low band edge")) return e;
-  if (!ReadRealField(line, 12, 18, d.FreqLow)) return bad("a number in columns 12-18 (low band edge, MHz)");
+  if (!ReadRealField(line, 12, 18, d.FreqLow))
+    return bad("a number in columns 12-18 (low band edge, MHz)");
   if (auto e = next("the high band edge")) return e;
-  if (!ReadRealField(line, 13, 19, d.FreqHigh)) return bad("a number in columns 13-19 (high band edge, MHz)");
+  if (!ReadRealField(line, 13, 19, d.FreqHigh))
+    return bad("a number in columns 13-19 (high band edge, MHz)");
 
   for (int k = 1; k <= d.Numel; ++k) {
     const std::string el = "element " + std::to_string(k);

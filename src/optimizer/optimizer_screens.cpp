@@ -7,7 +7,7 @@ namespace yagi {
 
 std::string TableHeading(const VariationKind& kind, int k, std::string_view label) {
   std::string out = " Element(" + FormatInt(k, 2) + ")";
-  if (kind.namedSpacing) out += " to (" + FormatInt(k + 1, 2) + ")";
+  if (kind.NamedSpacing) out += " to (" + FormatInt(k + 1, 2) + ")";
   return out + "   " + PadText(label, kLabelLength);
 }
 
@@ -29,7 +29,7 @@ std::string GainRow(int step, float value,
   std::string out = " ";
   out += FormatInt(step, 1) + "  " + FormatReal(value, 7, 3) + "   GAIN    ";
   for (int f = 0; f < kTableFrequencies; ++f) {
-    out += FormatReal(figures[f].gainDbi, 5, 2);
+    out += FormatReal(figures[f].ForwardGain, 5, 2);
     out += f + 1 < kTableFrequencies ? "  dBi     " : "dBi";
   }
   return out;
@@ -38,7 +38,7 @@ std::string GainRow(int step, float value,
 std::string FrontBackRow(const std::array<TrialFigures, kTableFrequencies>& figures) {
   std::string out = std::string(14, ' ') + "  FB    ";
   for (int f = 0; f < kTableFrequencies; ++f) {
-    out += FormatReal(figures[f].frontBackDb, 5, 2);
+    out += FormatReal(figures[f].FrontBack, 5, 2);
     out += f + 1 < kTableFrequencies ? "  dB      " : "dB";
   }
   return out;

@@ -68,15 +68,15 @@ TrialFigures FiguresOfField(const std::array<Complex, kPatternRings>& field,
   for (int k = 0; k < kPatternRings; ++k) total += tables.RingWeight[k] * power(field[k]);
 
   TrialFigures out;
-  out.gainDbi = 10.0F * std::log10(forward / (total / static_cast<float>(kPatternRings)));
+  out.ForwardGain = 10.0F * std::log10(forward / (total / static_cast<float>(kPatternRings)));
   const float forwardDipole = tables.DipoleFactor.front() * forward;
   const float backDipole = tables.DipoleFactor.back() * back;
   if (backDipole == 0.0F) {
     // No back lobe at all: an infinite ratio, shown capped. With no forward
     // field either there is no ratio to speak of.
-    out.frontBackDb = forwardDipole == 0.0F ? 0.0F : kFrontBackCapDb;
+    out.FrontBack = forwardDipole == 0.0F ? 0.0F : kFrontBackCapDb;
   } else {
-    out.frontBackDb = 10.0F * std::log10(forwardDipole / backDipole);
+    out.FrontBack = 10.0F * std::log10(forwardDipole / backDipole);
   }
   return out;
 }

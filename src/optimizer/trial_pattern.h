@@ -32,9 +32,10 @@ void SetupPatternTables(PatternTables& tables);
 // 5-wide column holds, instead of an infinite ratio.
 inline constexpr float kFrontBackCapDb = 99.99F;
 
+// Named like the analyzer's RadiationTables figures.
 struct TrialFigures {
-  float gainDbi = 0.0F;
-  float frontBackDb = 0.0F;
+  float ForwardGain = 0.0F;  // dBi
+  float FrontBack = 0.0F;    // dB
 };
 
 // Gain and F/B of a field sampled in the 180 ring directions, sample k-1

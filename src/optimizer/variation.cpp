@@ -49,10 +49,10 @@ float BoomLengthFeet(const OptimizerDesign& design) {
 }
 
 ElementRefusal CheckElementChoice(VariationKind kind, std::int64_t k, std::int32_t numel) {
-  if (k == 2 && kind.quantity == VariedQuantity::Length) return ElementRefusal::FedElementLength;
+  if (k == 2 && kind.Quantity == VariedQuantity::Length) return ElementRefusal::FedElementLength;
   if (k < 1) return ElementRefusal::BelowFirst;
   if (k > numel) return ElementRefusal::BeyondLast;
-  if (k == numel && kind.namedSpacing) return ElementRefusal::SpaceAheadOfLast;
+  if (k == numel && kind.NamedSpacing) return ElementRefusal::SpaceAheadOfLast;
   return ElementRefusal::None;
 }
 

@@ -186,11 +186,12 @@ TEST_P(MalformedFileTest, SaysWhichLineAndWhatWasExpected) {
   YagiDesign d;
   const auto error = ReadDesign(in, d);
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->line, c.line);
-  EXPECT_NE(error->expected.find(c.expected), std::string::npos) << error->expected;
+  EXPECT_EQ(error->Line, c.line);
+  EXPECT_NE(error->Expected.find(c.expected), std::string::npos) << error->Expected;
 }
 
-const std::string kHead = "LABEL\r\n Numel =  2\r\n Driven =  1\r\n FreqLow =  14.000\r\n FreqHigh =  14.350\r\n";
+const std::string kHead =
+    "LABEL\r\n Numel =  2\r\n Driven =  1\r\n FreqLow =  14.000\r\n FreqHigh =  14.350\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedFileTest,
@@ -210,8 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"SegmentsAboveSeven", kHead + " Element( 1) MaxSeg( 1) = 8\r\n", 6,
                       "from 0 to 7"},
         MalformedCase{"SegmentsSign", kHead + " Element( 1) MaxSeg( 1) = -\r\n", 6, "column 27"},
-        MalformedCase{"Binary", std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0\0\0", 12) +
-                                    "\n\xff\xfe\x00\x01 garbage\n",
+        MalformedCase{"Binary",
+                      std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0\0\0", 12) +
+                          "\n\xff\xfe\x00\x01 garbage\n",
                       2, "columns 10-11"},
         MalformedCase{"VeryLongLines", std::string(1 << 20, 'x') + "\n" + std::string(1 << 20, '9'),
                       2, "columns 10-11"}),
@@ -235,11 +237,13 @@ TEST(RecordFitTest, AgreesWithTheWrittenRecordAtTheFieldEdges) {
     bool bandEdge, segDia, segLen;
   };
   const Case cases[] = {
-      {999.999F, true, false, true},   {999.9994F, true, false, true}, {999.9996F, false, false, false},
-      {1000.0F, false, false, false},  {1296.0F, false, false, false}, {99.999F, true, true, true},
-      {99.9996F, true, false, true},   {100.0F, true, false, true},    {-9.999F, true, true, true},
-      {-10.0F, true, false, true},     {-99.999F, true, false, true},  {-100.0F, false, false, false},
-      {0.0F, true, true, true},        {0.0004F, true, true, true},
+      {999.999F, true, false, true},    {999.9994F, true, false, true},
+      {999.9996F, false, false, false}, {1000.0F, false, false, false},
+      {1296.0F, false, false, false},   {99.999F, true, true, true},
+      {99.9996F, true, false, true},    {100.0F, true, false, true},
+      {-9.999F, true, true, true},      {-10.0F, true, false, true},
+      {-99.999F, true, false, true},    {-100.0F, false, false, false},
+      {0.0F, true, true, true},         {0.0004F, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

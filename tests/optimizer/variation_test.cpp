@@ -55,8 +55,8 @@ TEST(KindOfAnswer, LengthSpacingAndEverythingElse) {
   for (const Case& c : table) {
     SCOPED_TRACE(c.answer);
     const VariationKind kind = KindOfAnswer(c.answer);
-    EXPECT_EQ(kind.quantity, c.quantity);
-    EXPECT_EQ(kind.namedSpacing, c.namedSpacing);
+    EXPECT_EQ(kind.Quantity, c.quantity);
+    EXPECT_EQ(kind.NamedSpacing, c.namedSpacing);
   }
 }
 

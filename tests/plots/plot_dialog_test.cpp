@@ -47,7 +47,7 @@ class PlotDialogTest : public ::testing::Test {
     std::istringstream in(input);
     std::ostringstream out;
     ConsoleOptions options;
-    options.outputIsTerminal = terminal;
+    options.OutputIsTerminal = terminal;
     Console console(in, out, options);
     PlotPatterns(console, PlotInputs{h_, e_, "3el20m.yag", 7.86F, 14.174F, 23.4F}, state);
     console.Finish();
@@ -242,7 +242,7 @@ TEST_F(PlotDialogTest, AtATerminalThePictureIsDrawnInBrailleBeforeTheAnnouncemen
   const std::string picture = out.substr(start + clear.size(), saved - start - clear.size());
   // One line per terminal row left above the announcements.
   const TerminalSize size = QueryTerminalSize(STDOUT_FILENO);
-  const int rows = std::max(size.rows - kRowsBelowPicture, 4);
+  const int rows = std::max(size.Rows - kRowsBelowPicture, 4);
   EXPECT_EQ(Count(picture, "\n"), static_cast<std::size_t>(rows));
   // Braille dots (U+28xx begins with E2 A0..A3) and the labels as text.
   EXPECT_NE(picture.find("\xe2\xa0"), std::string::npos);
