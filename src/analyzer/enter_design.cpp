@@ -102,31 +102,31 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   for (int k = 1; k <= d.Numel; ++k) {
     const std::string caption =
         Indented(5, "Element(" + FormatInt(k, 2) + ")") + std::string(8, ' ');
-    if (AskCount(console, caption + "How many tapered segments, XX -- max.7 = ", d.maxSeg(k), 0,
+    if (AskCount(console, caption + "How many tapered segments, XX -- max.7 = ", d.MaxSeg(k), 0,
                  kMaxSegments, "An element has 0 to 7 tapered segments.") == Entry::BadEntry) {
       return Entry::BadEntry;
     }
-    WriteElementHeaderRecord(file, k, d.maxSeg(k));
-    for (int j = 1; j <= d.maxSeg(k); ++j) {
+    WriteElementHeaderRecord(file, k, d.MaxSeg(k));
+    for (int j = 1; j <= d.MaxSeg(k); ++j) {
       const std::string jj = FormatInt(j, 1);
       if (AskNumber(console, Indented(8, "Diameter of segment(" + jj + "), X.XXX = "),
-                    d.seg(k, j).SegDia, SegDiaRefusal) == Entry::BadEntry) {
+                    d.Seg(k, j).SegDia, SegDiaRefusal) == Entry::BadEntry) {
         return Entry::BadEntry;
       }
-      WriteSegDiaRecord(file, d.seg(k, j).SegDia);
+      WriteSegDiaRecord(file, d.Seg(k, j).SegDia);
       if (AskNumber(console, Indented(8, "Length of segment(" + jj + "), XXX.XXX = "),
-                    d.seg(k, j).SegLen, SegLenRefusal) == Entry::BadEntry) {
+                    d.Seg(k, j).SegLen, SegLenRefusal) == Entry::BadEntry) {
         return Entry::BadEntry;
       }
-      WriteSegLenRecord(file, d.seg(k, j).SegLen);
+      WriteSegLenRecord(file, d.Seg(k, j).SegLen);
     }
     if (k < d.Numel) {
       const std::string prompt = Indented(8, "Spacing, Ele.(" + FormatInt(k, 2) + ") to Ele.(" +
                                                  FormatInt(k + 1, 2) + "), XXX.XXX = ");
-      if (AskNumber(console, prompt, d.elSpace(k), ElSpaceRefusal) == Entry::BadEntry) {
+      if (AskNumber(console, prompt, d.ElSpace(k), ElSpaceRefusal) == Entry::BadEntry) {
         return Entry::BadEntry;
       }
-      WriteElSpaceRecord(file, k, d.elSpace(k));
+      WriteElSpaceRecord(file, k, d.ElSpace(k));
     }
   }
   return Entry::Done;

@@ -13,10 +13,11 @@ bool AnalysisPass(Console& console, AnalyzerState& state) {
   // The radiation results are computed here, right after the currents, so
   // that a design the model cannot take is refused before the screen is
   // cleared for the display, like the half-wave warning.
-  std::optional<std::string> refusal = RunAnalysis(state.Design, state.PresentFreq,
-                                                   state.MutualSteps, state.SelfSteps, state.Work);
+  std::optional<std::string> refusal =
+      RunAnalysis(state.Design, state.PresentFreq, state.MutualSteps, state.SelfSteps, state.Work);
   if (!refusal) {
-    refusal = RadiationResults(state.Work, state.Design.Numel, state.Design.Driven, state.Radiation);
+    refusal =
+        RadiationResults(state.Work, state.Design.Numel, state.Design.Driven, state.Radiation);
   }
   if (refusal) {
     console.Line(*refusal);
@@ -29,8 +30,8 @@ bool AnalysisPass(Console& console, AnalyzerState& state) {
 void ShowResultsOnScreen(Console& console, AnalyzerState& state) {
   state.OutputChoice = 'S';
   state.StorePattern = 'N';
-  state.Vswr = ShowResults(console.screen(), ResultsRouting{}, state.Design.Label, state.PresentFreq,
-                           state.Gamma, state.Radiation);
+  state.Vswr = ShowResults(console.screen(), ResultsRouting{}, state.Design.Label,
+                           state.PresentFreq, state.Gamma, state.Radiation);
 }
 
 namespace {
@@ -52,8 +53,8 @@ void ShowSubmenu(Console& console, const AnalyzerState& state) {
   console.Line(Indented(28, "Antenna Pattern Submenu"));
   console.Line(Indented(5, "(1) Return to Main Menu"));
   console.Line(Indented(5, "(2) Recalulate Gain, F/B & Impedance"));
-  console.Line(Indented(5, "(3) Change Frequency  (Presently = " + FormatReal(state.PresentFreq, 7, 3) +
-                               " MHz)"));
+  console.Line(Indented(
+      5, "(3) Change Frequency  (Presently = " + FormatReal(state.PresentFreq, 7, 3) + " MHz)"));
   console.Line(Indented(5, "(4) Plot Data "));
   console.Line(" ");
   console.Prompt(Indented(5, "Choose: "));
@@ -88,9 +89,9 @@ void ResultsChoice(Console& console, AnalyzerState& state) {
           FrequencyDialog(console, state);
           return;
         case 4: {
-          const PlotInputs inputs{state.Radiation.HPlaneDb, state.Radiation.EPlaneDb, state.FileName,
-                                  state.Radiation.ForwardGain, state.PresentFreq,
-                                  state.Radiation.FrontBack};
+          const PlotInputs inputs{state.Radiation.HPlaneDb, state.Radiation.EPlaneDb,
+                                  state.FileName,           state.Radiation.ForwardGain,
+                                  state.PresentFreq,        state.Radiation.FrontBack};
           PlotPatterns(console, inputs, state.Plot);
           break;
         }
@@ -126,7 +127,7 @@ void GammaMatchChoice(Console& console, AnalyzerState& state) {
   if (!AnalysisPass(console, state)) return;
   AntennaFileLine(console, state);
   ShowResultsOnScreen(console, state);
-  DesignGammaMatch(console, state.PresentFreq, state.Design.seg(2, 1).SegDia, state.Radiation.FeedR,
+  DesignGammaMatch(console, state.PresentFreq, state.Design.Seg(2, 1).SegDia, state.Radiation.FeedR,
                    state.Radiation.FeedX, state.Gamma);
 }
 

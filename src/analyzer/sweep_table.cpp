@@ -53,14 +53,14 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
     std::string len = Indented(5, "Length      ");
     for (int j = 1; j <= kMaxSegments; ++j) {
       // All seven slots, also those beyond the element's segment count.
-      dia += " " + FormatReal(d.seg(k, j).SegDia, 7, 3);
-      len += (j == 1 ? "  " : " ") + FormatReal(d.seg(k, j).SegLen, 7, 3);
+      dia += " " + FormatReal(d.Seg(k, j).SegDia, 7, 3);
+      len += (j == 1 ? "  " : " ") + FormatReal(d.Seg(k, j).SegLen, 7, 3);
     }
     out.Counted(dia);
     out.Counted(len);
     if (k < d.Numel) {
       out.Counted(Indented(15, "Element Spacing(" + FormatInt(k, 2) + ") to (" +
-                                   FormatInt(k + 1, 2) + ") = " + FormatReal(d.elSpace(k), 8, 3)));
+                                   FormatInt(k + 1, 2) + ") = " + FormatReal(d.ElSpace(k), 8, 3)));
     }
   }
   out.Counted("  ");
@@ -75,7 +75,7 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
     if (k < d.Numel) {
       out.Counted(Indented(8, "Element Spacing(" + FormatInt(k, 2) + ") to (" +
                                   FormatInt(k + 1, 2) +
-                                  ") = " + FormatReal(d.elSpace(k) / normWaveLen, 6, 5)));
+                                  ") = " + FormatReal(d.ElSpace(k) / normWaveLen, 6, 5)));
     }
   }
   out.Counted(Indented(5, "Standard Diameter =  " + FormatReal(stdDia / normWaveLen, 8, 6)));
@@ -147,7 +147,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
 
   const YagiDesign& d = state.Design;
   float spacingSum = 0.0F;
-  for (int k = 1; k < d.Numel; ++k) spacingSum += d.elSpace(k);
+  for (int k = 1; k < d.Numel; ++k) spacingSum += d.ElSpace(k);
   const float boomFeet = spacingSum / 12.0F;
   state.PresentFreq = std::sqrt(d.FreqLow * d.FreqHigh);
   // The normalized block is taken at the band centre throughout, the

@@ -69,12 +69,12 @@ void WriteDesign(std::ostream& out, const YagiDesignOf<C>& d) {
   WriteFreqLowRecord(out, d.FreqLow);
   WriteFreqHighRecord(out, d.FreqHigh);
   for (int k = 1; k <= d.Numel; ++k) {
-    WriteElementHeaderRecord(out, k, d.maxSeg(k));
-    for (int j = 1; j <= d.maxSeg(k); ++j) {
-      WriteSegDiaRecord(out, d.seg(k, j).SegDia);
-      WriteSegLenRecord(out, d.seg(k, j).SegLen);
+    WriteElementHeaderRecord(out, k, d.MaxSeg(k));
+    for (int j = 1; j <= d.MaxSeg(k); ++j) {
+      WriteSegDiaRecord(out, d.Seg(k, j).SegDia);
+      WriteSegLenRecord(out, d.Seg(k, j).SegLen);
     }
-    if (k < d.Numel) WriteElSpaceRecord(out, k, d.elSpace(k));
+    if (k < d.Numel) WriteElSpaceRecord(out, k, d.ElSpace(k));
   }
 }
 
@@ -122,26 +122,26 @@ std::optional<DesignReadError> ReadDesign(std::istream& in, YagiDesignOf<C>& d,
   for (int k = 1; k <= d.Numel; ++k) {
     const std::string el = "element " + std::to_string(k);
     if (auto e = next(("the header of " + el).c_str())) return e;
-    if (!ReadIntField(line, 27, 27, d.maxSeg(k))) {
+    if (!ReadIntField(line, 27, 27, d.MaxSeg(k))) {
       return bad("a segment count in column 27 (" + el + ")");
     }
-    if (d.maxSeg(k) < 0 || d.maxSeg(k) > kMaxSegments) {
+    if (d.MaxSeg(k) < 0 || d.MaxSeg(k) > kMaxSegments) {
       return bad("a segment count from 0 to 7 in column 27 (" + el + ")");
     }
-    for (int j = 1; j <= d.maxSeg(k); ++j) {
+    for (int j = 1; j <= d.MaxSeg(k); ++j) {
       const std::string sg = "segment " + std::to_string(j) + " of " + el;
       if (auto e = next(("the diameter of " + sg).c_str())) return e;
-      if (!ReadRealField(line, 2, 7, d.seg(k, j).SegDia)) {
+      if (!ReadRealField(line, 2, 7, d.Seg(k, j).SegDia)) {
         return bad("a diameter in columns 2-7 (" + sg + ")");
       }
       if (auto e = next(("the length of " + sg).c_str())) return e;
-      if (!ReadRealField(line, 2, 8, d.seg(k, j).SegLen)) {
+      if (!ReadRealField(line, 2, 8, d.Seg(k, j).SegLen)) {
         return bad("a length in columns 2-8 (" + sg + ")");
       }
     }
     if (k < d.Numel) {
       if (auto e = next(("the spacing after " + el).c_str())) return e;
-      if (!ReadRealField(line, 16, 22, d.elSpace(k))) {
+      if (!ReadRealField(line, 16, 22, d.ElSpace(k))) {
         return bad("a spacing in columns 16-22 (" + el + " to the next)");
       }
     }

@@ -90,12 +90,12 @@ std::optional<std::string> ValueThatDoesNotFit(const OptimizerDesign& d) {
   if (!Fits(d.FreqHigh, 7)) return std::string("the high band edge");
   for (int k = 1; k <= d.Numel; ++k) {
     const std::string el = "element " + std::to_string(k);
-    for (int j = 1; j <= d.maxSeg(k); ++j) {
+    for (int j = 1; j <= d.MaxSeg(k); ++j) {
       const std::string sg = "segment " + std::to_string(j) + " of " + el;
-      if (!Fits(d.seg(k, j).SegDia, 6)) return "the diameter of " + sg;
-      if (!Fits(d.seg(k, j).SegLen, 7)) return "the length of " + sg;
+      if (!Fits(d.Seg(k, j).SegDia, 6)) return "the diameter of " + sg;
+      if (!Fits(d.Seg(k, j).SegLen, 7)) return "the length of " + sg;
     }
-    if (k < d.Numel && !Fits(d.elSpace(k), 7)) return "the spacing after " + el;
+    if (k < d.Numel && !Fits(d.ElSpace(k), 7)) return "the spacing after " + el;
   }
   return std::nullopt;
 }

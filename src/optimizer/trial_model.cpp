@@ -62,27 +62,27 @@ int GaussJordan(AugmentedMatrix& a, int n) {
   for (int p = 1; p <= n; ++p) {
     int c = 1;
     for (; c <= cols; ++c) {
-      if (a.at(p, c).real() != 0.0F) break;
+      if (a.At(p, c).real() != 0.0F) break;
       int r = p + 1;
-      while (r <= n && a.at(r, c).real() == 0.0F) ++r;
+      while (r <= n && a.At(r, c).real() == 0.0F) ++r;
       if (r <= n) {
-        std::swap(a.cells[p - 1], a.cells[r - 1]);
+        a.SwapRows(p, r);
         break;
       }
     }
     if (c > cols) return p - 1;
 
-    const Complex q = Complex(1.0F, 0.0F) / a.at(p, c);
+    const Complex q = Complex(1.0F, 0.0F) / a.At(p, c);
     for (int col = 1; col <= cols; ++col) {
-      a.at(p, col) *= q;
-      Clean(a.at(p, col));
+      a.At(p, col) *= q;
+      Clean(a.At(p, col));
     }
     for (int i = 1; i <= n; ++i) {
       if (i == p) continue;
-      const Complex m = a.at(i, c);
+      const Complex m = a.At(i, c);
       for (int col = c; col <= cols; ++col) {
-        a.at(i, col) -= m * a.at(p, col);
-        Clean(a.at(i, col));
+        a.At(i, col) -= m * a.At(p, col);
+        Clean(a.At(i, col));
       }
     }
   }
@@ -90,35 +90,35 @@ int GaussJordan(AugmentedMatrix& a, int n) {
 }
 
 void ElementPositions(const OptimizerDesign& design, float waveLenInches,
-                      std::array<float, kTrialCapacity>& elPos) {
+                      std::span<float, kTrialCapacity> elPos) {
   elPos[0] = 0.0F;
   for (int i = 2; i <= design.Numel; ++i) {
-    elPos[i - 1] = elPos[i - 2] + design.elSpace(i - 1) / waveLenInches;
+    elPos[i - 1] = elPos[i - 2] + design.ElSpace(i - 1) / waveLenInches;
   }
 }
 
 void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorkspace& w) {
   const int n = design.Numel;
-  EquivElements(design, freqMhz, w.StdDia, w.EquivLen);
+  EquivElements(design, freqMhz, w.StdDia, w.EquivLenTable());
   w.WaveLen = kWaveLenInchMhz / freqMhz;
-  ElementPositions(design, w.WaveLen, w.ElPos);
+  ElementPositions(design, w.WaveLen, w.ElPosTable());
 
   AugmentedMatrix& a = w.A;
   for (int i = 1; i <= n; ++i) {
     for (int j = i; j <= n; ++j) {
       if (j == i) {
         // The fed element's reactance is tuned out at the feed point.
-        a.at(i, i) = i == kFedElement ? Complex(kDipoleR, 0.0F)
-                                      : SelfZ(2.0F * w.EquivLen[i - 1], w.StdDia, w.WaveLen);
+        a.At(i, i) = i == kFedElement ? Complex(kDipoleR, 0.0F)
+                                      : SelfZ(2.0F * w.EquivLen(i), w.StdDia, w.WaveLen);
       } else {
-        a.at(i, j) = MutualZ(std::fabs(w.ElPos[i - 1] - w.ElPos[j - 1]));
-        a.at(j, i) = a.at(i, j);
+        a.At(i, j) = MutualZ(std::fabs(w.ElPos(i) - w.ElPos(j)));
+        a.At(j, i) = a.At(i, j);
       }
     }
-    a.at(i, n + 1) = Complex(i == kFedElement ? kFeedVolts : 0.0F, 0.0F);
+    a.At(i, n + 1) = Complex(i == kFedElement ? kFeedVolts : 0.0F, 0.0F);
   }
-  w.pivotRows = GaussJordan(a, n);
-  for (int i = 1; i <= n; ++i) w.TrialCur[i - 1] = a.at(i, n + 1);
+  w.PivotRows = GaussJordan(a, n);
+  for (int i = 1; i <= n; ++i) w.TrialCur(i) = a.At(i, n + 1);
 }
 
 namespace {
@@ -145,11 +145,11 @@ std::optional<std::string> CheckTrialDesign(const OptimizerDesign& design) {
   }
   for (int k = 1; k <= design.Numel; ++k) {
     const std::string el = " Element " + std::to_string(k);
-    if (design.maxSeg(k) < 1 || design.maxSeg(k) > kMaxSegments) {
+    if (design.MaxSeg(k) < 1 || design.MaxSeg(k) > kMaxSegments) {
       return el + " needs 1 to 7 tube segments.";
     }
-    for (int j = 1; j <= design.maxSeg(k); ++j) {
-      const TaperSegment& sg = design.seg(k, j);
+    for (int j = 1; j <= design.MaxSeg(k); ++j) {
+      const TaperSegment& sg = design.Seg(k, j);
       if (!(sg.SegLen > 0.0F)) return el + " has a tube segment of no length.";
       if (!(sg.SegDia > 0.0F)) return el + " has a tube segment of no diameter.";
     }

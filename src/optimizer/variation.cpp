@@ -38,13 +38,13 @@ std::array<float, kTrialSteps> TrialValues(VariedQuantity quantity, float presen
 }
 
 float& VariedValue(OptimizerDesign& design, VariedQuantity quantity, int k) {
-  if (quantity == VariedQuantity::Length) return design.seg(k, design.maxSeg(k)).SegLen;
-  return design.elSpace(k);
+  if (quantity == VariedQuantity::Length) return design.Seg(k, design.MaxSeg(k)).SegLen;
+  return design.ElSpace(k);
 }
 
 float BoomLengthFeet(const OptimizerDesign& design) {
   float inches = 0.0F;
-  for (int k = 1; k < design.Numel; ++k) inches += design.elSpace(k);
+  for (int k = 1; k < design.Numel; ++k) inches += design.ElSpace(k);
   return inches / 12.0F;
 }
 

@@ -191,9 +191,9 @@ TEST(EquivElements, WritesOnlyTheDesignsElements) {
 TEST(EquivElements, WorksForTheOptimizersDesign) {
   OptimizerDesign d;
   d.Numel = 1;
-  d.seg(1, 1) = {1.0F, 60.0F};
-  d.seg(1, 2) = {0.75F, 60.0F};
-  d.maxSeg(1) = 2;
+  d.Seg(1, 1) = {1.0F, 60.0F};
+  d.Seg(1, 2) = {0.75F, 60.0F};
+  d.MaxSeg(1) = 2;
   std::array<float, kOptimizerCapacity> equivLen{};
   float stdDia = 0.0F;
   EquivElements(d, 14.2F, stdDia, equivLen);
@@ -215,27 +215,27 @@ TEST(CheckModelInput, RefusesWhatTheEquivalenceCannotTake) {
        " FREQUENCY MUST BE ABOVE 0 MHZ"},
       {"no elements", [](YagiDesign& d) { d.Numel = 0; }, 14.2F, " NO ELEMENTS TO ANALYSE"},
       {"too many elements", [](YagiDesign& d) { d.Numel = 51; }, 14.2F, " MORE THAN 50 ELEMENTS"},
-      {"element without tubes", [](YagiDesign& d) { d.maxSeg(3) = 0; }, 14.2F,
+      {"element without tubes", [](YagiDesign& d) { d.MaxSeg(3) = 0; }, 14.2F,
        " EL 3 HAS NO TUBE SEGMENTS"},
-      {"tube of length 0", [](YagiDesign& d) { d.seg(2, 2).SegLen = 0.0F; }, 14.2F,
+      {"tube of length 0", [](YagiDesign& d) { d.Seg(2, 2).SegLen = 0.0F; }, 14.2F,
        " EL 2 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
-      {"negative length", [](YagiDesign& d) { d.seg(1, 1).SegLen = -3.0F; }, 14.2F,
+      {"negative length", [](YagiDesign& d) { d.Seg(1, 1).SegLen = -3.0F; }, 14.2F,
        " EL 1 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
-      {"diameter 0", [](YagiDesign& d) { d.seg(3, 4).SegDia = 0.0F; }, 14.2F,
+      {"diameter 0", [](YagiDesign& d) { d.Seg(3, 4).SegDia = 0.0F; }, 14.2F,
        " EL 3 HAS A SEGMENT OF ZERO OR NEGATIVE DIAMETER"},
       {"first offender named",
        [](YagiDesign& d) {
-         d.seg(3, 1).SegDia = -1.0F;
-         d.seg(2, 1).SegLen = 0.0F;
+         d.Seg(3, 1).SegDia = -1.0F;
+         d.Seg(2, 1).SegLen = 0.0F;
        },
        14.2F, " EL 2 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
       {"tube thicker than the thickness function allows",
-       [](YagiDesign& d) { d.seg(1, 1).SegDia = 900.0F; }, 14.2F,
+       [](YagiDesign& d) { d.Seg(1, 1).SegDia = 900.0F; }, 14.2F,
        " EL 1 TUBING TOO THICK FOR THIS FREQUENCY"},
       {"lengths adding up beyond a float",
        [](YagiDesign& d) {
-         d.seg(2, 1).SegLen = 3e38F;
-         d.seg(2, 2).SegLen = 3e38F;
+         d.Seg(2, 1).SegLen = 3e38F;
+         d.Seg(2, 2).SegLen = 3e38F;
        },
        14.2F, " EL 2 IS TOO LONG"},
   };

@@ -138,13 +138,13 @@ TEST(EvaluateTrial, OnlyParasiticLengthsMatter) {
   OptimizerDesign d = ThreeElementBeam();
   const TrialFigures base = EvaluateTrial(d, 14.0F, tables, w);
 
-  d.seg(3, 1).SegLen = 194.0F * 1.02F;
+  d.Seg(3, 1).SegLen = 194.0F * 1.02F;
   const TrialFigures director = EvaluateTrial(d, 14.0F, tables, w);
   EXPECT_GT(std::fabs(director.ForwardGain - base.ForwardGain), 0.1F);
   EXPECT_GT(std::fabs(director.FrontBack - base.FrontBack), 1.0F);
 
   d = ThreeElementBeam();
-  d.seg(2, 1).SegLen = 204.0F * 1.02F;
+  d.Seg(2, 1).SegLen = 204.0F * 1.02F;
   const TrialFigures fed = EvaluateTrial(d, 14.0F, tables, w);
   EXPECT_EQ(fed.ForwardGain, base.ForwardGain);
   EXPECT_EQ(fed.FrontBack, base.FrontBack);
@@ -157,8 +157,8 @@ TEST(EvaluateTrial, ZeroCurrentGivesZeroFigures) {
   TrialWorkspace w;
   const OptimizerDesign d = UniformDesign({0.1F, 204, 194}, {96, 96});
   const TrialFigures f = EvaluateTrial(d, 14.0F, Tables(), w);
-  EXPECT_EQ(w.trialCur(1), Complex(0.0F));
-  EXPECT_NE(w.trialCur(2), Complex(0.0F));
+  EXPECT_EQ(w.TrialCur(1), Complex(0.0F));
+  EXPECT_NE(w.TrialCur(2), Complex(0.0F));
   EXPECT_EQ(f.ForwardGain, 0.0F);
   EXPECT_EQ(f.FrontBack, 0.0F);
 }
@@ -168,13 +168,13 @@ TEST(EvaluateTrial, FullCapacityDesign) {
   OptimizerDesign d = UniformDesign({214, 204}, {96});
   d.Numel = kOptimizerCapacity;
   for (int k = 3; k <= d.Numel; ++k) {
-    d.maxSeg(k) = 1;
-    d.seg(k, 1) = {1.0F, 194.0F - 0.5F * static_cast<float>(k - 3)};
-    d.elSpace(k - 1) = 96.0F;
+    d.MaxSeg(k) = 1;
+    d.Seg(k, 1) = {1.0F, 194.0F - 0.5F * static_cast<float>(k - 3)};
+    d.ElSpace(k - 1) = 96.0F;
   }
   TrialWorkspace w;
   const TrialFigures f = EvaluateTrial(d, 14.174F, Tables(), w);
-  EXPECT_EQ(w.pivotRows, kOptimizerCapacity);
+  EXPECT_EQ(w.PivotRows, kOptimizerCapacity);
   EXPECT_TRUE(std::isfinite(f.ForwardGain));
   EXPECT_GT(f.ForwardGain, 10.0F);
 }
