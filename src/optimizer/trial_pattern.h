@@ -19,7 +19,10 @@ inline constexpr int kStoredRingWeights = kPatternRings / 2;
 // The stored weights of the forward half, ring 1 (0.5 degrees) first.
 extern const std::array<float, kStoredRingWeights> kStoredRingWeight;
 
-// Filled once at start and shared by every trial.
+// Filled once at start and shared by every trial. Like the analyzer's
+// direction tables these stay public arrays indexed from 0: the index is the
+// ring's lower edge in whole degrees from forward (ring k, centred at
+// k - 0.5 degrees, at index k - 1), and the field sums run over all rings.
 struct PatternTables {
   std::array<float, kPatternRings> CosTheta{};
   std::array<float, kPatternRings> DipoleFactor{};  // (cos(pi/2 sin t) / cos t)^2
