@@ -26,12 +26,12 @@ OptimizerDesign LongBoomBeam(int numel) {
   d.FreqHigh = 14.35F;
   float half = 216.0F;
   for (int k = 1; k <= numel; ++k) {
-    d.maxSeg(k) = 3;
-    d.seg(k, 1) = {1.25F, 72.0F};
-    d.seg(k, 2) = {1.0F, 72.0F};
-    d.seg(k, 3) = {0.875F, half - 144.0F};
+    d.MaxSeg(k) = 3;
+    d.Seg(k, 1) = {1.25F, 72.0F};
+    d.Seg(k, 2) = {1.0F, 72.0F};
+    d.Seg(k, 3) = {0.875F, half - 144.0F};
     half = k == 1 ? 206.0F : half * 0.99F;
-    if (k < numel) d.elSpace(k) = 168.0F;
+    if (k < numel) d.ElSpace(k) = 168.0F;
   }
   return d;
 }

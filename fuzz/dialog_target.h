@@ -30,7 +30,7 @@ int RunDialog(const std::uint8_t* data, std::size_t size, Run run, Quit quit, co
   std::string typed(reinterpret_cast<const char*>(data), size);
   ConsoleOptions options;
   if (!typed.empty() && typed[0] == '\x04') {
-    options.inputIsTerminal = true;
+    options.InputIsTerminal = true;
     typed.erase(0, 1);
   }
   std::istringstream in(typed);
@@ -48,13 +48,15 @@ int RunDialog(const std::uint8_t* data, std::size_t size, Run run, Quit quit, co
   if (status != 0) fail("exit status not 0");
   // (At a terminal the user's Enter ends a prompt's line on the screen, not in
   // the program's output, so only a piped run shows every line end.)
-  if (!options.inputIsTerminal && !screen.empty() && screen.back() != '\n' && screen.back() != '\f') {
+  if (!options.InputIsTerminal && !screen.empty() && screen.back() != '\n' &&
+      screen.back() != '\f') {
     fail("last line left open");
   }
   const bool inputEnded = in.rdbuf()->sgetc() == std::char_traits<char>::eof();
   if (!inputEnded) {
     // The last line the dialog read: what the user answered before it returned.
-    const auto consumed = static_cast<std::size_t>(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
+    const auto consumed =
+        static_cast<std::size_t>(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
     const std::size_t end = consumed > 0 ? consumed - 1 : 0;
     const std::size_t start = end > 0 ? typed.rfind('\n', end - 1) : std::string::npos;
     const std::string lastTyped = typed.substr(start == std::string::npos ? 0 : start + 1,

@@ -69,13 +69,13 @@ yagi::ReadStatus ModelList(const std::vector<TypedLine>& lines, std::size_t& cur
     const TypedLine& line = lines[cursor++];
     if (line.endOfInput) return yagi::ReadStatus::EndOfInput;
     const yagi::ListItems items = yagi::SplitListItems(line.text);
-    if (items.bad) return yagi::ReadStatus::Bad;
-    for (const auto& item : items.items) {
+    if (items.Bad) return yagi::ReadStatus::Bad;
+    for (const auto& item : items.Items) {
       if (next == values.size()) break;
       if (item && !parse(*item, pending[next])) return yagi::ReadStatus::Bad;
       ++next;
     }
-    if (items.slash) break;
+    if (items.Slash) break;
   }
   values = pending;
   return yagi::ReadStatus::Good;
@@ -112,8 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   };
   for (std::size_t readNo = 0;; ++readNo) {
-    const unsigned char kind = plan.empty() ? static_cast<unsigned char>(readNo)
-                                            : static_cast<unsigned char>(plan[readNo % plan.size()]);
+    const unsigned char kind = plan.empty()
+                                   ? static_cast<unsigned char>(readNo)
+                                   : static_cast<unsigned char>(plan[readNo % plan.size()]);
     const std::size_t before = cursor;
     bool ranOut = false;
     yagi::ReadStatus expected = yagi::ReadStatus::Good;
@@ -151,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           const yagi::ReadStatus got = console.ReadName(name, field);
           if (got != expected || name != want) Fail("name", readNo);
           const std::string toOpen = yagi::FileNameToOpen(name);
-          if (name.compare(0, toOpen.size(), toOpen) != 0) Fail("name to open is not a prefix", readNo);
+          if (name.compare(0, toOpen.size(), toOpen) != 0)
+            Fail("name to open is not a prefix", readNo);
           if (!toOpen.empty() && toOpen.back() == ' ') Fail("name to open ends in a blank", readNo);
           if (name.find_first_not_of(' ', toOpen.size()) != std::string::npos) {
             Fail("name to open lost more than blanks", readNo);
@@ -160,24 +162,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 2: {  // an integer
           std::vector<std::int32_t> want{number};
-          expected = ModelList(lines, cursor, want,
-                               [](std::string_view t, std::int32_t& v) { return yagi::ParseInt(t, v); },
-                               ranOut);
+          expected = ModelList(
+              lines, cursor, want,
+              [](std::string_view t, std::int32_t& v) { return yagi::ParseInt(t, v); }, ranOut);
           const yagi::ReadStatus got = console.ReadInt(number);
-          if (got != expected || number != (expected == yagi::ReadStatus::Good ? want[0] : number)) {
+          if (got != expected ||
+              number != (expected == yagi::ReadStatus::Good ? want[0] : number)) {
             Fail("integer", readNo);
           }
-          if (expected != yagi::ReadStatus::Good && number != want[0]) Fail("integer changed", readNo);
+          if (expected != yagi::ReadStatus::Good && number != want[0])
+            Fail("integer changed", readNo);
           break;
         }
         case 3:    // one real
         case 4: {  // three reals
           const std::size_t count = kind % 5 == 3 ? 1 : 3;
           std::vector<float> want(reals, reals + count);
-          expected = ModelList(lines, cursor, want,
-                               [](std::string_view t, float& v) { return yagi::ParseReal(t, v); }, ranOut);
-          const yagi::ReadStatus got =
-              count == 1 ? console.ReadReal(reals[0]) : console.ReadReals(std::span<float>(reals, 3));
+          expected = ModelList(
+              lines, cursor, want,
+              [](std::string_view t, float& v) { return yagi::ParseReal(t, v); }, ranOut);
+          const yagi::ReadStatus got = count == 1 ? console.ReadReal(reals[0])
+                                                  : console.ReadReals(std::span<float>(reals, 3));
           if (got != expected) Fail("real status", readNo);
           for (std::size_t n = 0; n < count; ++n) {
             if (!SameBits(reals[n], want[n])) Fail("real value", readNo);
@@ -194,12 +199,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ranOut) {
       // A pipe must have thrown; a terminal answers end of input a while.
       if (!terminal) Fail("a pipe read past its end without throwing", readNo);
-      if (expected != yagi::ReadStatus::EndOfInput) Fail("past the end but not end of input", readNo);
+      if (expected != yagi::ReadStatus::EndOfInput)
+        Fail("past the end but not end of input", readNo);
       if (++endsAfterInput > 1000) Fail("a terminal at its end never gives up", readNo);
     }
     echo(before, cursor);
   }
   console.Finish();
-  if (!terminal && out.str() != expectedEcho) Fail("the screen is not the echo of the lines read", 0);
+  if (!terminal && out.str() != expectedEcho)
+    Fail("the screen is not the echo of the lines read", 0);
   return 0;
 }

@@ -77,7 +77,8 @@ void CheckReal(std::string_view token) {
   if (!took) Fail("ParseReal refused a number", token);
   if (!std::isfinite(value)) Fail("ParseReal gave a non-finite value", token);
   const bool underflow = std::fabs(expected) < FLT_MIN;
-  if (value != expected && !(underflow && value == 0.0F)) Fail("ParseReal value differs from strtof", token);
+  if (value != expected && !(underflow && value == 0.0F))
+    Fail("ParseReal value differs from strtof", token);
 }
 
 void CheckInt(std::string_view token) {
@@ -99,7 +100,8 @@ void CheckInt(std::string_view token) {
   }
   const long long expected = std::strtoll(std::string(token).c_str(), nullptr, 10);
   const bool fits = expected >= INT32_MIN && expected <= INT32_MAX;
-  if (took != fits) Fail(fits ? "ParseInt refused an integer" : "ParseInt took one beyond 32 bits", token);
+  if (took != fits)
+    Fail(fits ? "ParseInt refused an integer" : "ParseInt took one beyond 32 bits", token);
   if (took && value != expected) Fail("ParseInt value differs from strtoll", token);
 }
 
@@ -110,7 +112,7 @@ void CheckSplit(std::string_view line) {
   const std::size_t slashAt = line.find('/');
   const std::string_view upToSlash = line.substr(0, slashAt);
   const bool counted = upToSlash.find('*') != std::string_view::npos;
-  for (const auto& item : got.items) {
+  for (const auto& item : got.Items) {
     if (!item) continue;
     if (item->empty()) Fail("an empty item that is not null", line);
     for (const char c : *item) {
@@ -120,11 +122,11 @@ void CheckSplit(std::string_view line) {
   if (counted) {
     std::size_t tokens = 1;
     for (const char c : upToSlash) tokens += Separator(c) ? 1 : 0;
-    if (got.items.size() > 1000 * tokens + tokens) Fail("too many repeated items", line);
+    if (got.Items.size() > 1000 * tokens + tokens) Fail("too many repeated items", line);
     return;
   }
-  if (got.bad) Fail("bad without a repeat count", line);
-  if (got.slash != (slashAt != std::string_view::npos)) Fail("slash flag wrong", line);
+  if (got.Bad) Fail("bad without a repeat count", line);
+  if (got.Slash != (slashAt != std::string_view::npos)) Fail("slash flag wrong", line);
 
   std::vector<std::optional<std::string>> expected;
   bool afterValue = false;  // the last thing seen (blanks aside) was a value
@@ -145,10 +147,10 @@ void CheckSplit(std::string_view line) {
       i = j;
     }
   }
-  if (expected.size() != got.items.size()) Fail("item count differs", line);
+  if (expected.size() != got.Items.size()) Fail("item count differs", line);
   for (std::size_t n = 0; n < expected.size(); ++n) {
-    const bool same = expected[n].has_value() == got.items[n].has_value() &&
-                      (!expected[n] || *expected[n] == *got.items[n]);
+    const bool same = expected[n].has_value() == got.Items[n].has_value() &&
+                      (!expected[n] || *expected[n] == *got.Items[n]);
     if (!same) Fail("an item differs", line);
   }
 }
@@ -178,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckInt(line);
     CheckIntegerPart(line);
     const yagi::ListItems items = yagi::SplitListItems(line);
-    for (const auto& item : items.items) {
+    for (const auto& item : items.Items) {
       if (!item) continue;
       CheckReal(*item);
       CheckInt(*item);

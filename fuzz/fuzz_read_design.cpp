@@ -38,14 +38,14 @@ void CheckSame(const yagi::YagiDesignOf<C>& a, const yagi::YagiDesignOf<C>& b) {
     Fail("a band edge changed");
   }
   for (int k = 1; k <= a.Numel; ++k) {
-    if (a.maxSeg(k) != b.maxSeg(k)) Fail("a segment count changed");
-    for (int j = 1; j <= a.maxSeg(k); ++j) {
-      if (!SameToThreeDecimals(a.seg(k, j).SegDia, b.seg(k, j).SegDia) ||
-          !SameToThreeDecimals(a.seg(k, j).SegLen, b.seg(k, j).SegLen)) {
+    if (a.MaxSeg(k) != b.MaxSeg(k)) Fail("a segment count changed");
+    for (int j = 1; j <= a.MaxSeg(k); ++j) {
+      if (!SameToThreeDecimals(a.Seg(k, j).SegDia, b.Seg(k, j).SegDia) ||
+          !SameToThreeDecimals(a.Seg(k, j).SegLen, b.Seg(k, j).SegLen)) {
         Fail("a segment changed");
       }
     }
-    if (k < a.Numel && !SameToThreeDecimals(a.elSpace(k), b.elSpace(k))) Fail("a spacing changed");
+    if (k < a.Numel && !SameToThreeDecimals(a.ElSpace(k), b.ElSpace(k))) Fail("a spacing changed");
   }
 }
 
@@ -67,7 +67,7 @@ void RoundTrip(const std::string& bytes, bool checkDriven) {
     // exactly at the line that holds the asterisks.
     std::istringstream lines(text);
     std::string line;
-    for (int n = 1; n <= error->line && std::getline(lines, line); ++n) {
+    for (int n = 1; n <= error->Line && std::getline(lines, line); ++n) {
     }
     if (line.find('*') == std::string::npos) {
       Fail("written design does not read back:", yagi::DescribeReadError("(written)", *error));

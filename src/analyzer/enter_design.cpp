@@ -49,18 +49,18 @@ Entry AskCount(Console& console, const std::string& prompt, std::int32_t& count,
 std::string BandEdgeRefusal(float v) {
   if (v < 0.0F) return "A band edge cannot be negative.";
   // One text for both band edges, whose fields are alike.
-  static_assert(Record(RecordKind::FreqLow).width == Record(RecordKind::FreqHigh).width &&
-                Record(RecordKind::FreqLow).decimals == Record(RecordKind::FreqHigh).decimals);
+  static_assert(Record(RecordKind::FreqLow).Width == Record(RecordKind::FreqHigh).Width &&
+                Record(RecordKind::FreqLow).Decimals == Record(RecordKind::FreqHigh).Decimals);
   if (FitsRecord(RecordKind::FreqLow, v)) return "";
   return "The data file holds band edges below " + FirstTooLargeText(RecordKind::FreqLow) + " " +
-         std::string(Record(RecordKind::FreqLow).unit) + ".";
+         std::string(Record(RecordKind::FreqLow).Unit) + ".";
 }
 // "The data file holds diameters from -9.999 to 99.999 inches."
 std::string RecordRangeRefusal(RecordKind kind, float v) {
   if (FitsRecord(kind, v)) return "";
   const RecordField& f = Record(kind);
-  return "The data file holds " + std::string(f.what) + "s from " + SmallestValueText(kind) +
-         " to " + LargestValueText(kind) + " " + std::string(f.unit) + ".";
+  return "The data file holds " + std::string(f.What) + "s from " + SmallestValueText(kind) +
+         " to " + LargestValueText(kind) + " " + std::string(f.Unit) + ".";
 }
 std::string SegDiaRefusal(float v) { return RecordRangeRefusal(RecordKind::SegDia, v); }
 std::string SegLenRefusal(float v) { return RecordRangeRefusal(RecordKind::SegLen, v); }
@@ -111,31 +111,31 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   for (int k = 1; k <= d.Numel; ++k) {
     const std::string caption =
         Indented(5, "Element(" + FormatInt(k, 2) + ")") + std::string(8, ' ');
-    if (AskCount(console, caption + "How many tapered segments, XX -- max.7 = ", d.maxSeg(k), 0,
+    if (AskCount(console, caption + "How many tapered segments, XX -- max.7 = ", d.MaxSeg(k), 0,
                  kMaxSegments, "An element has 0 to 7 tapered segments.") == Entry::BadEntry) {
       return Entry::BadEntry;
     }
-    WriteElementHeaderRecord(file, k, d.maxSeg(k));
-    for (int j = 1; j <= d.maxSeg(k); ++j) {
+    WriteElementHeaderRecord(file, k, d.MaxSeg(k));
+    for (int j = 1; j <= d.MaxSeg(k); ++j) {
       const std::string jj = FormatInt(j, 1);
       if (AskNumber(console, Indented(8, "Diameter of segment(" + jj + "), X.XXX = "),
-                    d.seg(k, j).SegDia, SegDiaRefusal) == Entry::BadEntry) {
+                    d.Seg(k, j).SegDia, SegDiaRefusal) == Entry::BadEntry) {
         return Entry::BadEntry;
       }
-      WriteSegDiaRecord(file, d.seg(k, j).SegDia);
+      WriteSegDiaRecord(file, d.Seg(k, j).SegDia);
       if (AskNumber(console, Indented(8, "Length of segment(" + jj + "), XXX.XXX = "),
-                    d.seg(k, j).SegLen, SegLenRefusal) == Entry::BadEntry) {
+                    d.Seg(k, j).SegLen, SegLenRefusal) == Entry::BadEntry) {
         return Entry::BadEntry;
       }
-      WriteSegLenRecord(file, d.seg(k, j).SegLen);
+      WriteSegLenRecord(file, d.Seg(k, j).SegLen);
     }
     if (k < d.Numel) {
       const std::string prompt = Indented(8, "Spacing, Ele.(" + FormatInt(k, 2) + ") to Ele.(" +
                                                  FormatInt(k + 1, 2) + "), XXX.XXX = ");
-      if (AskNumber(console, prompt, d.elSpace(k), ElSpaceRefusal) == Entry::BadEntry) {
+      if (AskNumber(console, prompt, d.ElSpace(k), ElSpaceRefusal) == Entry::BadEntry) {
         return Entry::BadEntry;
       }
-      WriteElSpaceRecord(file, k, d.elSpace(k));
+      WriteElSpaceRecord(file, k, d.ElSpace(k));
     }
   }
   return Entry::Done;
@@ -196,8 +196,8 @@ bool DiskPath(Console& console, AnalyzerState& state) {
   if (error) {
     console.Line(Indented(1, ""));
     const ReadErrorText text = DescribeReadErrorInParts(name, *error);
-    console.Line(Indented(5, text.place));
-    console.Line(Indented(5, text.expectation));
+    console.Line(Indented(5, text.Place));
+    console.Line(Indented(5, text.Expectation));
     console.Line(Indented(5, "The design in memory is unchanged."));
     console.Beep();
     console.ShortPause();

@@ -31,7 +31,7 @@ void GammaMatchChoice(Console& console, AnalyzerState& state) {
   if (!AnalysisPass(console, state)) return;
   AntennaFileLine(console, state);
   ShowResultsOnScreen(console, state);
-  DesignGammaMatch(console, state.PresentFreq, state.Design.seg(2, 1).SegDia, state.Radiation.FeedR,
+  DesignGammaMatch(console, state.PresentFreq, state.Design.Seg(2, 1).SegDia, state.Radiation.FeedR,
                    state.Radiation.FeedX, state.Gamma);
 }
 

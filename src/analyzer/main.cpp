@@ -8,8 +8,8 @@
 int main() {
   std::ios::sync_with_stdio(false);
   yagi::ConsoleOptions options;
-  options.inputIsTerminal = ::isatty(0) == 1;
-  options.outputIsTerminal = ::isatty(1) == 1;
-  if (options.outputIsTerminal) options.terminalFd = 1;
+  options.InputIsTerminal = ::isatty(0) == 1;
+  options.OutputIsTerminal = ::isatty(1) == 1;
+  if (options.OutputIsTerminal) options.TerminalFd = 1;
   return yagi::RunAnalyzer(std::cin, std::cout, options);
 }

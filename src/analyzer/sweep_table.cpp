@@ -56,15 +56,15 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
     for (int j = 1; j <= kMaxSegments; ++j) {
       // All seven slots, also those beyond the element's segment count.
       dia += ' ';
-      dia += FormatReal(d.seg(k, j).SegDia, 7, 3);
+      dia += FormatReal(d.Seg(k, j).SegDia, 7, 3);
       len += j == 1 ? "  " : " ";
-      len += FormatReal(d.seg(k, j).SegLen, 7, 3);
+      len += FormatReal(d.Seg(k, j).SegLen, 7, 3);
     }
     out.Counted(dia);
     out.Counted(len);
     if (k < d.Numel) {
       out.Counted(Indented(15, "Element Spacing(" + FormatInt(k, 2) + ") to (" +
-                                   FormatInt(k + 1, 2) + ") = " + FormatReal(d.elSpace(k), 8, 3)));
+                                   FormatInt(k + 1, 2) + ") = " + FormatReal(d.ElSpace(k), 8, 3)));
     }
   }
   out.Counted(Indented(2, ""));
@@ -79,7 +79,7 @@ void WriteHeading(HeadingOut& out, const AnalyzerState& state, float boomFeet, f
     if (k < d.Numel) {
       out.Counted(Indented(8, "Element Spacing(" + FormatInt(k, 2) + ") to (" +
                                   FormatInt(k + 1, 2) +
-                                  ") = " + FormatReal(d.elSpace(k) / normWaveLen, 6, 5)));
+                                  ") = " + FormatReal(d.ElSpace(k) / normWaveLen, 6, 5)));
     }
   }
   out.Counted(Indented(5, "Standard Diameter =  " + FormatReal(stdDia / normWaveLen, 8, 6)));
@@ -105,10 +105,10 @@ void OpenPatternFile(Console& console, OutputFile& file) {
 // report is left, the printer gets its closing page break and both files are
 // closed with what was written.
 struct ReportChannels {
-  Printer printer;
-  OutputFile patternFile;
+  Printer PrinterFile;
+  OutputFile PatternFile;
   ~ReportChannels() {
-    if (printer.isOpen()) printer.writer().Record("1");
+    if (PrinterFile.isOpen()) PrinterFile.writer().Record("1");
   }
 };
 
@@ -140,7 +140,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
 
   const YagiDesign& d = state.Design;
   float spacingSum = 0.0F;
-  for (int k = 1; k < d.Numel; ++k) spacingSum += d.elSpace(k);
+  for (int k = 1; k < d.Numel; ++k) spacingSum += d.ElSpace(k);
   const float boomFeet = spacingSum / 12.0F;
   state.PresentFreq = std::sqrt(d.FreqLow * d.FreqHigh);
   // The normalized block is taken at the band centre throughout, the
@@ -155,16 +155,16 @@ void SweepTable(Console& console, AnalyzerState& state) {
   ReportChannels channels;
   console.Prompt(Indented(5, "Store pattern to disk in 2 deg. steps ([N]/Y)?"));
   console.ReadChar(state.StorePattern);
-  if (IsYes(state.StorePattern)) OpenPatternFile(console, channels.patternFile);
+  if (IsYes(state.StorePattern)) OpenPatternFile(console, channels.PatternFile);
   console.Prompt(Indented(5, "Do you want output on screen or printer ([S]/P)?  "));
   console.ReadChar(state.OutputChoice);
   const bool toPrinter = state.OutputChoice == 'P' || state.OutputChoice == 'p';
-  if (toPrinter && !channels.printer.Open()) {
+  if (toPrinter && !channels.PrinterFile.Open()) {
     console.Line(Indented(5, "Cannot open the printer file " + std::string(kPrinterFile) +
                                  "; the report goes to the screen."));
     state.OutputChoice = 'S';
   }
-  ControlWriter* printer = channels.printer.isOpen() ? &channels.printer.writer() : nullptr;
+  ControlWriter* printer = channels.PrinterFile.isOpen() ? &channels.PrinterFile.writer() : nullptr;
 
   HeadingOut heading(printer != nullptr ? *printer : console.screen(),
                      printer != nullptr ? &state.LineCount : nullptr);
@@ -193,7 +193,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
 
   const ResultsRouting routing{
       printer, &state.LineCount,
-      channels.patternFile.isOpen() ? &channels.patternFile.stream() : nullptr};
+      channels.PatternFile.isOpen() ? &channels.PatternFile.stream() : nullptr};
   for (int p = 1; p <= *points; ++p) {
     state.PresentFreq = sweep[0] + static_cast<float>(p - 1) * sweep[2];
     if (!AnalysisPass(console, state)) return;

@@ -19,7 +19,7 @@ Console::Console(std::istream& in, std::ostream& out, ConsoleOptions options)
     : in_(in), options_(options), screen_(out, ControlWriter::Device::Screen) {}
 
 void Console::ClearScreen() {
-  if (options_.outputIsTerminal) {
+  if (options_.OutputIsTerminal) {
     screen_.Control("\x1b[H\x1b[2J");
   } else {
     screen_.Finish();
@@ -36,7 +36,7 @@ void Console::Beep() {
 
 void Console::ShortPause() {
   screen_.Flush();
-  if (options_.outputIsTerminal) std::this_thread::sleep_for(std::chrono::seconds(1));
+  if (options_.OutputIsTerminal) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
 std::optional<std::string> Console::ReadLine() {
@@ -56,7 +56,7 @@ std::optional<std::string> Console::ReadLine() {
     if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(c));
   }
   if (ended && !gotAny) {
-    if (!options_.inputIsTerminal || ++terminalEndsInARow_ >= kTerminalEndLimit) {
+    if (!options_.InputIsTerminal || ++terminalEndsInARow_ >= kTerminalEndLimit) {
       throw InputExhausted();
     }
     // Ctrl-D at a terminal: an end of input the dialog survives.
@@ -68,7 +68,7 @@ std::optional<std::string> Console::ReadLine() {
   terminalEndsInARow_ = 0;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const bool endLine = line.size() == 1 && line[0] == kCtrlZ;
-  if (!options_.inputIsTerminal) {
+  if (!options_.InputIsTerminal) {
     std::ostream& out = screen_.stream();
     if (endLine) {
       out << "^Z";
@@ -104,13 +104,13 @@ ReadStatus Console::ReadList(std::span<T> values, Parse parse) {
     const std::optional<std::string> line = ReadLine();
     if (!line) return ReadStatus::EndOfInput;
     const ListItems items = SplitListItems(*line);
-    if (items.bad) return ReadStatus::Bad;
-    for (const auto& item : items.items) {
+    if (items.Bad) return ReadStatus::Bad;
+    for (const auto& item : items.Items) {
       if (next == values.size()) break;  // the rest of the line is ignored
       if (item && !parse(*item, pending[next])) return ReadStatus::Bad;
       ++next;
     }
-    if (items.slash) break;
+    if (items.Slash) break;
   }
   std::copy(pending.begin(), pending.end(), values.begin());
   return ReadStatus::Good;

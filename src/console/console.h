@@ -30,11 +30,11 @@ struct InputExhausted : std::exception {
 };
 
 struct ConsoleOptions {
-  bool inputIsTerminal = false;   // the terminal echoes; Ctrl-D is end of input
-  bool outputIsTerminal = false;  // clear with escapes; pauses wait
+  bool InputIsTerminal = false;   // the terminal echoes; Ctrl-D is end of input
+  bool OutputIsTerminal = false;  // clear with escapes; pauses wait
   // The descriptor of the terminal the screen is on, asked for its size
   // whenever a picture fills it; -1: none, the size is 80 x 24.
-  int terminalFd = -1;
+  int TerminalFd = -1;
 };
 
 class Console {
@@ -52,10 +52,10 @@ class Console {
   void ShortPause();
   void Finish() { screen_.Finish(); }
   ControlWriter& screen() { return screen_; }
-  bool outputIsTerminal() const { return options_.outputIsTerminal; }
-  bool inputIsTerminal() const { return options_.inputIsTerminal; }
+  bool outputIsTerminal() const { return options_.OutputIsTerminal; }
+  bool inputIsTerminal() const { return options_.InputIsTerminal; }
   // Asked anew each time, so that a resized window is filled.
-  TerminalSize terminalSize() const { return QueryTerminalSize(options_.terminalFd); }
+  TerminalSize terminalSize() const { return QueryTerminalSize(options_.TerminalFd); }
 
   // One typed line without its line end; std::nullopt for an end-of-input
   // line. Throws InputExhausted when the input has ended for good.

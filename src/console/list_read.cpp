@@ -47,8 +47,8 @@ bool ParseReal(std::string_view t, float& value) {
   const char* first = canon.data();
   if (*first == '+') ++first;
   float parsed = 0.0F;
-  const auto res = std::from_chars(first, canon.data() + canon.size(), parsed,
-                                   std::chars_format::general);
+  const auto res =
+      std::from_chars(first, canon.data() + canon.size(), parsed, std::chars_format::general);
   if (res.ec != std::errc() || res.ptr != canon.data() + canon.size()) {
     // Underflow to zero is harmless; anything too large is not a number here.
     if (res.ec == std::errc::result_out_of_range) {
@@ -91,11 +91,11 @@ ListItems SplitListItems(std::string_view line) {
     while (i < line.size() && isBlank(line[i])) ++i;
     if (i >= line.size()) break;
     if (line[i] == '/') {
-      out.slash = true;
+      out.Slash = true;
       break;
     }
     if (line[i] == ',') {
-      if (expectValue) out.items.emplace_back(std::nullopt);
+      if (expectValue) out.Items.emplace_back(std::nullopt);
       expectValue = true;
       ++i;
       continue;
@@ -108,19 +108,19 @@ ListItems SplitListItems(std::string_view line) {
       std::int32_t count = 0;
       if (!ParseInt(token.substr(0, star), count) || count < 1 || token[0] == '+' ||
           token[0] == '-' || count > 1000) {
-        out.bad = true;
+        out.Bad = true;
         return out;
       }
       const std::string_view rest = token.substr(star + 1);
       for (std::int32_t r = 0; r < count; ++r) {
         if (rest.empty()) {
-          out.items.emplace_back(std::nullopt);
+          out.Items.emplace_back(std::nullopt);
         } else {
-          out.items.emplace_back(rest);
+          out.Items.emplace_back(rest);
         }
       }
     } else {
-      out.items.emplace_back(token);
+      out.Items.emplace_back(token);
     }
     // A blank run followed by a comma is one separator, not a null item.
     while (i < line.size() && isBlank(line[i])) ++i;

@@ -21,9 +21,9 @@ bool ParseInt(std::string_view token, std::int32_t& value);
 
 // The items of one typed line. A null item is std::nullopt.
 struct ListItems {
-  std::vector<std::optional<std::string_view>> items;
-  bool slash = false;  // a slash ended the list on this line
-  bool bad = false;    // a malformed repeat count
+  std::vector<std::optional<std::string_view>> Items;
+  bool Slash = false;  // a slash ended the list on this line
+  bool Bad = false;    // a malformed repeat count
 };
 ListItems SplitListItems(std::string_view line);
 

@@ -8,8 +8,8 @@ TerminalSize QueryTerminalSize(int fd) {
   TerminalSize size;
   winsize ws{};
   if (fd >= 0 && ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    size.columns = ws.ws_col;
-    size.rows = ws.ws_row;
+    size.Columns = ws.ws_col;
+    size.Rows = ws.ws_row;
   }
   return size;
 }

@@ -5,8 +5,8 @@
 namespace yagi {
 
 struct TerminalSize {
-  int columns = 80;
-  int rows = 24;
+  int Columns = 80;
+  int Rows = 24;
 };
 
 // The size of the terminal on file descriptor fd; 80 x 24 when it cannot be

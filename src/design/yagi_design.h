@@ -8,44 +8,67 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace yagi {
 
-inline constexpr int kMaxSegments = 7;        // tube segments per element half
-inline constexpr int kLabelLength = 50;       // characters of `Label`
-inline constexpr int kAnalyzerCapacity = 50;  // elements the analyzer holds
-inline constexpr int kOptimizerCapacity = 35; // elements the optimizer holds
+inline constexpr int kMaxSegments = 7;         // tube segments per element half
+inline constexpr int kLabelLength = 50;        // characters of `Label`
+inline constexpr int kAnalyzerCapacity = 50;   // elements the analyzer holds
+inline constexpr int kOptimizerCapacity = 35;  // elements the optimizer holds
 
 struct TaperSegment {
   float SegDia = 0.0F;  // outside diameter, inches
   float SegLen = 0.0F;  // length along the element, inches
 };
 
-// Element k (1-based) lives at index k - 1 of every per-element table, and
-// segment j (1-based) at index j - 1 of its row.
+// The per-element tables are reached in two forms:
+//   MaxSeg(k), Seg(k, j), ElSpace(k)  element k and segment j counted from 1,
+//                                     the vocabulary of the dialogs, the file
+//                                     and the model;
+//   MaxSegTable(), SegTable(), ElSpaceTable()
+//                                     the whole table as a span indexed from 0
+//                                     (element k at [k - 1], segment j of its
+//                                     row at [j - 1]), for code that takes a
+//                                     table at once.
 template <int Capacity>
 struct YagiDesignOf {
   static constexpr int kCapacity = Capacity;
+  using SegmentRow = std::array<TaperSegment, kMaxSegments>;
 
   std::string Label = std::string(kLabelLength, ' ');  // always 50 characters
   std::int32_t Numel = 0;
   std::int32_t Driven = 0;  // 1-based
   float FreqLow = 0.0F;
   float FreqHigh = 0.0F;
-  std::array<std::int32_t, Capacity> MaxSeg{};
-  std::array<std::array<TaperSegment, kMaxSegments>, Capacity> Seg{};
-  std::array<float, Capacity> ElSpace{};  // ElSpace[k-1]: element k to k+1
 
-  // 1-based accessors, the vocabulary of the dialogs and the model.
-  std::int32_t& maxSeg(int k) { return MaxSeg[k - 1]; }
-  std::int32_t maxSeg(int k) const { return MaxSeg[k - 1]; }
-  TaperSegment& seg(int k, int j) { return Seg[k - 1][j - 1]; }
-  const TaperSegment& seg(int k, int j) const { return Seg[k - 1][j - 1]; }
-  float& elSpace(int k) { return ElSpace[k - 1]; }
-  float elSpace(int k) const { return ElSpace[k - 1]; }
+  std::int32_t& MaxSeg(int k) { return maxSeg_[Index(k)]; }
+  const std::int32_t& MaxSeg(int k) const { return maxSeg_[Index(k)]; }
+  TaperSegment& Seg(int k, int j) { return seg_[Index(k)][Index(j)]; }
+  const TaperSegment& Seg(int k, int j) const { return seg_[Index(k)][Index(j)]; }
+  // ElSpace(k): element k to element k + 1, inches.
+  float& ElSpace(int k) { return elSpace_[Index(k)]; }
+  const float& ElSpace(int k) const { return elSpace_[Index(k)]; }
+
+  std::span<std::int32_t, Capacity> MaxSegTable() { return maxSeg_; }
+  std::span<const std::int32_t, Capacity> MaxSegTable() const { return maxSeg_; }
+  std::span<SegmentRow, Capacity> SegTable() { return seg_; }
+  std::span<const SegmentRow, Capacity> SegTable() const { return seg_; }
+  std::span<float, Capacity> ElSpaceTable() { return elSpace_; }
+  std::span<const float, Capacity> ElSpaceTable() const { return elSpace_; }
+
+ private:
+  static constexpr std::size_t Index(int oneBased) {
+    return static_cast<std::size_t>(oneBased - 1);
+  }
+
+  std::array<std::int32_t, Capacity> maxSeg_{};
+  std::array<SegmentRow, Capacity> seg_{};
+  std::array<float, Capacity> elSpace_{};
 };
 
 using YagiDesign = YagiDesignOf<kAnalyzerCapacity>;

@@ -16,7 +16,7 @@ void Line(std::ostream& out, std::string_view text) {
 
 // The record's key with element k's number in place of its marks.
 std::string Key(const RecordField& f, int k) {
-  std::string key(f.key);
+  std::string key(f.Key);
   const std::string number = FormatInt(k, kElementNumberWidth);
   for (std::size_t at = key.find(kElementNumberMark); at != std::string::npos;
        at = key.find(kElementNumberMark, at + number.size())) {
@@ -27,12 +27,12 @@ std::string Key(const RecordField& f, int k) {
 
 void IntRecord(std::ostream& out, RecordKind kind, std::int32_t value, int k = 0) {
   const RecordField& f = Record(kind);
-  Line(out, Key(f, k) + FormatInt(value, f.width));
+  Line(out, Key(f, k) + FormatInt(value, f.Width));
 }
 
 void RealRecord(std::ostream& out, RecordKind kind, float value, int k = 0) {
   const RecordField& f = Record(kind);
-  Line(out, Key(f, k) + FormatReal(value, f.width, f.decimals));
+  Line(out, Key(f, k) + FormatReal(value, f.Width, f.Decimals));
 }
 
 // The field's characters with the blanks taken out.
@@ -49,7 +49,7 @@ std::string Compact(std::string_view line, int first, int last) {
 
 void WriteLabelRecord(std::ostream& out, std::string_view label) {
   const RecordField& f = Record(RecordKind::Label);
-  Line(out, Key(f, 0) + PadText(label, static_cast<std::size_t>(f.width)));
+  Line(out, Key(f, 0) + PadText(label, static_cast<std::size_t>(f.Width)));
 }
 void WriteNumelRecord(std::ostream& out, std::int32_t numel) {
   IntRecord(out, RecordKind::Numel, numel);
@@ -141,22 +141,22 @@ bool ReadFileLine(std::istream& in, std::string& line) {
 
 bool ReadRecordValue(std::string_view line, RecordKind kind, std::int32_t& value) {
   const RecordField& f = Record(kind);
-  return ReadIntField(line, f.firstColumn, LastColumn(f), value);
+  return ReadIntField(line, f.FirstColumn, LastColumn(f), value);
 }
 
 bool ReadRecordValue(std::string_view line, RecordKind kind, float& value) {
   const RecordField& f = Record(kind);
-  return ReadRealField(line, f.firstColumn, LastColumn(f), value);
+  return ReadRealField(line, f.FirstColumn, LastColumn(f), value);
 }
 
 ReadErrorText DescribeReadErrorInParts(std::string_view fileName, const DesignReadError& error) {
-  return {"File " + std::string(fileName) + ", line " + std::to_string(error.line) + ":",
-          "expected " + error.expected};
+  return {"File " + std::string(fileName) + ", line " + std::to_string(error.Line) + ":",
+          "expected " + error.Expected};
 }
 
 std::string DescribeReadError(std::string_view fileName, const DesignReadError& error) {
   const ReadErrorText text = DescribeReadErrorInParts(fileName, error);
-  return text.place + " " + text.expectation;
+  return text.Place + " " + text.Expectation;
 }
 
 }  // namespace yagi

@@ -50,16 +50,16 @@ bool ReadFileLine(std::istream& in, std::string& line);
 
 // Why a file could not be taken: its 1-based line and what was expected there.
 struct DesignReadError {
-  int line = 0;
-  std::string expected;
+  int Line = 0;
+  std::string Expected;
 };
 
 // A read error told in two parts: where, "File NAME, line N:", and what the
 // line should have held, "expected ...". A dialog may show them on records of
 // their own; the one-line form joins them with a blank.
 struct ReadErrorText {
-  std::string place;
-  std::string expectation;
+  std::string Place;
+  std::string Expectation;
 };
 ReadErrorText DescribeReadErrorInParts(std::string_view fileName, const DesignReadError& error);
 std::string DescribeReadError(std::string_view fileName, const DesignReadError& error);
@@ -73,12 +73,12 @@ void WriteDesign(std::ostream& out, const YagiDesignOf<C>& d) {
   WriteFreqLowRecord(out, d.FreqLow);
   WriteFreqHighRecord(out, d.FreqHigh);
   for (int k = 1; k <= d.Numel; ++k) {
-    WriteElementHeaderRecord(out, k, d.maxSeg(k));
-    for (int j = 1; j <= d.maxSeg(k); ++j) {
-      WriteSegDiaRecord(out, d.seg(k, j).SegDia);
-      WriteSegLenRecord(out, d.seg(k, j).SegLen);
+    WriteElementHeaderRecord(out, k, d.MaxSeg(k));
+    for (int j = 1; j <= d.MaxSeg(k); ++j) {
+      WriteSegDiaRecord(out, d.Seg(k, j).SegDia);
+      WriteSegLenRecord(out, d.Seg(k, j).SegLen);
     }
-    if (k < d.Numel) WriteElSpaceRecord(out, k, d.elSpace(k));
+    if (k < d.Numel) WriteElSpaceRecord(out, k, d.ElSpace(k));
   }
 }
 
@@ -109,7 +109,7 @@ std::optional<DesignReadError> ReadDesign(std::istream& in, YagiDesignOf<C>& d,
   };
 
   if (auto e = next(RecordName(Label))) return e;
-  d.Label = FieldText(line, Record(Label).firstColumn, LastColumn(Record(Label)));
+  d.Label = FieldText(line, Record(Label).FirstColumn, LastColumn(Record(Label)));
 
   if (auto e = read(Numel, d.Numel)) return e;
   if (d.Numel < 1 || d.Numel > C) return bad(RangeExpected(Numel, 1, C));
@@ -121,16 +121,16 @@ std::optional<DesignReadError> ReadDesign(std::istream& in, YagiDesignOf<C>& d,
   if (auto e = read(FreqHigh, d.FreqHigh)) return e;
 
   for (int k = 1; k <= d.Numel; ++k) {
-    if (auto e = read(ElementHeader, d.maxSeg(k), k)) return e;
-    if (d.maxSeg(k) < 0 || d.maxSeg(k) > kMaxSegments) {
+    if (auto e = read(ElementHeader, d.MaxSeg(k), k)) return e;
+    if (d.MaxSeg(k) < 0 || d.MaxSeg(k) > kMaxSegments) {
       return bad(RangeExpected(ElementHeader, 0, kMaxSegments, k));
     }
-    for (int j = 1; j <= d.maxSeg(k); ++j) {
-      if (auto e = read(SegDia, d.seg(k, j).SegDia, k, j)) return e;
-      if (auto e = read(SegLen, d.seg(k, j).SegLen, k, j)) return e;
+    for (int j = 1; j <= d.MaxSeg(k); ++j) {
+      if (auto e = read(SegDia, d.Seg(k, j).SegDia, k, j)) return e;
+      if (auto e = read(SegLen, d.Seg(k, j).SegLen, k, j)) return e;
     }
     if (k < d.Numel) {
-      if (auto e = read(ElSpace, d.elSpace(k), k)) return e;
+      if (auto e = read(ElSpace, d.ElSpace(k), k)) return e;
     }
   }
   return std::nullopt;

@@ -37,7 +37,7 @@ std::string Article(std::string_view word) {
 
 // Digits before the point: the width less the point, the decimals and, for
 // the smallest value, the minus sign.
-int IntegerDigits(const RecordField& f) { return f.width - f.decimals - 1; }
+int IntegerDigits(const RecordField& f) { return f.Width - f.Decimals - 1; }
 
 // A fixed-point number of nines: "99.999" for 2 and 3 digits, after `sign`.
 std::string AllNines(std::string_view sign, int integerDigits, int decimals) {
@@ -52,13 +52,13 @@ std::string AllNines(std::string_view sign, int integerDigits, int decimals) {
 
 bool FitsRecord(RecordKind kind, float value) {
   const RecordField& f = Record(kind);
-  switch (f.type) {
+  switch (f.Type) {
     case FieldType::Real:
-      return FormatReal(value, f.width, f.decimals).find('*') == std::string::npos;
+      return FormatReal(value, f.Width, f.Decimals).find('*') == std::string::npos;
     case FieldType::Integer:
       // The bound keeps the conversion defined; no field is nearly that wide.
       return std::fabs(value) < 1e9F && std::trunc(value) == value &&
-             FormatInt(static_cast<std::int64_t>(value), f.width).find('*') == std::string::npos;
+             FormatInt(static_cast<std::int64_t>(value), f.Width).find('*') == std::string::npos;
     case FieldType::Text:
       break;
   }
@@ -67,12 +67,12 @@ bool FitsRecord(RecordKind kind, float value) {
 
 std::string LargestValueText(RecordKind kind) {
   const RecordField& f = Record(kind);
-  return AllNines("", IntegerDigits(f), f.decimals);
+  return AllNines("", IntegerDigits(f), f.Decimals);
 }
 
 std::string SmallestValueText(RecordKind kind) {
   const RecordField& f = Record(kind);
-  return AllNines("-", IntegerDigits(f) - 1, f.decimals);
+  return AllNines("-", IntegerDigits(f) - 1, f.Decimals);
 }
 
 std::string FirstTooLargeText(RecordKind kind) {
@@ -83,12 +83,12 @@ std::string FirstTooLargeText(RecordKind kind) {
 
 std::string ColumnsText(RecordKind kind) {
   const RecordField& f = Record(kind);
-  if (f.width == 1) return "column " + std::to_string(f.firstColumn);
-  return "columns " + std::to_string(f.firstColumn) + "-" + std::to_string(LastColumn(f));
+  if (f.Width == 1) return "column " + std::to_string(f.FirstColumn);
+  return "columns " + std::to_string(f.FirstColumn) + "-" + std::to_string(LastColumn(f));
 }
 
 std::string RecordName(RecordKind kind, int k, int j) {
-  const std::string what(Record(kind).what);
+  const std::string what(Record(kind).What);
   switch (kind) {
     case RecordKind::ElementHeader:
       return "the header of " + ElementPlace(k);
@@ -104,20 +104,20 @@ std::string RecordName(RecordKind kind, int k, int j) {
 
 std::string ValueExpected(RecordKind kind, int k, int j) {
   const RecordField& f = Record(kind);
-  const std::string what(f.what);
+  const std::string what(f.What);
   const std::string columns = ColumnsText(kind);
   if (BelongsToAnElement(kind)) {
     return Article(what) + " " + what + " in " + columns + " (" + PlaceOfValue(kind, k, j) + ")";
   }
-  const std::string number = f.type == FieldType::Real      ? "a number"
-                             : f.type == FieldType::Integer ? "a whole number"
+  const std::string number = f.Type == FieldType::Real      ? "a number"
+                             : f.Type == FieldType::Integer ? "a whole number"
                                                             : "text";
-  const std::string unit = f.unit.empty() ? "" : ", " + std::string(f.unit);
+  const std::string unit = f.Unit.empty() ? "" : ", " + std::string(f.Unit);
   return number + " in " + columns + " (" + what + unit + ")";
 }
 
 std::string RangeExpected(RecordKind kind, int low, int high, int k) {
-  const std::string what(Record(kind).what);
+  const std::string what(Record(kind).What);
   std::string text = Article(what) + " " + what + " from " + std::to_string(low) + " to " +
                      std::to_string(high) + " in " + ColumnsText(kind);
   if (BelongsToAnElement(kind)) text += " (" + ElementPlace(k) + ")";

@@ -33,13 +33,13 @@ enum class FieldType { Text, Integer, Real };
 struct RecordField {
   // The line up to its value. "##" stands for the element number, written
   // 2 wide, so the key has the same length in every record of its kind.
-  std::string_view key;
-  int firstColumn;  // of the value
-  int width;        // of the value
-  int decimals;     // after the point; 0 for text and integers
-  FieldType type;
-  std::string_view what;  // the value as the messages name it
-  std::string_view unit;  // of a real value
+  std::string_view Key;
+  int FirstColumn;  // of the value
+  int Width;        // of the value
+  int Decimals;     // after the point; 0 for text and integers
+  FieldType Type;
+  std::string_view What;  // the value as the messages name it
+  std::string_view Unit;  // of a real value
 };
 
 inline constexpr std::string_view kElementNumberMark = "##";
@@ -63,12 +63,12 @@ constexpr const RecordField& Record(RecordKind kind) {
   return kRecordFields[static_cast<std::size_t>(kind)];
 }
 
-constexpr int LastColumn(const RecordField& f) { return f.firstColumn + f.width - 1; }
+constexpr int LastColumn(const RecordField& f) { return f.FirstColumn + f.Width - 1; }
 
 // The writer puts the value right after the key, and the reader must find it
 // there: every key ends just before its value's first column.
 constexpr bool ValueFollowsKey(const RecordField& f) {
-  return static_cast<int>(f.key.size()) + 1 == f.firstColumn;
+  return static_cast<int>(f.Key.size()) + 1 == f.FirstColumn;
 }
 constexpr bool EveryValueFollowsItsKey() {
   for (const RecordField& f : kRecordFields) {
@@ -78,8 +78,8 @@ constexpr bool EveryValueFollowsItsKey() {
 }
 static_assert(EveryValueFollowsItsKey());
 static_assert(kElementNumberMark.size() == static_cast<std::size_t>(kElementNumberWidth));
-static_assert(Record(RecordKind::ElSpace).key.find(kElementNumberMark) != std::string_view::npos);
-static_assert(Record(RecordKind::ElementHeader).key.find(kElementNumberMark) !=
+static_assert(Record(RecordKind::ElSpace).Key.find(kElementNumberMark) != std::string_view::npos);
+static_assert(Record(RecordKind::ElementHeader).Key.find(kElementNumberMark) !=
               std::string_view::npos);
 
 // Whether a number can be written in the record's field, and so be read

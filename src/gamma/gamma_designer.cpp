@@ -89,7 +89,7 @@ void DesignGammaMatch(Console& console, float freqMhz, float elementDia, float& 
 
     const GammaSection section = DesignGammaSection(
         {freqMhz, elementDia, halfR, halfX, work.CoaxZ0, work.RodDia, work.RodSpace});
-    switch (section.verdict) {
+    switch (section.Verdict) {
       case GammaVerdict::LargerSpacing:
         console.Line(kLargerSpacing);
         ask = Ask::Spacing;
@@ -107,10 +107,10 @@ void DesignGammaMatch(Console& console, float freqMhz, float elementDia, float& 
         break;
     }
 
-    work.StepUp = section.stepUp;
-    work.GammaZ0 = section.gammaZ0;
-    work.GammaLen = section.gammaLen;
-    work.GammaCap = section.gammaCap;
+    work.StepUp = section.StepUp;
+    work.GammaZ0 = section.GammaZ0;
+    work.GammaLen = section.GammaLen;
+    work.GammaCap = section.GammaCap;
     gamma = work;
     ShowDesign(console, gamma);
 

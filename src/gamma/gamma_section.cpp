@@ -28,7 +28,7 @@ bool AllFinite(std::initializer_list<float> values) {
 
 GammaSection Verdict(GammaVerdict verdict) {
   GammaSection section;
-  section.verdict = verdict;
+  section.Verdict = verdict;
   return section;
 }
 
@@ -40,16 +40,16 @@ bool FeedAdmitsGammaMatch(float freqMhz, float elementDia, float halfR, float ha
 }
 
 GammaSection DesignGammaSection(const GammaInputs& in) {
-  if (!FeedAdmitsGammaMatch(in.freqMhz, in.elementDia, in.halfR, in.halfX)) {
+  if (!FeedAdmitsGammaMatch(in.FreqMhz, in.ElementDia, in.HalfR, in.HalfX)) {
     return Verdict(GammaVerdict::NotMatchable);
   }
-  const float f = in.freqMhz;
-  const float bigD = in.elementDia;
-  const float rh = in.halfR;
-  const float xh = in.halfX;
-  const float zc = in.coaxZ0;
-  const float d = in.rodDia;
-  const float s = in.rodSpace;
+  const float f = in.FreqMhz;
+  const float bigD = in.ElementDia;
+  const float rh = in.HalfR;
+  const float xh = in.HalfX;
+  const float zc = in.CoaxZ0;
+  const float d = in.RodDia;
+  const float s = in.RodSpace;
 
   // A cable or a rod without a positive size makes the ratios below divide
   // by zero or take logarithms of non-positive numbers.
@@ -109,11 +109,11 @@ GammaSection DesignGammaSection(const GammaInputs& in) {
   if (!AllFinite({stepUp, gammaZ0, gammaLen, gammaCap})) return Verdict(GammaVerdict::OtherRod);
 
   GammaSection section;
-  section.verdict = GammaVerdict::Designed;
-  section.stepUp = stepUp;
-  section.gammaZ0 = gammaZ0;
-  section.gammaLen = gammaLen;
-  section.gammaCap = gammaCap;
+  section.Verdict = GammaVerdict::Designed;
+  section.StepUp = stepUp;
+  section.GammaZ0 = gammaZ0;
+  section.GammaLen = gammaLen;
+  section.GammaCap = gammaCap;
   return section;
 }
 

@@ -18,23 +18,26 @@ enum class GammaVerdict {
   NotMatchable,   // the feed itself admits no gamma match (see FeedAdmitsGammaMatch)
 };
 
+// The answers and the feed half the section is designed from; the cable and
+// rod fields carry the names of the GammaMatch record they come from.
 struct GammaInputs {
-  float freqMhz = 0.0F;     // gamma match centre frequency
-  float elementDia = 0.0F;  // D: boom-side tube of the driven element, inches
-  float halfR = 0.0F;       // Rh: resistance of one half of the element, ohms
-  float halfX = 0.0F;       // Xh: reactance of one half of the element, ohms
-  float coaxZ0 = 0.0F;      // Zc: cable impedance, ohms
-  float rodDia = 0.0F;      // d, inches
-  float rodSpace = 0.0F;    // s: rod centre to element centre, inches
+  float FreqMhz = 0.0F;     // gamma match centre frequency
+  float ElementDia = 0.0F;  // D: boom-side tube of the driven element, inches
+  float HalfR = 0.0F;       // Rh: resistance of one half of the element, ohms
+  float HalfX = 0.0F;       // Xh: reactance of one half of the element, ohms
+  float CoaxZ0 = 0.0F;      // Zc: cable impedance, ohms
+  float RodDia = 0.0F;      // d, inches
+  float RodSpace = 0.0F;    // s: rod centre to element centre, inches
 };
 
+// The designed section, named like the GammaMatch record it fills.
 struct GammaSection {
-  GammaVerdict verdict = GammaVerdict::NotMatchable;
-  // Valid only when verdict is Designed.
-  float stepUp = 0.0F;    // N
-  float gammaZ0 = 0.0F;   // ohms
-  float gammaLen = 0.0F;  // inches, greater than 0
-  float gammaCap = 0.0F;  // pF, greater than 0
+  GammaVerdict Verdict = GammaVerdict::NotMatchable;
+  // Valid only when Verdict is Designed.
+  float StepUp = 0.0F;    // N
+  float GammaZ0 = 0.0F;   // ohms
+  float GammaLen = 0.0F;  // inches, greater than 0
+  float GammaCap = 0.0F;  // pF, greater than 0
 };
 
 // Whether a gamma match can be designed at all for this frequency, element

@@ -29,7 +29,7 @@ double OtherDeterminantZero(double h) {
   return 0.0;
 }
 
-constexpr Refusal kNoSolution{.kind = RefusalKind::CurrentsNotSolvable};
+constexpr Refusal kNoSolution{.Kind = RefusalKind::CurrentsNotSolvable};
 
 // Rows r and s minus their multiples f and g of the pivot row, from column p
 // to the end; the pivot row is read once for both. No two rows overlap.
@@ -62,25 +62,30 @@ constexpr Refusal kNoSolution{.kind = RefusalKind::CurrentsNotSolvable};
 // One pivot step on the rows of one side of p: row r loses f times row p
 // from column p on, f being row r's entry in column p (taken before the
 // row changes). Rows are independent of each other, so two go at a time.
+// Rows and columns are counted from 0, on the scratch tables' views.
 YAGI_SIMD_CLONES
 void EliminateRows(int p, int rowBegin, int rowEnd, int unknowns, AnalysisWork& w) {
+  const auto sysRe = w.SysReTable();
+  const auto sysIm = w.SysImTable();
+  const auto rhsRe = w.RhsReTable();
+  const auto rhsIm = w.RhsImTable();
   const auto up = static_cast<std::size_t>(p);
-  const double* const pRe = w.SysRe[up].data() + p;
-  const double* const pIm = w.SysIm[up].data() + p;
-  const double curRe = w.RhsRe[up];
-  const double curIm = w.RhsIm[up];
+  const double* const pRe = sysRe[up].data() + p;
+  const double* const pIm = sysIm[up].data() + p;
+  const double curRe = rhsRe[up];
+  const double curIm = rhsIm[up];
   const int count = unknowns - p;
   auto rhs = [&](std::size_t ur, double fRe, double fIm) {
-    w.RhsRe[ur] -= curRe * fRe - curIm * fIm;
-    w.RhsIm[ur] -= curRe * fIm + curIm * fRe;
+    rhsRe[ur] -= curRe * fRe - curIm * fIm;
+    rhsIm[ur] -= curRe * fIm + curIm * fRe;
   };
   int r = rowBegin;
   for (; r + 1 < rowEnd; r += 2) {
     const auto ur = static_cast<std::size_t>(r);
-    double* const rRe = w.SysRe[ur].data() + p;
-    double* const rIm = w.SysIm[ur].data() + p;
-    double* const sRe = w.SysRe[ur + 1].data() + p;
-    double* const sIm = w.SysIm[ur + 1].data() + p;
+    double* const rRe = sysRe[ur].data() + p;
+    double* const rIm = sysIm[ur].data() + p;
+    double* const sRe = sysRe[ur + 1].data() + p;
+    double* const sIm = sysIm[ur + 1].data() + p;
     const double fRe = rRe[0], fIm = rIm[0], gRe = sRe[0], gIm = sIm[0];
     rhs(ur, fRe, fIm);
     rhs(ur + 1, gRe, gIm);
@@ -88,8 +93,8 @@ void EliminateRows(int p, int rowBegin, int rowEnd, int unknowns, AnalysisWork& 
   }
   if (r < rowEnd) {
     const auto ur = static_cast<std::size_t>(r);
-    double* const rRe = w.SysRe[ur].data() + p;
-    double* const rIm = w.SysIm[ur].data() + p;
+    double* const rRe = sysRe[ur].data() + p;
+    double* const rIm = sysIm[ur].data() + p;
     const double fRe = rRe[0], fIm = rIm[0];
     rhs(ur, fRe, fIm);
     SubtractScaledRow(rRe, rIm, pRe, pIm, count, fRe, fIm);
@@ -99,27 +104,27 @@ void EliminateRows(int p, int rowBegin, int rowEnd, int unknowns, AnalysisWork& 
 }  // namespace
 
 PairTermsResult PairTerms(int j, int i, const AnalysisWork& w, int mutualSteps, int selfSteps) {
-  return PairTerms(w.halfLen(i), w.halfLen(j), w.dist(j, i), i == j ? selfSteps : mutualSteps);
+  return PairTerms(w.HalfLen(i), w.HalfLen(j), w.Dist(j, i), i == j ? selfSteps : mutualSteps);
 }
 
-std::optional<Refusal> HalfLengthGuard(int numel, const std::array<float, kMaxElements>& halfLen) {
+std::optional<Refusal> HalfLengthGuard(int numel, std::span<const float, kMaxElements> halfLen) {
   for (int i = 1; i <= numel; ++i) {
     const double h = halfLen[Ix(i)];
     if (std::fabs(h - 0.25) <= kHalfWaveTolerance) {
-      return Refusal{.kind = RefusalKind::HalfWaveElement, .element = i};
+      return Refusal{.Kind = RefusalKind::HalfWaveElement, .Element = i};
     }
   }
   for (int i = 1; i <= numel; ++i) {
     const double h = halfLen[Ix(i)];
-    if (!std::isfinite(h)) return Refusal{.kind = RefusalKind::TooLongForFrequency, .element = i};
+    if (!std::isfinite(h)) return Refusal{.Kind = RefusalKind::TooLongForFrequency, .Element = i};
     if (h <= kHalfWaveTolerance) {
-      return Refusal{.kind = RefusalKind::TooShortForFrequency, .element = i};
+      return Refusal{.Kind = RefusalKind::TooShortForFrequency, .Element = i};
     }
     if (const double zero = OtherDeterminantZero(h); zero != 0.0) {
       // The zeros are multiples of a half wavelength.
-      return Refusal{.kind = RefusalKind::NearDeterminantZero,
-                     .element = i,
-                     .halfWaves = std::lround(2.0 * zero)};
+      return Refusal{.Kind = RefusalKind::NearDeterminantZero,
+                     .Element = i,
+                     .HalfWaves = std::lround(2.0 * zero)};
     }
   }
   return std::nullopt;
@@ -128,39 +133,39 @@ std::optional<Refusal> HalfLengthGuard(int numel, const std::array<float, kMaxEl
 std::optional<Refusal> PrepareGeometry(const YagiDesign& d, float freqMhz, AnalysisWork& w) {
   const int n = d.Numel;
   if (d.Driven < 1 || d.Driven > n) {
-    return Refusal{.kind = RefusalKind::DrivenOutsideDesign, .element = d.Driven, .limit = n};
+    return Refusal{.Kind = RefusalKind::DrivenOutsideDesign, .Element = d.Driven, .Limit = n};
   }
   for (int i = 1; i < n; ++i) {
     // A spacing of 0 puts two elements on one axis, where the kernel is
     // infinite.
-    if (!(d.elSpace(i) > 0.0F) || !std::isfinite(d.elSpace(i))) {
-      return Refusal{.kind = RefusalKind::SpacingNotPositive, .element = i, .other = i + 1};
+    if (!(d.ElSpace(i) > 0.0F) || !std::isfinite(d.ElSpace(i))) {
+      return Refusal{.Kind = RefusalKind::SpacingNotPositive, .Element = i, .Other = i + 1};
     }
   }
 
   w.WaveLen = kWaveLenInchMhz / freqMhz;
   for (int i = 1; i <= n; ++i) {
-    w.dist(i, i) = w.StdDia / 2.0F / w.WaveLen;
-    if (i < n) w.dist(i, i + 1) = d.elSpace(i) / w.WaveLen;
-    w.halfLen(i) = w.EquivLen[Ix(i)] / w.WaveLen;
+    w.Dist(i, i) = w.StdDia / 2.0F / w.WaveLen;
+    if (i < n) w.Dist(i, i + 1) = d.ElSpace(i) / w.WaveLen;
+    w.HalfLen(i) = w.EquivLen(i) / w.WaveLen;
   }
-  if (auto refusal = HalfLengthGuard(n, w.HalfLen)) return refusal;
-  if (!(w.dist(1, 1) > 0.0F) || !std::isfinite(w.dist(1, 1))) {
-    return Refusal{.kind = RefusalKind::RadiusTooSmall};
+  if (auto refusal = HalfLengthGuard(n, w.HalfLenTable())) return refusal;
+  if (!(w.Dist(1, 1) > 0.0F) || !std::isfinite(w.Dist(1, 1))) {
+    return Refusal{.Kind = RefusalKind::RadiusTooSmall};
   }
 
-  for (int i = 1; i <= n; ++i) w.vexc(i) = Complex(i == d.Driven ? 1.0F : 0.0F, 0.0F);
+  for (int i = 1; i <= n; ++i) w.Vexc(i) = Complex(i == d.Driven ? 1.0F : 0.0F, 0.0F);
   // Beyond the neighbours: the spacings in between, added in element order
   // from 0, which is what extending the previous sum by one spacing does.
   for (int k = 1; k <= n - 2; ++k) {
-    for (int j = k + 2; j <= n; ++j) w.dist(k, j) = w.dist(k, j - 1) + w.dist(j - 1, j);
+    for (int j = k + 2; j <= n; ++j) w.Dist(k, j) = w.Dist(k, j - 1) + w.Dist(j - 1, j);
   }
   for (int k = 2; k <= n; ++k) {
-    for (int j = 1; j < k; ++j) w.dist(k, j) = w.dist(j, k);
+    for (int j = 1; j < k; ++j) w.Dist(k, j) = w.Dist(j, k);
   }
   for (int j = 2; j <= n; ++j) {
-    if (!std::isfinite(w.dist(1, j)) || !(w.dist(j - 1, j) > 0.0F)) {
-      return Refusal{.kind = RefusalKind::AntennaTooLarge};
+    if (!std::isfinite(w.Dist(1, j)) || !(w.Dist(j - 1, j) > 0.0F)) {
+      return Refusal{.Kind = RefusalKind::AntennaTooLarge};
     }
   }
   return std::nullopt;
@@ -170,61 +175,69 @@ std::optional<Refusal> SolveCurrents(int numel, int mutualSteps, int selfSteps, 
   const int n = numel;
   const Complex rhsFactor(0.0F, kOneSixtieth32);
   for (int i = 1; i <= n; ++i) {
-    const ObserverValues& o = w.Observer[Ix(i)] = PrepareObserver(w.halfLen(i));
+    const ObserverValues& o = w.Observer(i) = PrepareObserver(w.HalfLen(i));
     // Hallen's right-hand side at the two match points: the drive times
     // sin k(h - z_m), which is the observer's sine shape there.
-    const Complex t = w.vexc(i) * rhsFactor;
-    w.cur(i) = o.SinX * t;
-    w.cur(n + i) = o.SinHalfX * t;
+    const Complex t = w.Vexc(i) * rhsFactor;
+    w.Cur(i) = o.SinX * t;
+    w.Cur(n + i) = o.SinHalfX * t;
   }
   for (int j = 1; j <= n; ++j) {
-    if (n > 1) PrepareSource(w.halfLen(j), mutualSteps, w.MutualSource);
-    PrepareSource(w.halfLen(j), selfSteps, w.SelfSource);
+    if (n > 1) PrepareSource(w.HalfLen(j), mutualSteps, w.MutualSource);
+    PrepareSource(w.HalfLen(j), selfSteps, w.SelfSource);
     for (int i = 1; i <= n; ++i) {
-      const ObserverValues& o = w.Observer[Ix(i)];
-      const PairTermsResult t = PairTerms(i == j ? w.SelfSource : w.MutualSource, o, w.dist(j, i));
+      const ObserverValues& o = w.Observer(i);
+      const PairTermsResult t = PairTerms(i == j ? w.SelfSource : w.MutualSource, o, w.Dist(j, i));
       // Observer weights: the sine shape is sin x and sin(x/2) at the two
       // match points, the cosine shape 1 - cos x and cos(x/2) - cos x.
       const float q1 = o.SinX;
       const float q2 = o.SinHalfX;
       const float p1 = o.E;
       const float p2 = o.CPrime;
-      w.zMat(i, j) = p1 * t.Zsc + q1 * t.Zss;
-      w.zMat(n + i, j) = p2 * t.Zsc + q2 * t.Zss;
-      w.zMat(i, n + j) = p1 * t.Zcc + q1 * t.Zcs;
-      w.zMat(n + i, n + j) = p2 * t.Zcc + q2 * t.Zcs;
+      w.ZMat(i, j) = p1 * t.Zsc + q1 * t.Zss;
+      w.ZMat(n + i, j) = p2 * t.Zsc + q2 * t.Zss;
+      w.ZMat(i, n + j) = p1 * t.Zcc + q1 * t.Zcs;
+      w.ZMat(n + i, n + j) = p2 * t.Zcc + q2 * t.Zcs;
     }
   }
   return EliminateCurrents(2 * n, w);
 }
 
 std::optional<Refusal> EliminateCurrents(int unknowns, AnalysisWork& w) {
+  // The elimination sweeps whole rows: it works on the tables' views, rows
+  // and columns counted from 0.
+  const auto zMat = w.ZMatTable();
+  const auto cur = w.CurTable();
+  const auto sysRe = w.SysReTable();
+  const auto sysIm = w.SysImTable();
+  const auto rhsRe = w.RhsReTable();
+  const auto rhsIm = w.RhsImTable();
   const int m = unknowns;
   for (int r = 0; r < m; ++r) {
     const auto ur = static_cast<std::size_t>(r);
     for (int c = 0; c < m; ++c) {
       const auto uc = static_cast<std::size_t>(c);
-      w.SysRe[ur][uc] = w.ZMat[ur][uc].real();
-      w.SysIm[ur][uc] = w.ZMat[ur][uc].imag();
+      sysRe[ur][uc] = zMat[ur][uc].real();
+      sysIm[ur][uc] = zMat[ur][uc].imag();
     }
-    w.RhsRe[ur] = w.Cur[ur].real();
-    w.RhsIm[ur] = w.Cur[ur].imag();
+    rhsRe[ur] = cur[ur].real();
+    rhsIm[ur] = cur[ur].imag();
   }
   for (int p = 0; p < m; ++p) {
     const auto up = static_cast<std::size_t>(p);
-    const double pivRe = w.SysRe[up][up];
-    const double pivIm = w.SysIm[up][up];
+    const double pivRe = sysRe[up][up];
+    const double pivIm = sysIm[up][up];
     const double norm = pivRe * pivRe + pivIm * pivIm;
     if (!(norm > 0.0) || !std::isfinite(norm)) return kNoSolution;
     // Dividing by the pivot is multiplying by its reciprocal.
     const double invRe = pivRe / norm;
     const double invIm = -pivIm / norm;
-    double* const pRe = w.SysRe[up].data();
-    double* const pIm = w.SysIm[up].data();
-    const double rhsRe = w.RhsRe[up];
-    const double rhsIm = w.RhsIm[up];
-    w.RhsRe[up] = rhsRe * invRe - rhsIm * invIm;
-    w.RhsIm[up] = rhsRe * invIm + rhsIm * invRe;
+    double* const pRe = sysRe[up].data();
+    double* const pIm = sysIm[up].data();
+    const double bRe = rhsRe[up];
+    const double bIm = rhsIm[up];
+    rhsRe[up] = bRe * invRe - bIm * invIm;
+    rhsIm[up] = bRe * invIm + bIm * invRe;
     for (int c = p; c < m; ++c) {
       const double aRe = pRe[c];
       const double aIm = pIm[c];
@@ -236,8 +249,8 @@ std::optional<Refusal> EliminateCurrents(int unknowns, AnalysisWork& w) {
   }
   for (int r = 0; r < m; ++r) {
     const auto ur = static_cast<std::size_t>(r);
-    w.Cur[ur] = Complex(static_cast<float>(w.RhsRe[ur]), static_cast<float>(w.RhsIm[ur]));
-    if (!std::isfinite(w.Cur[ur].real()) || !std::isfinite(w.Cur[ur].imag())) {
+    cur[ur] = Complex(static_cast<float>(rhsRe[ur]), static_cast<float>(rhsIm[ur]));
+    if (!std::isfinite(cur[ur].real()) || !std::isfinite(cur[ur].imag())) {
       return kNoSolution;
     }
   }
@@ -247,17 +260,17 @@ std::optional<Refusal> EliminateCurrents(int unknowns, AnalysisWork& w) {
 std::optional<Refusal> RunAnalysis(const YagiDesign& d, float freqMhz, int mutualSteps,
                                    int selfSteps, AnalysisWork& w) {
   if (mutualSteps < 2 || mutualSteps > kMaxSteps || selfSteps < 2 || selfSteps > kMaxSteps) {
-    return Refusal{.kind = RefusalKind::StepsOutOfRange, .limit = kMaxSteps};
+    return Refusal{.Kind = RefusalKind::StepsOutOfRange, .Limit = kMaxSteps};
   }
   if (auto refusal = CheckModelInput(d, freqMhz)) return refusal;
-  EquivElements(d, freqMhz, w.StdDia, w.EquivLen);
+  EquivElements(d, freqMhz, w.StdDia, w.EquivLenTable());
   if (auto refusal = PrepareGeometry(d, freqMhz, w)) return refusal;
   return SolveCurrents(d.Numel, mutualSteps, selfSteps, w);
 }
 
 Complex CentreCurrent(const AnalysisWork& w, int numel, int i) {
-  const float kh = kTwoPi32 * w.halfLen(i);
-  return w.cur(i) * std::sin(kh) + w.cur(numel + i) * (1.0F - std::cos(kh));
+  const float kh = kTwoPi32 * w.HalfLen(i);
+  return w.Cur(i) * std::sin(kh) + w.Cur(numel + i) * (1.0F - std::cos(kh));
 }
 
 }  // namespace yagi

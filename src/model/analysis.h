@@ -16,7 +16,9 @@
 
 #include <array>
 #include <complex>
+#include <cstddef>
 #include <optional>
+#include <span>
 
 #include "design/yagi_design.h"
 #include "model/equiv_elements.h"
@@ -31,52 +33,90 @@ inline constexpr int kMaxUnknowns = 2 * kMaxElements;
 // determinant are refused; held as a 64-bit real.
 inline constexpr double kHalfWaveTolerance = 0.00005;
 
-// Element i (1-based) lives at index i - 1; unknown r at index r - 1.
+// The work areas of one analysis. Every table is reached in two forms:
+//   EquivLen(i), HalfLen(i), Dist(r, c), Vexc(i), Observer(i), Cur(r),
+//   ZMat(r, c)     element i and unknown r counted from 1, the vocabulary of
+//                  the model;
+//   EquivLenTable(), HalfLenTable(), ... ZMatTable()
+//                  the whole table as a span indexed from 0 (element i at
+//                  [i - 1]; a two-index table is a span of rows), for the
+//                  kernels that sweep a table at once.
+// The elimination's scratch (SysRe, SysIm, RhsRe, RhsIm) has only the second
+// form: nothing outside the elimination reads it, and the elimination works
+// on whole rows from 0.
 struct AnalysisWork {
-  float StdDia = 0.0F;                         // inches
-  std::array<float, kMaxElements> EquivLen{};  // inches, half-lengths
-  float WaveLen = 0.0F;                        // inches
-  std::array<float, kMaxElements> HalfLen{};   // wavelengths
-  // Dist[r][c]: on the diagonal the equivalent radius, elsewhere the
-  // centre-to-centre distance of elements r+1 and c+1; symmetric. Row 0
-  // from column 1 on is each element's position along the boom.
-  std::array<std::array<float, kMaxElements>, kMaxElements> Dist{};
-  std::array<std::complex<float>, kMaxElements> Vexc{};  // volts
-  // Sine-shape amplitude of element i at i-1, cosine-shape amplitude at N+i-1.
-  std::array<std::complex<float>, kMaxUnknowns> Cur{};
-  // Rows 0..N-1: centre match points; N..2N-1: mid-half match points.
-  // Columns 0..N-1: sine shapes; N..2N-1: cosine shapes. Holds the system as
-  // assembled; the elimination works on its own copy below.
-  std::array<std::array<std::complex<float>, kMaxUnknowns>, kMaxUnknowns> ZMat{};
+  using ElementRow = std::array<float, kMaxElements>;
+  using UnknownRow = std::array<std::complex<float>, kMaxUnknowns>;
+  using ScratchRow = std::array<double, kMaxUnknowns>;
 
-  // Scratch of one solution.
-  std::array<std::array<double, kMaxUnknowns>, kMaxUnknowns> SysRe{};
-  std::array<std::array<double, kMaxUnknowns>, kMaxUnknowns> SysIm{};
-  std::array<double, kMaxUnknowns> RhsRe{};
-  std::array<double, kMaxUnknowns> RhsIm{};
-  std::array<ObserverValues, kMaxElements> Observer{};
+  float StdDia = 0.0F;   // inches
+  float WaveLen = 0.0F;  // inches
   SourceSamples MutualSource;
   SourceSamples SelfSource;
 
-  // 1-based accessors, the vocabulary of the model.
-  float& halfLen(int i) { return HalfLen[static_cast<std::size_t>(i - 1)]; }
-  float halfLen(int i) const { return HalfLen[static_cast<std::size_t>(i - 1)]; }
-  float& dist(int r, int c) {
-    return Dist[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+  // Inches, half-lengths of the equivalent elements.
+  float& EquivLen(int i) { return equivLen_[Index(i)]; }
+  const float& EquivLen(int i) const { return equivLen_[Index(i)]; }
+  // Wavelengths.
+  float& HalfLen(int i) { return halfLen_[Index(i)]; }
+  const float& HalfLen(int i) const { return halfLen_[Index(i)]; }
+  // On the diagonal the equivalent radius, elsewhere the centre-to-centre
+  // distance of elements r and c, wavelengths; symmetric. Row 1 from column
+  // 2 on is each element's position along the boom.
+  float& Dist(int r, int c) { return dist_[Index(r)][Index(c)]; }
+  const float& Dist(int r, int c) const { return dist_[Index(r)][Index(c)]; }
+  // Volts.
+  std::complex<float>& Vexc(int i) { return vexc_[Index(i)]; }
+  const std::complex<float>& Vexc(int i) const { return vexc_[Index(i)]; }
+  ObserverValues& Observer(int i) { return observer_[Index(i)]; }
+  const ObserverValues& Observer(int i) const { return observer_[Index(i)]; }
+  // Sine-shape amplitude of element i at unknown i, cosine-shape amplitude at
+  // unknown N + i.
+  std::complex<float>& Cur(int r) { return cur_[Index(r)]; }
+  const std::complex<float>& Cur(int r) const { return cur_[Index(r)]; }
+  // Rows 1..N: centre match points; N+1..2N: mid-half match points. Columns
+  // 1..N: sine shapes; N+1..2N: cosine shapes. Holds the system as
+  // assembled; the elimination works on its own copy.
+  std::complex<float>& ZMat(int r, int c) { return zMat_[Index(r)][Index(c)]; }
+  const std::complex<float>& ZMat(int r, int c) const { return zMat_[Index(r)][Index(c)]; }
+
+  std::span<float, kMaxElements> EquivLenTable() { return equivLen_; }
+  std::span<const float, kMaxElements> EquivLenTable() const { return equivLen_; }
+  std::span<float, kMaxElements> HalfLenTable() { return halfLen_; }
+  std::span<const float, kMaxElements> HalfLenTable() const { return halfLen_; }
+  std::span<ElementRow, kMaxElements> DistTable() { return dist_; }
+  std::span<const ElementRow, kMaxElements> DistTable() const { return dist_; }
+  std::span<std::complex<float>, kMaxElements> VexcTable() { return vexc_; }
+  std::span<const std::complex<float>, kMaxElements> VexcTable() const { return vexc_; }
+  std::span<ObserverValues, kMaxElements> ObserverTable() { return observer_; }
+  std::span<const ObserverValues, kMaxElements> ObserverTable() const { return observer_; }
+  std::span<std::complex<float>, kMaxUnknowns> CurTable() { return cur_; }
+  std::span<const std::complex<float>, kMaxUnknowns> CurTable() const { return cur_; }
+  std::span<UnknownRow, kMaxUnknowns> ZMatTable() { return zMat_; }
+  std::span<const UnknownRow, kMaxUnknowns> ZMatTable() const { return zMat_; }
+
+  // Scratch of one solution.
+  std::span<ScratchRow, kMaxUnknowns> SysReTable() { return sysRe_; }
+  std::span<ScratchRow, kMaxUnknowns> SysImTable() { return sysIm_; }
+  std::span<double, kMaxUnknowns> RhsReTable() { return rhsRe_; }
+  std::span<double, kMaxUnknowns> RhsImTable() { return rhsIm_; }
+
+ private:
+  static constexpr std::size_t Index(int oneBased) {
+    return static_cast<std::size_t>(oneBased - 1);
   }
-  float dist(int r, int c) const {
-    return Dist[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-  }
-  std::complex<float>& vexc(int i) { return Vexc[static_cast<std::size_t>(i - 1)]; }
-  std::complex<float> vexc(int i) const { return Vexc[static_cast<std::size_t>(i - 1)]; }
-  std::complex<float>& cur(int r) { return Cur[static_cast<std::size_t>(r - 1)]; }
-  std::complex<float> cur(int r) const { return Cur[static_cast<std::size_t>(r - 1)]; }
-  std::complex<float>& zMat(int r, int c) {
-    return ZMat[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-  }
-  std::complex<float> zMat(int r, int c) const {
-    return ZMat[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-  }
+
+  std::array<float, kMaxElements> equivLen_{};
+  std::array<float, kMaxElements> halfLen_{};
+  std::array<ElementRow, kMaxElements> dist_{};
+  std::array<std::complex<float>, kMaxElements> vexc_{};
+  std::array<ObserverValues, kMaxElements> observer_{};
+  std::array<std::complex<float>, kMaxUnknowns> cur_{};
+  std::array<UnknownRow, kMaxUnknowns> zMat_{};
+  std::array<ScratchRow, kMaxUnknowns> sysRe_{};
+  std::array<ScratchRow, kMaxUnknowns> sysIm_{};
+  std::array<double, kMaxUnknowns> rhsRe_{};
+  std::array<double, kMaxUnknowns> rhsIm_{};
 };
 
 // The coupling terms of source j on observer i (1-based, source first) from
@@ -114,6 +154,7 @@ std::complex<float> CentreCurrent(const AnalysisWork& w, int numel, int i);
 // kHalfWaveTolerance of a quarter wave is named; then, over all elements
 // again, the first one at another zero of the determinant (0.75, 1, 1.25 ...
 // wavelengths) or shorter than the tolerance.
-std::optional<Refusal> HalfLengthGuard(int numel, const std::array<float, kMaxElements>& halfLen);
+// halfLen is indexed from 0 (element i at [i - 1]), as HalfLenTable() gives it.
+std::optional<Refusal> HalfLengthGuard(int numel, std::span<const float, kMaxElements> halfLen);
 
 }  // namespace yagi

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <type_traits>
 
 #include "design/yagi_design.h"
@@ -35,10 +36,10 @@ inline float ThicknessFunction(float diaInches, float freqMhz) {
 // diameters when it has more than one segment.
 template <int C>
 float StandardDiameter(const YagiDesignOf<C>& d) {
-  const int e = (d.Numel >= 3 && d.maxSeg(3) != 0) ? 3 : 1;
-  const int n = d.maxSeg(e);
-  if (n > 1) return std::sqrt(d.seg(e, n).SegDia * d.seg(e, 1).SegDia);
-  return d.seg(e, 1).SegDia;
+  const int e = (d.Numel >= 3 && d.MaxSeg(3) != 0) ? 3 : 1;
+  const int n = d.MaxSeg(e);
+  if (n > 1) return std::sqrt(d.Seg(e, n).SegDia * d.Seg(e, 1).SegDia);
+  return d.Seg(e, 1).SegDia;
 }
 
 // How one segment counts: its thickness ratio R against the standard, the
@@ -59,13 +60,13 @@ template <int C>
 float EquivElementLength(const YagiDesignOf<C>& d, int i, float stdThickness, float freqMhz,
                          SegmentEquivalence* segments = nullptr) {
   float equiv = 0.0F;
-  const int nSeg = d.maxSeg(i);
+  const int nSeg = d.MaxSeg(i);
   float total = 0.0F;
-  for (int j = 1; j <= nSeg; ++j) total += d.seg(i, j).SegLen;
+  for (int j = 1; j <= nSeg; ++j) total += d.Seg(i, j).SegLen;
   float s = 0.0F;
   float thetaStart = 0.0F;
   for (int j = 1; j <= nSeg; ++j) {
-    const TaperSegment& sg = d.seg(i, j);
+    const TaperSegment& sg = d.Seg(i, j);
     SegmentEquivalence e;
     e.R = ThicknessFunction(sg.SegDia, freqMhz) / stdThickness;
     e.ThetaStart = thetaStart;
@@ -81,12 +82,13 @@ float EquivElementLength(const YagiDesignOf<C>& d, int i, float stdThickness, fl
   return equiv;
 }
 
-// Fills stdDia and equivLen[0 .. Numel-1]; nothing else is touched.
-// The caller has screened the design with CheckModelInput. The capacity is
-// deduced from the design alone (the table's size is a size_t).
+// Fills stdDia and the EquivLen table, indexed from 0 (element i at
+// [i - 1], elements 1 .. Numel); nothing else is touched. The caller has
+// screened the design with CheckModelInput. The capacity is deduced from the
+// design alone (a span's extent is a size_t).
 template <int C>
 void EquivElements(const YagiDesignOf<C>& d, float freqMhz, float& stdDia,
-                   std::type_identity_t<std::array<float, C>>& equivLen) {
+                   std::type_identity_t<std::span<float, C>> equivLen) {
   stdDia = StandardDiameter(d);
   const float wStd = ThicknessFunction(stdDia, freqMhz);
   for (int i = 1; i <= d.Numel; ++i) {
@@ -101,16 +103,16 @@ void EquivElements(const YagiDesignOf<C>& d, float freqMhz, float& stdDia,
 template <int C>
 std::optional<Refusal> CheckModelInput(const YagiDesignOf<C>& d, float freqMhz) {
   if (!(freqMhz > 0.0F) || !std::isfinite(freqMhz)) {
-    return Refusal{.kind = RefusalKind::FrequencyNotPositive};
+    return Refusal{.Kind = RefusalKind::FrequencyNotPositive};
   }
-  if (d.Numel < 1) return Refusal{.kind = RefusalKind::NoElements};
-  if (d.Numel > C) return Refusal{.kind = RefusalKind::TooManyElements, .limit = C};
+  if (d.Numel < 1) return Refusal{.Kind = RefusalKind::NoElements};
+  if (d.Numel > C) return Refusal{.Kind = RefusalKind::TooManyElements, .Limit = C};
   for (int i = 1; i <= d.Numel; ++i) {
-    auto refuse = [i](RefusalKind kind) { return Refusal{.kind = kind, .element = i}; };
-    const int nSeg = d.maxSeg(i);
+    auto refuse = [i](RefusalKind kind) { return Refusal{.Kind = kind, .Element = i}; };
+    const int nSeg = d.MaxSeg(i);
     if (nSeg < 1 || nSeg > kMaxSegments) return refuse(RefusalKind::NoTubeSegments);
     for (int j = 1; j <= nSeg; ++j) {
-      const TaperSegment& sg = d.seg(i, j);
+      const TaperSegment& sg = d.Seg(i, j);
       if (!(sg.SegLen > 0.0F) || !std::isfinite(sg.SegLen)) {
         return refuse(RefusalKind::SegmentLengthNotPositive);
       }
@@ -126,7 +128,7 @@ std::optional<Refusal> CheckModelInput(const YagiDesignOf<C>& d, float freqMhz) 
     }
     // Seven finite lengths can still add up beyond the largest float.
     float total = 0.0F;
-    for (int j = 1; j <= nSeg; ++j) total += d.seg(i, j).SegLen;
+    for (int j = 1; j <= nSeg; ++j) total += d.Seg(i, j).SegLen;
     if (!std::isfinite(total)) return refuse(RefusalKind::ElementTooLong);
   }
   return std::nullopt;

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/sincos_array.h"
 #include "model/model_constants.h"
 #include "model/simd_clones.h"
+#include "model/sincos_array.h"
 
 namespace yagi {
 
@@ -163,26 +163,27 @@ PairTermsResult PairTerms(const SourceSamples& src, const ObserverValues& obs, f
   const Integrals in = Integrate(src, obs.HalfLen, d);
   const float sj = src.SinKh;
   const float cj = src.CosKh;
-  const auto& I = in.I;
-  const auto& C = in.C;
-  const auto& S = in.S;
+  // The integrals of each kernel value X, of X cos kz and of X sin kz.
+  const auto& plain = in.I;
+  const auto& withCos = in.C;
+  const auto& withSin = in.S;
 
   // Against the source's sine shape: kernel at the centre (1) or the middle
   // of the half (2), minus the kernel at the tip.
-  const float p1 = (C[kA0] - C[kA2]) * sj - (S[kA0] - S[kA2]) * cj;
-  const float q1 = (C[kB0] - C[kB2]) * sj - (S[kB0] - S[kB2]) * cj;
-  const float p2 = (C[kA1] - C[kA2]) * sj - (S[kA1] - S[kA2]) * cj;
-  const float q2 = (C[kB1] - C[kB2]) * sj - (S[kB1] - S[kB2]) * cj;
+  const float p1 = (withCos[kA0] - withCos[kA2]) * sj - (withSin[kA0] - withSin[kA2]) * cj;
+  const float q1 = (withCos[kB0] - withCos[kB2]) * sj - (withSin[kB0] - withSin[kB2]) * cj;
+  const float p2 = (withCos[kA1] - withCos[kA2]) * sj - (withSin[kA1] - withSin[kA2]) * cj;
+  const float q2 = (withCos[kB1] - withCos[kB2]) * sj - (withSin[kB1] - withSin[kB2]) * cj;
   // Against the cosine shape.
-  const float p3 = C[kA0] - (I[kA0] - I[kA2]) * cj - C[kA2];
-  const float q3 = C[kB0] - (I[kB0] - I[kB2]) * cj - C[kB2];
-  const float p4 = C[kA1] - (I[kA1] - I[kA2]) * cj - C[kA2];
-  const float q4 = C[kB1] - (I[kB1] - I[kB2]) * cj - C[kB2];
+  const float p3 = withCos[kA0] - (plain[kA0] - plain[kA2]) * cj - withCos[kA2];
+  const float q3 = withCos[kB0] - (plain[kB0] - plain[kB2]) * cj - withCos[kB2];
+  const float p4 = withCos[kA1] - (plain[kA1] - plain[kA2]) * cj - withCos[kA2];
+  const float q4 = withCos[kB1] - (plain[kB1] - plain[kB2]) * cj - withCos[kB2];
   // The tip kernel alone, against the sine and the cosine shape.
-  const float p5 = sj * C[kA2] - cj * S[kA2];
-  const float q5 = sj * C[kB2] - cj * S[kB2];
-  const float p6 = C[kA2] - cj * I[kA2];
-  const float q6 = C[kB2] - cj * I[kB2];
+  const float p5 = sj * withCos[kA2] - cj * withSin[kA2];
+  const float q5 = sj * withCos[kB2] - cj * withSin[kB2];
+  const float p6 = withCos[kA2] - cj * plain[kA2];
+  const float q6 = withCos[kB2] - cj * plain[kB2];
 
   const float ci = obs.CosX;
   const float e = obs.E;

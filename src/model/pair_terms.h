@@ -34,7 +34,9 @@ struct PairTermsResult {
 
 // Everything of one pair that depends on the source element alone: its
 // sample points and the Simpson weights (1, 4, 2, ..., 4, 1) times 1, cos kz
-// and sin kz. Shared by all observers of that source.
+// and sin kz. Shared by all observers of that source. The sample tables are
+// public and indexed from 0: sample m lies at z = m Delta from the centre,
+// and the kernel reads them whole, a SIMD register at a time.
 struct SourceSamples {
   float HalfLen = 0.0F;
   float Delta = 0.0F;  // sample spacing, HalfLen / steps

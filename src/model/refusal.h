@@ -45,11 +45,11 @@ enum class RefusalKind {
 };
 
 struct Refusal {
-  RefusalKind kind = RefusalKind::FrequencyNotPositive;
-  int element = 0;     // the element named, 0 when none is
-  int other = 0;       // the second element of a pair
-  int limit = 0;       // the bound the design exceeds
-  long halfWaves = 0;  // NearDeterminantZero: the singular full length, in half wavelengths
+  RefusalKind Kind = RefusalKind::FrequencyNotPositive;
+  int Element = 0;     // the element named, 0 when none is
+  int Other = 0;       // the second element of a pair
+  int Limit = 0;       // the bound the design exceeds
+  long HalfWaves = 0;  // NearDeterminantZero: the singular full length, in half wavelengths
 
   friend bool operator==(const Refusal&, const Refusal&) = default;
 };

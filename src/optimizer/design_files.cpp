@@ -85,11 +85,11 @@ std::optional<std::string> ValueThatDoesNotFit(const OptimizerDesign& d) {
   if (!FitsRecord(FreqLow, d.FreqLow)) return RecordName(FreqLow);
   if (!FitsRecord(FreqHigh, d.FreqHigh)) return RecordName(FreqHigh);
   for (int k = 1; k <= d.Numel; ++k) {
-    for (int j = 1; j <= d.maxSeg(k); ++j) {
-      if (!FitsRecord(SegDia, d.seg(k, j).SegDia)) return RecordName(SegDia, k, j);
-      if (!FitsRecord(SegLen, d.seg(k, j).SegLen)) return RecordName(SegLen, k, j);
+    for (int j = 1; j <= d.MaxSeg(k); ++j) {
+      if (!FitsRecord(SegDia, d.Seg(k, j).SegDia)) return RecordName(SegDia, k, j);
+      if (!FitsRecord(SegLen, d.Seg(k, j).SegLen)) return RecordName(SegLen, k, j);
     }
-    if (k < d.Numel && !FitsRecord(ElSpace, d.elSpace(k))) return RecordName(ElSpace, k);
+    if (k < d.Numel && !FitsRecord(ElSpace, d.ElSpace(k))) return RecordName(ElSpace, k);
   }
   return std::nullopt;
 }

@@ -18,19 +18,19 @@ namespace {
 // Everything the run keeps. An answer read with end of input keeps the
 // value it had, so the answers live here from one question to the next.
 struct OptimizerState {
-  OptimizerDesign design;
-  std::string fileName;  // as typed, at most 25 characters
-  float freqLow = 0.0F;
-  float freqHigh = 0.0F;
-  std::array<float, kTableFrequencies> freqs{};
-  PatternTables tables;
-  TrialWorkspace workspace;
+  OptimizerDesign Design;
+  std::string FileName;   // as typed, at most 25 characters
+  float FreqLow = 0.0F;   // MHz, as typed in this run
+  float FreqHigh = 0.0F;  // MHz
+  std::array<float, kTableFrequencies> Freqs{};
+  PatternTables Tables;
+  TrialWorkspace Workspace;
 
-  char kindAnswer = ' ';
-  float elementAnswer = 0.0F;
-  float iterationAnswer = 0.0F;
-  char nextAnswer = ' ';
-  std::string saveName;
+  char KindAnswer = ' ';
+  float ElementAnswer = 0.0F;
+  float IterationAnswer = 0.0F;
+  char NextAnswer = ' ';
+  std::string SaveName;
 };
 
 // Asks until the answer is a number (or end of input leaves it as it was).
@@ -68,34 +68,34 @@ void LoadDesign(Console& console, OptimizerState& s) {
   OptimizerDesign candidate;
   for (;;) {
     console.Prompt(screen::kAskFileName);
-    console.ReadName(s.fileName, kOptimizerFileNameLength);
-    if (auto failure = LoadDesignFile(s.fileName, candidate)) {
+    console.ReadName(s.FileName, kOptimizerFileNameLength);
+    if (auto failure = LoadDesignFile(s.FileName, candidate)) {
       console.Line(*failure);
       continue;
     }
     if (auto refusal = CheckTrialDesign(candidate)) {
-      RefuseDesign(console, s.fileName, *refusal);
+      RefuseDesign(console, s.FileName, *refusal);
       continue;
     }
-    AskBandEdge(console, screen::kAskFreqLow, s.freqLow);
-    AskBandEdge(console, screen::kAskFreqHigh, s.freqHigh);
+    AskBandEdge(console, screen::kAskFreqLow, s.FreqLow);
+    AskBandEdge(console, screen::kAskFreqHigh, s.FreqHigh);
     // The typed band replaces the file's; the middle is the geometric mean.
-    candidate.FreqLow = s.freqLow;
-    candidate.FreqHigh = s.freqHigh;
-    s.freqs = {s.freqLow, std::sqrt(s.freqLow * s.freqHigh), s.freqHigh};
+    candidate.FreqLow = s.FreqLow;
+    candidate.FreqHigh = s.FreqHigh;
+    s.Freqs = {s.FreqLow, std::sqrt(s.FreqLow * s.FreqHigh), s.FreqHigh};
 
     // The band edges first: thick tubing fails at the top edge, and a middle
     // beyond single precision only follows from edges far out of range.
     std::optional<Refusal> refusal;
-    for (const float f : {s.freqs[0], s.freqs[2], s.freqs[1]}) {
+    for (const float f : {s.Freqs[0], s.Freqs[2], s.Freqs[1]}) {
       refusal = CheckTrialFrequency(candidate, f);
       if (refusal) break;
     }
     if (refusal) {
-      RefuseDesign(console, s.fileName, *refusal);
+      RefuseDesign(console, s.FileName, *refusal);
       continue;
     }
-    s.design = candidate;
+    s.Design = candidate;
     return;
   }
 }
@@ -123,11 +123,11 @@ bool VaryOnce(Console& console, OptimizerState& s) {
   int k = 0;
   for (;;) {
     console.Prompt(screen::kAskKind);
-    console.ReadChar(s.kindAnswer);
-    kind = KindOfAnswer(s.kindAnswer);
-    AskReal(console, screen::kAskElement, s.elementAnswer);
-    const std::int64_t typed = IntegerPartOfAnswer(s.elementAnswer);
-    const ElementRefusal refusal = CheckElementChoice(kind, typed, s.design.Numel);
+    console.ReadChar(s.KindAnswer);
+    kind = KindOfAnswer(s.KindAnswer);
+    AskReal(console, screen::kAskElement, s.ElementAnswer);
+    const std::int64_t typed = IntegerPartOfAnswer(s.ElementAnswer);
+    const ElementRefusal refusal = CheckElementChoice(kind, typed, s.Design.Numel);
     if (refusal == ElementRefusal::None) {
       k = static_cast<int>(typed);
       break;
@@ -137,30 +137,30 @@ bool VaryOnce(Console& console, OptimizerState& s) {
 
   console.Line(screen::kBeforeBanner);
   console.Line(screen::kBanner);
-  console.Line(TableHeading(kind, k, s.design.Label));
-  console.Line(ColumnHeads(kind.quantity, s.freqs));
+  console.Line(TableHeading(kind, k, s.Design.Label));
+  console.Line(ColumnHeads(kind.Quantity, s.Freqs));
   console.Line(HyphenRule());
 
-  float& varied = VariedValue(s.design, kind.quantity, k);
-  const std::array<float, kTrialSteps> trials = TrialValues(kind.quantity, varied);
+  float& varied = VariedValue(s.Design, kind.Quantity, k);
+  const std::array<float, kTrialSteps> trials = TrialValues(kind.Quantity, varied);
   for (int n = 1; n <= kTrialSteps; ++n) {
     varied = trials[n - 1];
     std::array<TrialFigures, kTableFrequencies> figures{};
     for (int f = 0; f < kTableFrequencies; ++f) {
-      figures[f] = EvaluateTrial(s.design, s.freqs[f], s.tables, s.workspace);
+      figures[f] = EvaluateTrial(s.Design, s.Freqs[f], s.Tables, s.Workspace);
     }
     console.Line(GainRow(n, varied, figures));
     console.Line(FrontBackRow(figures));
   }
-  if (kind.quantity == VariedQuantity::Length) {
-    console.Line(LengthTableFooter(BoomLengthFeet(s.design), s.fileName));
+  if (kind.Quantity == VariedQuantity::Length) {
+    console.Line(LengthTableFooter(BoomLengthFeet(s.Design), s.FileName));
   } else {
-    console.Line(SpacingTableFooter(s.fileName));
+    console.Line(SpacingTableFooter(s.FileName));
   }
 
   for (;;) {
-    AskReal(console, screen::kAskIteration, s.iterationAnswer);
-    const std::int64_t step = IntegerPartOfAnswer(s.iterationAnswer);
+    AskReal(console, screen::kAskIteration, s.IterationAnswer);
+    const std::int64_t step = IntegerPartOfAnswer(s.IterationAnswer);
     if (step >= 1 && step <= kTrialSteps) {
       varied = trials[static_cast<std::size_t>(step - 1)];
       break;
@@ -168,23 +168,23 @@ bool VaryOnce(Console& console, OptimizerState& s) {
     console.Line(screen::kIterationOutOfRange);
   }
 
-  if (kind.quantity == VariedQuantity::Length) {
+  if (kind.Quantity == VariedQuantity::Length) {
     console.Prompt(screen::kAskAfterLength);
   } else {
-    console.Prompt(AskAfterSpacing(BoomLengthFeet(s.design)));
+    console.Prompt(AskAfterSpacing(BoomLengthFeet(s.Design)));
   }
-  console.ReadChar(s.nextAnswer);
-  if (s.nextAnswer == 'Q' || s.nextAnswer == 'q') return false;
-  if (s.nextAnswer != 'D' && s.nextAnswer != 'd') return true;
+  console.ReadChar(s.NextAnswer);
+  if (s.NextAnswer == 'Q' || s.NextAnswer == 'q') return false;
+  if (s.NextAnswer != 'D' && s.NextAnswer != 'd') return true;
 
   console.Prompt(screen::kAskSaveName);
-  console.ReadName(s.saveName, kOptimizerFileNameLength);
-  if (auto failure = SaveDesignFile(s.saveName, s.design, s.freqLow, s.freqHigh)) {
+  console.ReadName(s.SaveName, kOptimizerFileNameLength);
+  if (auto failure = SaveDesignFile(s.SaveName, s.Design, s.FreqLow, s.FreqHigh)) {
     console.Line(*failure);
   }
   console.Prompt(screen::kAskAfterSave);
-  console.ReadChar(s.nextAnswer);
-  return s.nextAnswer != 'Q' && s.nextAnswer != 'q';
+  console.ReadChar(s.NextAnswer);
+  return s.NextAnswer != 'Q' && s.NextAnswer != 'q';
 }
 
 }  // namespace
@@ -192,7 +192,7 @@ bool VaryOnce(Console& console, OptimizerState& s) {
 int RunOptimizer(std::istream& in, std::ostream& out, ConsoleOptions options) {
   Console console(in, out, options);
   OptimizerState state;
-  SetupPatternTables(state.tables);
+  SetupPatternTables(state.Tables);
   try {
     LoadDesign(console, state);
     while (VaryOnce(console, state)) {

@@ -7,19 +7,19 @@
 namespace yagi {
 
 std::string TrialRefusalRecord(const Refusal& r) {
-  const std::string el = " Element " + std::to_string(r.element);
-  switch (r.kind) {
+  const std::string el = " Element " + std::to_string(r.Element);
+  switch (r.Kind) {
     case RefusalKind::TrialElementCount:
-      return " The optimizer feeds element 2 and holds " + std::to_string(r.limit) +
-             " elements: a design needs 2 to " + std::to_string(r.limit) + ".";
+      return " The optimizer feeds element 2 and holds " + std::to_string(r.Limit) +
+             " elements: a design needs 2 to " + std::to_string(r.Limit) + ".";
     case RefusalKind::TrialSegmentCount:
-      return el + " needs 1 to " + std::to_string(r.limit) + " tube segments.";
+      return el + " needs 1 to " + std::to_string(r.Limit) + " tube segments.";
     case RefusalKind::TrialSegmentNoLength:
       return el + " has a tube segment of no length.";
     case RefusalKind::TrialSegmentNoDiameter:
       return el + " has a tube segment of no diameter.";
     case RefusalKind::TrialSamePlace:
-      return " Elements " + std::to_string(r.element) + " and " + std::to_string(r.other) +
+      return " Elements " + std::to_string(r.Element) + " and " + std::to_string(r.Other) +
              " are at the same place on the boom.";
     case RefusalKind::TrialTubingTooThick:
       return " The tubing is too thick for the model at this frequency.";
@@ -52,7 +52,7 @@ std::string TrialRefusalRecord(const Refusal& r) {
 
 std::string TableHeading(const VariationKind& kind, int k, std::string_view label) {
   std::string out = Indented(1, "Element(" + FormatInt(k, 2) + ")");
-  if (kind.namedSpacing) out += " to (" + FormatInt(k + 1, 2) + ")";
+  if (kind.NamedSpacing) out += " to (" + FormatInt(k + 1, 2) + ")";
   return out + "   " + PadText(label, kLabelLength);
 }
 
@@ -74,7 +74,7 @@ std::string GainRow(int step, float value,
   std::string out =
       Indented(1, FormatInt(step, 1) + "  " + FormatReal(value, 7, 3) + "   GAIN    ");
   for (int f = 0; f < kTableFrequencies; ++f) {
-    out += FormatReal(figures[f].gainDbi, 5, 2);
+    out += FormatReal(figures[f].ForwardGain, 5, 2);
     out += f + 1 < kTableFrequencies ? "  dBi     " : "dBi";
   }
   return out;
@@ -83,7 +83,7 @@ std::string GainRow(int step, float value,
 std::string FrontBackRow(const std::array<TrialFigures, kTableFrequencies>& figures) {
   std::string out = Indented(16, "FB    ");
   for (int f = 0; f < kTableFrequencies; ++f) {
-    out += FormatReal(figures[f].frontBackDb, 5, 2);
+    out += FormatReal(figures[f].FrontBack, 5, 2);
     out += f + 1 < kTableFrequencies ? "  dB      " : "dB";
   }
   return out;

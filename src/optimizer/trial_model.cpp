@@ -62,27 +62,27 @@ int GaussJordan(AugmentedMatrix& a, int n) {
   for (int p = 1; p <= n; ++p) {
     int c = 1;
     for (; c <= cols; ++c) {
-      if (a.at(p, c).real() != 0.0F) break;
+      if (a.At(p, c).real() != 0.0F) break;
       int r = p + 1;
-      while (r <= n && a.at(r, c).real() == 0.0F) ++r;
+      while (r <= n && a.At(r, c).real() == 0.0F) ++r;
       if (r <= n) {
-        std::swap(a.cells[p - 1], a.cells[r - 1]);
+        a.SwapRows(p, r);
         break;
       }
     }
     if (c > cols) return p - 1;
 
-    const Complex q = Complex(1.0F, 0.0F) / a.at(p, c);
+    const Complex q = Complex(1.0F, 0.0F) / a.At(p, c);
     for (int col = 1; col <= cols; ++col) {
-      a.at(p, col) *= q;
-      Clean(a.at(p, col));
+      a.At(p, col) *= q;
+      Clean(a.At(p, col));
     }
     for (int i = 1; i <= n; ++i) {
       if (i == p) continue;
-      const Complex m = a.at(i, c);
+      const Complex m = a.At(i, c);
       for (int col = c; col <= cols; ++col) {
-        a.at(i, col) -= m * a.at(p, col);
-        Clean(a.at(i, col));
+        a.At(i, col) -= m * a.At(p, col);
+        Clean(a.At(i, col));
       }
     }
   }
@@ -90,35 +90,35 @@ int GaussJordan(AugmentedMatrix& a, int n) {
 }
 
 void ElementPositions(const OptimizerDesign& design, float waveLenInches,
-                      std::array<float, kTrialCapacity>& elPos) {
+                      std::span<float, kTrialCapacity> elPos) {
   elPos[0] = 0.0F;
   for (int i = 2; i <= design.Numel; ++i) {
-    elPos[i - 1] = elPos[i - 2] + design.elSpace(i - 1) / waveLenInches;
+    elPos[i - 1] = elPos[i - 2] + design.ElSpace(i - 1) / waveLenInches;
   }
 }
 
 void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorkspace& w) {
   const int n = design.Numel;
-  EquivElements(design, freqMhz, w.StdDia, w.EquivLen);
+  EquivElements(design, freqMhz, w.StdDia, w.EquivLenTable());
   w.WaveLen = kWaveLenInchMhz / freqMhz;
-  ElementPositions(design, w.WaveLen, w.ElPos);
+  ElementPositions(design, w.WaveLen, w.ElPosTable());
 
   AugmentedMatrix& a = w.A;
   for (int i = 1; i <= n; ++i) {
     for (int j = i; j <= n; ++j) {
       if (j == i) {
         // The fed element's reactance is tuned out at the feed point.
-        a.at(i, i) = i == kFedElement ? Complex(kDipoleR, 0.0F)
-                                      : SelfZ(2.0F * w.EquivLen[i - 1], w.StdDia, w.WaveLen);
+        a.At(i, i) = i == kFedElement ? Complex(kDipoleR, 0.0F)
+                                      : SelfZ(2.0F * w.EquivLen(i), w.StdDia, w.WaveLen);
       } else {
-        a.at(i, j) = MutualZ(std::fabs(w.ElPos[i - 1] - w.ElPos[j - 1]));
-        a.at(j, i) = a.at(i, j);
+        a.At(i, j) = MutualZ(std::fabs(w.ElPos(i) - w.ElPos(j)));
+        a.At(j, i) = a.At(i, j);
       }
     }
-    a.at(i, n + 1) = Complex(i == kFedElement ? kFeedVolts : 0.0F, 0.0F);
+    a.At(i, n + 1) = Complex(i == kFedElement ? kFeedVolts : 0.0F, 0.0F);
   }
-  w.pivotRows = GaussJordan(a, n);
-  for (int i = 1; i <= n; ++i) w.TrialCur[i - 1] = a.at(i, n + 1);
+  w.PivotRows = GaussJordan(a, n);
+  for (int i = 1; i <= n; ++i) w.TrialCur(i) = a.At(i, n + 1);
 }
 
 namespace {
@@ -128,7 +128,7 @@ std::optional<Refusal> SamePlace(const std::array<float, kTrialCapacity>& pos, i
   for (int i = 1; i <= numel; ++i) {
     for (int j = 1; j < i; ++j) {
       if (pos[i - 1] == pos[j - 1]) {
-        return Refusal{.kind = RefusalKind::TrialSamePlace, .element = j, .other = i};
+        return Refusal{.Kind = RefusalKind::TrialSamePlace, .Element = j, .Other = i};
       }
     }
   }
@@ -139,18 +139,18 @@ std::optional<Refusal> SamePlace(const std::array<float, kTrialCapacity>& pos, i
 
 std::optional<Refusal> CheckTrialDesign(const OptimizerDesign& design) {
   if (design.Numel < kFedElement || design.Numel > kTrialCapacity) {
-    return Refusal{.kind = RefusalKind::TrialElementCount, .limit = kTrialCapacity};
+    return Refusal{.Kind = RefusalKind::TrialElementCount, .Limit = kTrialCapacity};
   }
   for (int k = 1; k <= design.Numel; ++k) {
-    if (design.maxSeg(k) < 1 || design.maxSeg(k) > kMaxSegments) {
-      return Refusal{.kind = RefusalKind::TrialSegmentCount, .element = k, .limit = kMaxSegments};
+    if (design.MaxSeg(k) < 1 || design.MaxSeg(k) > kMaxSegments) {
+      return Refusal{.Kind = RefusalKind::TrialSegmentCount, .Element = k, .Limit = kMaxSegments};
     }
-    for (int j = 1; j <= design.maxSeg(k); ++j) {
-      const TaperSegment& sg = design.seg(k, j);
+    for (int j = 1; j <= design.MaxSeg(k); ++j) {
+      const TaperSegment& sg = design.Seg(k, j);
       if (!(sg.SegLen > 0.0F))
-        return Refusal{.kind = RefusalKind::TrialSegmentNoLength, .element = k};
+        return Refusal{.Kind = RefusalKind::TrialSegmentNoLength, .Element = k};
       if (!(sg.SegDia > 0.0F)) {
-        return Refusal{.kind = RefusalKind::TrialSegmentNoDiameter, .element = k};
+        return Refusal{.Kind = RefusalKind::TrialSegmentNoDiameter, .Element = k};
       }
     }
   }
@@ -171,7 +171,7 @@ std::optional<Refusal> CheckTrialFrequency(const OptimizerDesign& design, float 
   std::array<float, kTrialCapacity> equivLen{};
   EquivElements(design, freqMhz, stdDia, equivLen);
   const float m = 10.7575F * std::log10(2.0F * waveLen / stdDia) - 8.0F;
-  if (!(m > 1.0F)) return Refusal{.kind = RefusalKind::TrialTubingTooThick};
+  if (!(m > 1.0F)) return Refusal{.Kind = RefusalKind::TrialTubingTooThick};
   return std::nullopt;
 }
 

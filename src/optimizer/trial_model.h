@@ -12,7 +12,10 @@
 
 #include <array>
 #include <complex>
+#include <cstddef>
 #include <optional>
+#include <span>
+#include <utility>
 
 #include "design/yagi_design.h"
 #include "model/refusal.h"
@@ -25,27 +28,59 @@ inline constexpr int kTrialCapacity = kOptimizerCapacity;
 // The element the optimizer feeds, whatever the design file says.
 inline constexpr int kFedElement = 2;
 
-// Z with the excitation beside it: rows 1..N, columns 1..N+1 (1-based in
-// the accessors, like the rest of the model).
-struct AugmentedMatrix {
-  std::array<std::array<Complex, kTrialCapacity + 1>, kTrialCapacity> cells{};
-  Complex& at(int row, int col) { return cells[row - 1][col - 1]; }
-  const Complex& at(int row, int col) const { return cells[row - 1][col - 1]; }
+// Z with the excitation beside it: rows 1..N, columns 1..N+1, reached as
+// At(row, col) counted from 1 like the rest of the model.
+class AugmentedMatrix {
+ public:
+  Complex& At(int row, int col) { return cells_[Index(row)][Index(col)]; }
+  const Complex& At(int row, int col) const { return cells_[Index(row)][Index(col)]; }
+  // Exchanges two whole rows (the elimination's row exchange).
+  void SwapRows(int row1, int row2) { std::swap(cells_[Index(row1)], cells_[Index(row2)]); }
+
+ private:
+  static constexpr std::size_t Index(int oneBased) {
+    return static_cast<std::size_t>(oneBased - 1);
+  }
+
+  std::array<std::array<Complex, kTrialCapacity + 1>, kTrialCapacity> cells_{};
 };
 
 // Everything one solution leaves behind; the pattern step reads ElPos and
-// TrialCur.
+// TrialCur. Every table is reached in two forms: EquivLen(i), ElPos(i) and
+// TrialCur(i), element i counted from 1; and EquivLenTable(), ElPosTable()
+// and TrialCurTable(), the whole table as a span indexed from 0 (element i at
+// [i - 1]), for the steps that fill a table at once.
 struct TrialWorkspace {
-  float WaveLen = 0.0F;                          // inches
-  float StdDia = 0.0F;                           // inches
-  std::array<float, kTrialCapacity> EquivLen{};  // half-lengths, inches
-  std::array<float, kTrialCapacity> ElPos{};     // wavelengths from element 1
+  float WaveLen = 0.0F;  // inches
+  float StdDia = 0.0F;   // inches
   AugmentedMatrix A;
-  std::array<Complex, kTrialCapacity> TrialCur{};  // amperes
-  int pivotRows = 0;  // rows the elimination completed (N for a full solution)
+  int PivotRows = 0;  // rows the elimination completed (N for a full solution)
 
-  float elPos(int i) const { return ElPos[i - 1]; }
-  Complex trialCur(int i) const { return TrialCur[i - 1]; }
+  // Half-lengths, inches.
+  float& EquivLen(int i) { return equivLen_[Index(i)]; }
+  const float& EquivLen(int i) const { return equivLen_[Index(i)]; }
+  // Wavelengths from element 1.
+  float& ElPos(int i) { return elPos_[Index(i)]; }
+  const float& ElPos(int i) const { return elPos_[Index(i)]; }
+  // Amperes.
+  Complex& TrialCur(int i) { return trialCur_[Index(i)]; }
+  const Complex& TrialCur(int i) const { return trialCur_[Index(i)]; }
+
+  std::span<float, kTrialCapacity> EquivLenTable() { return equivLen_; }
+  std::span<const float, kTrialCapacity> EquivLenTable() const { return equivLen_; }
+  std::span<float, kTrialCapacity> ElPosTable() { return elPos_; }
+  std::span<const float, kTrialCapacity> ElPosTable() const { return elPos_; }
+  std::span<Complex, kTrialCapacity> TrialCurTable() { return trialCur_; }
+  std::span<const Complex, kTrialCapacity> TrialCurTable() const { return trialCur_; }
+
+ private:
+  static constexpr std::size_t Index(int oneBased) {
+    return static_cast<std::size_t>(oneBased - 1);
+  }
+
+  std::array<float, kTrialCapacity> equivLen_{};
+  std::array<float, kTrialCapacity> elPos_{};
+  std::array<Complex, kTrialCapacity> trialCur_{};
 };
 
 // Mutual impedance of two parallel half-wave dipoles side by side, centre
@@ -66,9 +101,10 @@ Complex SelfZ(float fullLenInches, float stdDiaInches, float waveLenInches);
 // elimination stopped there.
 int GaussJordan(AugmentedMatrix& a, int n);
 
-// Element positions along the boom in wavelengths, element 1 at 0.
+// Element positions along the boom in wavelengths, element 1 at 0; the
+// table is indexed from 0 (element i at [i - 1]), as ElPosTable() gives it.
 void ElementPositions(const OptimizerDesign& design, float waveLenInches,
-                      std::array<float, kTrialCapacity>& elPos);
+                      std::span<float, kTrialCapacity> elPos);
 
 // Equivalent elements, positions, matrix and currents of `design` at
 // `freqMhz`. The design must have passed CheckTrialModel at that frequency.

@@ -68,15 +68,15 @@ TrialFigures FiguresOfField(const std::array<Complex, kPatternRings>& field,
   for (int k = 0; k < kPatternRings; ++k) total += tables.RingWeight[k] * power(field[k]);
 
   TrialFigures out;
-  out.gainDbi = 10.0F * std::log10(forward / (total / static_cast<float>(kPatternRings)));
+  out.ForwardGain = 10.0F * std::log10(forward / (total / static_cast<float>(kPatternRings)));
   const float forwardDipole = tables.DipoleFactor.front() * forward;
   const float backDipole = tables.DipoleFactor.back() * back;
   if (backDipole == 0.0F) {
     // No back lobe at all: an infinite ratio, shown capped. With no forward
     // field either there is no ratio to speak of.
-    out.frontBackDb = forwardDipole == 0.0F ? 0.0F : kFrontBackCapDb;
+    out.FrontBack = forwardDipole == 0.0F ? 0.0F : kFrontBackCapDb;
   } else {
-    out.frontBackDb = 10.0F * std::log10(forwardDipole / backDipole);
+    out.FrontBack = 10.0F * std::log10(forwardDipole / backDipole);
   }
   return out;
 }
@@ -86,7 +86,7 @@ TrialFigures EvaluateTrial(const OptimizerDesign& design, float freqMhz,
   SolveTrialCurrents(design, freqMhz, w);
   const int n = design.Numel;
   for (int i = 1; i <= n; ++i) {
-    const Complex cur = w.trialCur(i);
+    const Complex cur = w.TrialCur(i);
     if (cur.real() == 0.0F && cur.imag() == 0.0F) return {};
   }
 
@@ -94,10 +94,10 @@ TrialFigures EvaluateTrial(const OptimizerDesign& design, float freqMhz,
   std::array<float, kTrialCapacity> phase{};
   std::array<float, kTrialCapacity> phaseDist{};  // radians, from the fed element
   for (int i = 1; i <= n; ++i) {
-    const Complex cur = w.trialCur(i);
+    const Complex cur = w.TrialCur(i);
     amplitude[i - 1] = std::sqrt(cur.real() * cur.real() + cur.imag() * cur.imag());
     phase[i - 1] = std::atan2(cur.imag(), cur.real());
-    phaseDist[i - 1] = kTwoPi32 * (w.elPos(i) - w.elPos(kFedElement));
+    phaseDist[i - 1] = kTwoPi32 * (w.ElPos(i) - w.ElPos(kFedElement));
   }
 
   std::array<Complex, kPatternRings> field{};

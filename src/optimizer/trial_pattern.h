@@ -19,7 +19,10 @@ inline constexpr int kStoredRingWeights = kPatternRings / 2;
 // The stored weights of the forward half, ring 1 (0.5 degrees) first.
 extern const std::array<float, kStoredRingWeights> kStoredRingWeight;
 
-// Filled once at start and shared by every trial.
+// Filled once at start and shared by every trial. Like the analyzer's
+// direction tables these stay public arrays indexed from 0: the index is the
+// ring's lower edge in whole degrees from forward (ring k, centred at
+// k - 0.5 degrees, at index k - 1), and the field sums run over all rings.
 struct PatternTables {
   std::array<float, kPatternRings> CosTheta{};
   std::array<float, kPatternRings> DipoleFactor{};  // (cos(pi/2 sin t) / cos t)^2
@@ -32,9 +35,10 @@ void SetupPatternTables(PatternTables& tables);
 // 5-wide column holds, instead of an infinite ratio.
 inline constexpr float kFrontBackCapDb = 99.99F;
 
+// Named like the analyzer's RadiationTables figures.
 struct TrialFigures {
-  float gainDbi = 0.0F;
-  float frontBackDb = 0.0F;
+  float ForwardGain = 0.0F;  // dBi
+  float FrontBack = 0.0F;    // dB
 };
 
 // Gain and F/B of a field sampled in the 180 ring directions, sample k-1

@@ -38,21 +38,21 @@ std::array<float, kTrialSteps> TrialValues(VariedQuantity quantity, float presen
 }
 
 float& VariedValue(OptimizerDesign& design, VariedQuantity quantity, int k) {
-  if (quantity == VariedQuantity::Length) return design.seg(k, design.maxSeg(k)).SegLen;
-  return design.elSpace(k);
+  if (quantity == VariedQuantity::Length) return design.Seg(k, design.MaxSeg(k)).SegLen;
+  return design.ElSpace(k);
 }
 
 float BoomLengthFeet(const OptimizerDesign& design) {
   float inches = 0.0F;
-  for (int k = 1; k < design.Numel; ++k) inches += design.elSpace(k);
+  for (int k = 1; k < design.Numel; ++k) inches += design.ElSpace(k);
   return inches / 12.0F;
 }
 
 ElementRefusal CheckElementChoice(VariationKind kind, std::int64_t k, std::int32_t numel) {
-  if (k == 2 && kind.quantity == VariedQuantity::Length) return ElementRefusal::FedElementLength;
+  if (k == 2 && kind.Quantity == VariedQuantity::Length) return ElementRefusal::FedElementLength;
   if (k < 1) return ElementRefusal::BelowFirst;
   if (k > numel) return ElementRefusal::BeyondLast;
-  if (k == numel && kind.namedSpacing) return ElementRefusal::SpaceAheadOfLast;
+  if (k == numel && kind.NamedSpacing) return ElementRefusal::SpaceAheadOfLast;
   return ElementRefusal::None;
 }
 

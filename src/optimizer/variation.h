@@ -20,8 +20,8 @@ enum class VariedQuantity { Length, Spacing };
 // a length, anything else a spacing; only S or s asks for the spacing
 // heading and the test against the last element.
 struct VariationKind {
-  VariedQuantity quantity = VariedQuantity::Spacing;
-  bool namedSpacing = false;
+  VariedQuantity Quantity = VariedQuantity::Spacing;
+  bool NamedSpacing = false;
 };
 VariationKind KindOfAnswer(char answer);
 

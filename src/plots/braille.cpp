@@ -19,8 +19,8 @@ class DotGrid {
   // Screen pixel coordinates (y upward) to continuous dot coordinates (y
   // downward): pixel centres map to the same place the image files draw them.
   void ToDots(PixelPoint p, double& u, double& v) const {
-    const double x = std::clamp(p.x, 0.0, kScreenWidth - 1.0) + 0.5;
-    const double y = (kScreenHeight - 1.0 - std::clamp(p.y, 0.0, kScreenHeight - 1.0)) + 0.5;
+    const double x = std::clamp(p.X, 0.0, kScreenWidth - 1.0) + 0.5;
+    const double y = (kScreenHeight - 1.0 - std::clamp(p.Y, 0.0, kScreenHeight - 1.0)) + 0.5;
     u = x * (2.0 * columns_) / kScreenWidth;
     v = y * (4.0 * rows_) / kScreenHeight;
   }
@@ -75,12 +75,12 @@ std::vector<std::string> RenderBraille(const Picture& picture, int columns, int 
   columns = std::max(columns, 1);
   rows = std::max(rows, 1);
   DotGrid grid(columns, rows);
-  for (const Stroke& s : picture.strokes) {
-    if (s.points.size() == 1 || !s.connected) {
-      for (const PixelPoint& p : s.points) grid.Dot(p);
+  for (const Stroke& s : picture.Strokes) {
+    if (s.Points.size() == 1 || !s.Connected) {
+      for (const PixelPoint& p : s.Points) grid.Dot(p);
       continue;
     }
-    for (std::size_t i = 1; i < s.points.size(); ++i) grid.Line(s.points[i - 1], s.points[i]);
+    for (std::size_t i = 1; i < s.Points.size(); ++i) grid.Line(s.Points[i - 1], s.Points[i]);
   }
 
   // Text characters overwrite the dots of their cell; blanks leave them.
@@ -90,30 +90,30 @@ std::vector<std::string> RenderBraille(const Picture& picture, int columns, int 
   // of the texts placed before it, so that every label stays readable.
   std::vector<char> letters(static_cast<std::size_t>(columns * rows), '\0');
   constexpr int kMaxShifts = 3;
-  for (const TextItem& t : picture.texts) {
+  for (const TextItem& t : picture.Texts) {
     struct Placed {
-      int col, row;
-      char c;
+      int Col, Row;
+      char Letter;
     };
     // The text starts in the terminal cell where its first glyph's centre
     // falls and goes on one terminal cell per character, so that a label
     // reads as one word at any terminal width.
-    const double cx = t.at.x + kCellWidth / 2.0;
-    const double cy = kScreenHeight - (t.at.y + kCellHeight / 2.0);
+    const double cx = t.At.X + kCellWidth / 2.0;
+    const double cy = kScreenHeight - (t.At.Y + kCellHeight / 2.0);
     const int col0 = static_cast<int>(std::floor(cx * columns / kScreenWidth));
     const int row0 = static_cast<int>(std::floor(cy * rows / kScreenHeight));
-    const bool downward = t.direction == TextDirection::Downward;
+    const bool downward = t.Direction == TextDirection::Downward;
     std::vector<Placed> cells;
-    for (std::size_t i = 0; i < t.text.size(); ++i) {
-      char c = t.text[i];
+    for (std::size_t i = 0; i < t.Text.size(); ++i) {
+      char c = t.Text[i];
       if (c == ' ') continue;
       if (c < 0x21 || c > 0x7E) c = '?';
       const int step = static_cast<int>(i);
       cells.push_back({col0 + (downward ? 0 : step), row0 + (downward ? step : 0), c});
     }
     auto at = [&](const Placed& p, int shift) -> char& {
-      const int col = std::clamp(p.col + (downward ? shift : 0), 0, columns - 1);
-      const int row = std::clamp(p.row + (downward ? 0 : shift), 0, rows - 1);
+      const int col = std::clamp(p.Col + (downward ? shift : 0), 0, columns - 1);
+      const int row = std::clamp(p.Row + (downward ? 0 : shift), 0, rows - 1);
       return letters[static_cast<std::size_t>(row * columns + col)];
     };
     auto clear = [&](int shift) {
@@ -123,7 +123,7 @@ std::vector<std::string> RenderBraille(const Picture& picture, int columns, int 
     int shift = 0;
     while (shift < kMaxShifts && !clear(shift)) ++shift;
     if (!clear(shift)) shift = 0;
-    for (const Placed& p : cells) at(p, shift) = p.c;
+    for (const Placed& p : cells) at(p, shift) = p.Letter;
   }
 
   std::vector<std::string> lines;

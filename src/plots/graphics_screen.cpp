@@ -26,8 +26,8 @@ void GraphicsScreen::ShowPicture(std::string_view stem) {
 
   if (console_.outputIsTerminal()) {
     const TerminalSize size = console_.terminalSize();
-    const int rows = std::max(size.rows - kRowsBelowPicture, 4);
-    for (const std::string& line : RenderBraille(kit_.picture(), size.columns, rows)) {
+    const int rows = std::max(size.Rows - kRowsBelowPicture, 4);
+    for (const std::string& line : RenderBraille(kit_.picture(), size.Columns, rows)) {
       console_.Raw(line);
     }
   }

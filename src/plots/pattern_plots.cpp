@@ -38,9 +38,9 @@ RectangularTables MakeRectangularTables(const PatternTable& db, float gmin) {
   RectangularTables t;
   for (int i = 0; i < kPatternPoints; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    t.x[k] = static_cast<float>(i);
+    t.X[k] = static_cast<float>(i);
     const float relative = -db[k];
-    t.y[k] = relative < gmin ? gmin : relative;
+    t.Y[k] = relative < gmin ? gmin : relative;
   }
   return t;
 }
@@ -58,18 +58,18 @@ PolarTables MakePolarTables(const PatternTable& hPlaneDb, const PatternTable& eP
     const float c = std::cos(phi);
     const float rE = radius(ePlaneDb[k]);
     const float rH = radius(hPlaneDb[k]);
-    t.ex[k] = rE * s;
-    t.ey[k] = rE * c;
-    t.hx[k] = -rH * s;
-    t.hy[k] = rH * c;
+    t.Ex[k] = rE * s;
+    t.Ey[k] = rE * c;
+    t.Hx[k] = -rH * s;
+    t.Hy[k] = rH * c;
   }
   constexpr std::array<float, 3> kRingRadii = {30.0F, 20.0F, 10.0F};
   for (std::size_t ring = 0; ring < kRingRadii.size(); ++ring) {
     for (int tDeg = 1; tDeg <= kRingPoints; ++tDeg) {
       const float a = static_cast<float>(tDeg) * kDegree;
       const auto k = static_cast<std::size_t>(tDeg - 1);
-      t.ringX[ring][k] = kRingRadii[ring] * std::sin(a);
-      t.ringY[ring][k] = kRingRadii[ring] * std::cos(a);
+      t.RingX[ring][k] = kRingRadii[ring] * std::sin(a);
+      t.RingY[ring][k] = kRingRadii[ring] * std::cos(a);
     }
   }
   return t;
@@ -87,7 +87,7 @@ void DrawRectangularPlot(PlotKit& kit, const PlotInputs& in, const PlotLabels& l
   kit.PlotStyle(kSolid, kRectSize, kNoMarker, kRectDrawingCode);
   kit.XAxis(0.0F, 180.0F, 20.0F, 1, -1, 0);
   kit.YAxis(0.0F, gmin, -gmin / 10.0F, 1, -1, 1);
-  kit.PlotCurve(1, kPatternPoints, t.x, t.y);
+  kit.PlotCurve(1, kPatternPoints, t.X, t.Y);
   kit.DrawTextAt(7, Label("Gain dB"), kRectDrawingCode, 30, 250, kDownward);
   kit.DrawTextAt(13, Label("Angle Degrees"), kRectDrawingCode, 250, 10, kRightward);
   kit.DrawTextAt(12, fileName, kRectDrawingCode, 400, 324, kRightward);
@@ -106,11 +106,11 @@ void DrawPolarPlot(PlotKit& kit, const PlotInputs& in, const PlotLabels& labels)
   kit.PlotStyle(kSolid, kPolarSize, kNoMarker, kPolarStyleCode);
   kit.XAxis(-30.0F, 30.0F, 5.0F, 1, 0, 0);
   kit.YAxis(-30.0F, 30.0F, 5.0F, 1, 0, 0);
-  for (std::size_t ring = 0; ring < t.ringX.size(); ++ring) {
-    kit.PlotCurve(1, kRingPoints, t.ringX[ring], t.ringY[ring]);
+  for (std::size_t ring = 0; ring < t.RingX.size(); ++ring) {
+    kit.PlotCurve(1, kRingPoints, t.RingX[ring], t.RingY[ring]);
   }
-  kit.PlotCurve(1, kPatternPoints, t.ex, t.ey);
-  kit.PlotCurve(1, kPatternPoints, t.hx, t.hy);
+  kit.PlotCurve(1, kPatternPoints, t.Ex, t.Ey);
+  kit.PlotCurve(1, kPatternPoints, t.Hx, t.Hy);
 
   kit.DrawTextCell(9, Label("H - PLANE"), kPolarTextCode, 2, 22);
   kit.DrawTextCell(9, Label("E - PLANE"), kPolarTextCode, 65, 22);

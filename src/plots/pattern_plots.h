@@ -40,17 +40,17 @@ using RingTable = std::array<float, kRingPoints>;
 // x: the angle of each row in degrees; y: minus the table value (gain
 // relative to forward), raised to Gmin where it lies below.
 struct RectangularTables {
-  PatternTable x{};
-  PatternTable y{};
+  PatternTable X{};
+  PatternTable Y{};
 };
 RectangularTables MakeRectangularTables(const PatternTable& db, float gmin);
 
 // The radius of a direction is 30 plus its gain relative to forward, raised
 // to 0, so that 30 dB or more below forward lands on the centre.
 struct PolarTables {
-  PatternTable ex{}, ey{};                    // E-plane, right half
-  PatternTable hx{}, hy{};                    // H-plane, left half
-  std::array<RingTable, 3> ringX{}, ringY{};  // radii 30, 20, 10
+  PatternTable Ex{}, Ey{};                    // E-plane, right half
+  PatternTable Hx{}, Hy{};                    // H-plane, left half
+  std::array<RingTable, 3> RingX{}, RingY{};  // radii 30, 20, 10
 };
 PolarTables MakePolarTables(const PatternTable& hPlaneDb, const PatternTable& ePlaneDb);
 

@@ -20,8 +20,8 @@ inline constexpr int kCellWidth = 9;
 inline constexpr int kCellHeight = 14;
 
 struct PixelPoint {
-  double x = 0.0;
-  double y = 0.0;
+  double X = 0.0;
+  double Y = 0.0;
 };
 
 // What a stroke belongs to: the axis lines and their ticks come from the
@@ -30,44 +30,44 @@ enum class StrokeKind { AxisLine, MajorTick, MinorTick, Curve };
 
 // A polyline through its points in order (two points for a line).
 struct Stroke {
-  StrokeKind kind = StrokeKind::Curve;
-  std::vector<PixelPoint> points;
+  StrokeKind Kind = StrokeKind::Curve;
+  std::vector<PixelPoint> Points;
   // Unconnected curve points are drawn as single dots.
-  bool connected = true;
+  bool Connected = true;
   // The line style in force when it was drawn. Every stroke is rendered as a
   // solid line without point markers (line type 0, marker -2), the only
   // style this system draws; the codes are kept so a reader can tell.
-  int lineType = 0;
-  int sizeCode = 0;
-  int marker = -2;
+  int LineType = 0;
+  int SizeCode = 0;
+  int Marker = -2;
 };
 
 enum class TextDirection { Rightward, Downward };
 
 struct TextItem {
-  std::string text;  // exactly the characters drawn, blanks included
-  PixelPoint at;     // bottom-left corner of the first character's cell
-  TextDirection direction = TextDirection::Rightward;
-  int drawingCode = 0;
-  bool axisNumber = false;  // written by an axis call, not by a text call
+  std::string Text;  // exactly the characters drawn, blanks included
+  PixelPoint At;     // bottom-left corner of the first character's cell
+  TextDirection Direction = TextDirection::Rightward;
+  int DrawingCode = 0;
+  bool AxisNumber = false;  // written by an axis call, not by a text call
 
   // Bottom-left corner of the cell of character i.
   PixelPoint CellOf(std::size_t i) const {
     const double step = static_cast<double>(i);
-    return direction == TextDirection::Rightward ? PixelPoint{at.x + step * kCellWidth, at.y}
-                                                 : PixelPoint{at.x, at.y - step * kCellHeight};
+    return Direction == TextDirection::Rightward ? PixelPoint{At.X + step * kCellWidth, At.Y}
+                                                 : PixelPoint{At.X, At.Y - step * kCellHeight};
   }
 };
 
 struct Picture {
-  std::vector<Stroke> strokes;
-  std::vector<TextItem> texts;
+  std::vector<Stroke> Strokes;
+  std::vector<TextItem> Texts;
 
   // The curves in the order they were drawn.
   std::vector<const Stroke*> Curves() const {
     std::vector<const Stroke*> out;
-    for (const Stroke& s : strokes) {
-      if (s.kind == StrokeKind::Curve) out.push_back(&s);
+    for (const Stroke& s : Strokes) {
+      if (s.Kind == StrokeKind::Curve) out.push_back(&s);
     }
     return out;
   }

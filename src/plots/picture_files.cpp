@@ -18,28 +18,28 @@ constexpr double kLineWidth = 1.0;
 // Screen pixel (x, y), y upward, to the centre of that pixel in Cairo's
 // y-downward image space, kept on the image.
 void ToImage(PixelPoint p, double& ix, double& iy) {
-  const double x = std::clamp(p.x, 0.0, kScreenWidth - 1.0);
-  const double y = std::clamp(p.y, 0.0, kScreenHeight - 1.0);
+  const double x = std::clamp(p.X, 0.0, kScreenWidth - 1.0);
+  const double y = std::clamp(p.Y, 0.0, kScreenHeight - 1.0);
   ix = x + 0.5;
   iy = (kScreenHeight - 1.0 - y) + 0.5;
 }
 
 void DrawStroke(cairo_t* cr, const Stroke& s) {
-  if (s.points.empty()) return;
+  if (s.Points.empty()) return;
   double ix = 0.0;
   double iy = 0.0;
-  if (!s.connected || s.points.size() == 1) {
-    for (const PixelPoint& p : s.points) {
+  if (!s.Connected || s.Points.size() == 1) {
+    for (const PixelPoint& p : s.Points) {
       ToImage(p, ix, iy);
       cairo_rectangle(cr, ix - 0.5, iy - 0.5, 1.0, 1.0);
     }
     cairo_fill(cr);
     return;
   }
-  ToImage(s.points.front(), ix, iy);
+  ToImage(s.Points.front(), ix, iy);
   cairo_move_to(cr, ix, iy);
-  for (std::size_t i = 1; i < s.points.size(); ++i) {
-    ToImage(s.points[i], ix, iy);
+  for (std::size_t i = 1; i < s.Points.size(); ++i) {
+    ToImage(s.Points[i], ix, iy);
     cairo_line_to(cr, ix, iy);
   }
   cairo_stroke(cr);
@@ -48,8 +48,8 @@ void DrawStroke(cairo_t* cr, const Stroke& s) {
 void DrawText(cairo_t* cr, const TextItem& t) {
   cairo_font_extents_t font{};
   cairo_font_extents(cr, &font);
-  for (std::size_t i = 0; i < t.text.size(); ++i) {
-    char c = t.text[i];
+  for (std::size_t i = 0; i < t.Text.size(); ++i) {
+    char c = t.Text[i];
     if (c == ' ') continue;
     // Cairo takes UTF-8; a stray byte of a file name is shown as '?'.
     if (c < 0x21 || c > 0x7E) c = '?';
@@ -59,8 +59,8 @@ void DrawText(cairo_t* cr, const TextItem& t) {
     cairo_text_extents(cr, glyph, &ext);
     // The cell's bottom edge in image space; the baseline sits the font's
     // descent above it.
-    const double left = cell.x + (kCellWidth - ext.x_advance) / 2.0;
-    const double bottom = kScreenHeight - cell.y;
+    const double left = cell.X + (kCellWidth - ext.x_advance) / 2.0;
+    const double bottom = kScreenHeight - cell.Y;
     cairo_move_to(cr, left, bottom - font.descent);
     cairo_show_text(cr, glyph);
   }
@@ -99,10 +99,10 @@ void DrawPicture(cairo_t* cr, const Picture& picture) {
   cairo_set_line_width(cr, kLineWidth);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (const Stroke& s : picture.strokes) DrawStroke(cr, s);
+  for (const Stroke& s : picture.Strokes) DrawStroke(cr, s);
   cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, kFontPixels);
-  for (const TextItem& t : picture.texts) DrawText(cr, t);
+  for (const TextItem& t : picture.Texts) DrawText(cr, t);
   cairo_restore(cr);
 }
 

@@ -27,8 +27,8 @@ std::string AxisNumber(double value, int decimals) {
 // screen's edge (the 0 dB tick on the top row) stays readable.
 PixelPoint KeepOnScreen(PixelPoint at, std::size_t n) {
   const double width = static_cast<double>(n) * kCellWidth;
-  at.x = std::clamp(at.x, 0.0, std::max(0.0, kScreenWidth - width));
-  at.y = std::clamp(at.y, 0.0, static_cast<double>(kScreenHeight - kCellHeight));
+  at.X = std::clamp(at.X, 0.0, std::max(0.0, kScreenWidth - width));
+  at.Y = std::clamp(at.Y, 0.0, static_cast<double>(kScreenHeight - kCellHeight));
   return at;
 }
 
@@ -78,20 +78,20 @@ void PlotKit::PlotStyle(int lineType, int sizeCode, int marker, int /*drawingCod
 bool PlotKit::Map(float x, float y, PixelPoint& pixel) const {
   if (!haveWindow_) return false;
   const Window& w = window_;
-  pixel.x = w.col1 + (static_cast<double>(x) - w.xmin) * (w.col2 - w.col1) / (w.xmax - w.xmin);
-  pixel.y = w.row1 + (static_cast<double>(y) - w.ymin) * (w.row2 - w.row1) / (w.ymax - w.ymin);
+  pixel.X = w.Col1 + (static_cast<double>(x) - w.Xmin) * (w.Col2 - w.Col1) / (w.Xmax - w.Xmin);
+  pixel.Y = w.Row1 + (static_cast<double>(y) - w.Ymin) * (w.Row2 - w.Row1) / (w.Ymax - w.Ymin);
   return true;
 }
 
 void PlotKit::AddStroke(StrokeKind kind, std::vector<PixelPoint> points, bool connected) {
   Stroke s;
-  s.kind = kind;
-  s.points = std::move(points);
-  s.connected = connected;
-  s.lineType = lineType_;
-  s.sizeCode = sizeCode_;
-  s.marker = marker_;
-  picture_.strokes.push_back(std::move(s));
+  s.Kind = kind;
+  s.Points = std::move(points);
+  s.Connected = connected;
+  s.LineType = lineType_;
+  s.SizeCode = sizeCode_;
+  s.Marker = marker_;
+  picture_.Strokes.push_back(std::move(s));
 }
 
 void PlotKit::XAxis(float from, float to, float step, int minorTicks, int numberSwitch,
@@ -113,17 +113,17 @@ void PlotKit::Axis(Orientation o, float from, float to, float step, int minorTic
     PixelPoint p;
     const auto fv = static_cast<float>(v);
     if (horizontal) {
-      Map(fv, static_cast<float>(window_.ycross), p);
+      Map(fv, static_cast<float>(window_.Ycross), p);
     } else {
-      Map(static_cast<float>(window_.xcross), fv, p);
+      Map(static_cast<float>(window_.Xcross), fv, p);
     }
     return p;
   };
   // A tick across the axis line at plot value v.
   auto tick = [&](double v, double half) {
     const PixelPoint c = at(v);
-    if (horizontal) return std::vector<PixelPoint>{{c.x, c.y - half}, {c.x, c.y + half}};
-    return std::vector<PixelPoint>{{c.x - half, c.y}, {c.x + half, c.y}};
+    if (horizontal) return std::vector<PixelPoint>{{c.X, c.Y - half}, {c.X, c.Y + half}};
+    return std::vector<PixelPoint>{{c.X - half, c.Y}, {c.X + half, c.Y}};
   };
 
   AddStroke(StrokeKind::AxisLine, {at(from), at(to)});
@@ -153,10 +153,10 @@ void PlotKit::Axis(Orientation o, float from, float to, float step, int minorTic
       const double width = static_cast<double>(text.size()) * kCellWidth;
       // Numbers below a horizontal axis, centred on their tick; left of a
       // vertical axis, right-aligned and centred on their tick's height.
-      PixelPoint pos = horizontal ? PixelPoint{c.x - width / 2.0,
-                                               c.y - kMajorTickHalf - kNumberGap - kCellHeight}
-                                  : PixelPoint{c.x - kMajorTickHalf - kNumberGap - 1.0 - width,
-                                               c.y - kCellHeight / 2.0};
+      PixelPoint pos = horizontal ? PixelPoint{c.X - width / 2.0,
+                                               c.Y - kMajorTickHalf - kNumberGap - kCellHeight}
+                                  : PixelPoint{c.X - kMajorTickHalf - kNumberGap - 1.0 - width,
+                                               c.Y - kCellHeight / 2.0};
       pos = KeepOnScreen(pos, text.size());
       AddText(static_cast<int>(text.size()), text, 0, pos, TextDirection::Rightward, true);
     }
@@ -175,13 +175,13 @@ void PlotKit::AddText(int count, std::string_view text, int drawingCode, PixelPo
                       TextDirection direction, bool axisNumber) {
   if (count <= 0) return;
   TextItem item;
-  item.text = std::string(text.substr(0, static_cast<std::size_t>(count)));
-  item.text.resize(static_cast<std::size_t>(count), ' ');
-  item.at = at;
-  item.direction = direction;
-  item.drawingCode = drawingCode;
-  item.axisNumber = axisNumber;
-  picture_.texts.push_back(std::move(item));
+  item.Text = std::string(text.substr(0, static_cast<std::size_t>(count)));
+  item.Text.resize(static_cast<std::size_t>(count), ' ');
+  item.At = at;
+  item.Direction = direction;
+  item.DrawingCode = drawingCode;
+  item.AxisNumber = axisNumber;
+  picture_.Texts.push_back(std::move(item));
 }
 
 void PlotKit::DrawTextAt(int count, std::string_view text, int drawingCode, int x, int y,

@@ -72,9 +72,9 @@ class PlotKit {
 
  private:
   struct Window {
-    double col1, col2, row1, row2;
-    double xmin, xmax, ymin, ymax;
-    double xcross, ycross;
+    double Col1, Col2, Row1, Row2;
+    double Xmin, Xmax, Ymin, Ymax;
+    double Xcross, Ycross;
   };
   enum class Orientation { Horizontal, Vertical };
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/sincos_array.h"
 #include "model/model_constants.h"
+#include "model/sincos_array.h"
 
 namespace yagi {
 
@@ -21,7 +21,7 @@ using Complex = std::complex<float>;
 // Directions padded to a whole number of SIMD groups.
 constexpr int kPadded = (kPatternDirections + 7) / 8 * 8;
 
-constexpr Refusal kNoPattern{.kind = RefusalKind::PatternNotComputable};
+constexpr Refusal kNoPattern{.Kind = RefusalKind::PatternNotComputable};
 
 // Per direction: 2 pi cos of the H-plane angle from forward, and the sine
 // and cosine of the E-plane angle theta from the element axis (90 degrees
@@ -43,7 +43,8 @@ void FormDirections(Directions& dir) {
   alignas(32) std::array<float, kPadded> angle{};
   alignas(32) std::array<float, kPadded> sinPhi{};
   alignas(32) std::array<float, kPadded> cosPhi{};
-  for (int k = 0; k < kPadded; ++k) angle[static_cast<std::size_t>(k)] = static_cast<float>(k) * kDegree32;
+  for (int k = 0; k < kPadded; ++k)
+    angle[static_cast<std::size_t>(k)] = static_cast<float>(k) * kDegree32;
   SinCosArray(angle.data(), sinPhi.data(), cosPhi.data(), kPadded);
   for (std::size_t k = 0; k < kPadded; ++k) {
     dir.HPhase[k] = kTwoPi32 * cosPhi[k];
@@ -110,8 +111,8 @@ void SumFields(const AnalysisWork& w, int n, DirectionSums& hSum, DirectionSums&
     return d;
   }();
   for (int i = 1; i <= n; ++i) {
-    const float x = i == 1 ? 0.0F : w.dist(1, i);
-    AddElement(w.cur(i), w.cur(n + i), kTwoPi32 * w.halfLen(i), x, dir, hSum, eSum);
+    const float x = i == 1 ? 0.0F : w.Dist(1, i);
+    AddElement(w.Cur(i), w.Cur(n + i), kTwoPi32 * w.HalfLen(i), x, dir, hSum, eSum);
   }
 }
 
@@ -122,10 +123,10 @@ std::optional<Refusal> RadiationResults(const AnalysisWork& w, int numel, int dr
   const int n = numel;
   if (n < 1 || n > kMaxElements || driven < 1 || driven > n) return kNoPattern;
   for (int i = 1; i <= n; ++i) {
-    if (!std::isfinite(w.halfLen(i)) || !Finite(w.cur(i)) || !Finite(w.cur(n + i))) {
+    if (!std::isfinite(w.HalfLen(i)) || !Finite(w.Cur(i)) || !Finite(w.Cur(n + i))) {
       return kNoPattern;
     }
-    if (i > 1 && !std::isfinite(w.dist(1, i))) return kNoPattern;
+    if (i > 1 && !std::isfinite(w.Dist(1, i))) return kNoPattern;
   }
 
   RadiationTables t;
@@ -133,8 +134,8 @@ std::optional<Refusal> RadiationResults(const AnalysisWork& w, int numel, int dr
   if (!Finite(t.FeedCur)) return kNoPattern;
   // With the drive of 1 volt the real part of the feed current is the input
   // power; none means no radiation resistance.
-  if (!(t.FeedCur.real() > 0.0F)) return Refusal{.kind = RefusalKind::FeedResistanceNotPositive};
-  const Complex zin = w.vexc(driven) / t.FeedCur;
+  if (!(t.FeedCur.real() > 0.0F)) return Refusal{.Kind = RefusalKind::FeedResistanceNotPositive};
+  const Complex zin = w.Vexc(driven) / t.FeedCur;
   t.FeedR = zin.real();
   t.FeedX = zin.imag();
 

@@ -24,6 +24,11 @@ inline constexpr int kPatternDirections = 180;
 // is given the tiny field instead of being evaluated.
 inline constexpr int kAlongElementsJ = 91;
 
+// The direction tables stay public arrays indexed from 0, unlike the
+// per-element tables of the model: their index is the direction itself, in
+// whole degrees from forward (J - 1 for direction J), which is how the pattern
+// file's angle column, the plots and PatternAngle read them, and they are
+// handed on whole to the pattern file and the plot dialog.
 struct RadiationTables {
   std::array<float, kPatternDirections> HField{};    // H-plane (perpendicular to the elements)
   std::array<float, kPatternDirections> EField{};    // E-plane (plane of the elements)

@@ -23,14 +23,14 @@ std::string ElementTag(int i) {
 }
 
 std::string RefusalRecord(const Refusal& r) {
-  const std::string el = ElementTag(r.element);
-  switch (r.kind) {
+  const std::string el = ElementTag(r.Element);
+  switch (r.Kind) {
     case RefusalKind::FrequencyNotPositive:
       return " FREQUENCY MUST BE ABOVE 0 MHZ";
     case RefusalKind::NoElements:
       return " NO ELEMENTS TO ANALYSE";
     case RefusalKind::TooManyElements:
-      return " MORE THAN " + std::to_string(r.limit) + " ELEMENTS";
+      return " MORE THAN " + std::to_string(r.Limit) + " ELEMENTS";
     case RefusalKind::NoTubeSegments:
       return el + " HAS NO TUBE SEGMENTS";
     case RefusalKind::SegmentLengthNotPositive:
@@ -44,11 +44,11 @@ std::string RefusalRecord(const Refusal& r) {
     case RefusalKind::ElementTooLong:
       return el + " IS TOO LONG";
     case RefusalKind::StepsOutOfRange:
-      return " INTEGRATION STEPS MUST BE 2 TO " + std::to_string(r.limit);
+      return " INTEGRATION STEPS MUST BE 2 TO " + std::to_string(r.Limit);
     case RefusalKind::DrivenOutsideDesign:
-      return " DRIVEN ELEMENT MUST BE NUMBERED 1 TO " + std::to_string(r.limit);
+      return " DRIVEN ELEMENT MUST BE NUMBERED 1 TO " + std::to_string(r.Limit);
     case RefusalKind::SpacingNotPositive:
-      return " SPACING" + el + " TO" + ElementTag(r.other) + " MUST BE ABOVE 0";
+      return " SPACING" + el + " TO" + ElementTag(r.Other) + " MUST BE ABOVE 0";
     case RefusalKind::HalfWaveElement:
       return el + " TOO CLOSE TO HALFWAVE";
     case RefusalKind::TooLongForFrequency:
@@ -56,7 +56,7 @@ std::string RefusalRecord(const Refusal& r) {
     case RefusalKind::TooShortForFrequency:
       return el + " TOO SHORT FOR THIS FREQUENCY";
     case RefusalKind::NearDeterminantZero:
-      return el + " TOO CLOSE TO " + WavelengthsText(r.halfWaves) + " WAVELENGTHS";
+      return el + " TOO CLOSE TO " + WavelengthsText(r.HalfWaves) + " WAVELENGTHS";
     case RefusalKind::RadiusTooSmall:
       return " TUBING TOO THIN FOR THIS FREQUENCY";
     case RefusalKind::AntennaTooLarge:

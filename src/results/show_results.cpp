@@ -16,19 +16,19 @@ float ShowResults(ControlWriter& screen, const ResultsRouting& routing, std::str
   const std::string line2 = ResultLine2(r.FeedR, r.FeedX);
   const std::string line3 = matched ? ResultLine3(vswr) : std::string();
 
-  ControlWriter& out = routing.printer != nullptr ? *routing.printer : screen;
+  ControlWriter& out = routing.Printer != nullptr ? *routing.Printer : screen;
   out.Record(line1);
   out.Record(line2);
-  if (routing.printer != nullptr) CountLine(*routing.lineCount, out);
+  if (routing.Printer != nullptr) CountLine(*routing.LineCount, out);
   if (matched) {
     out.Record(line3);
-    if (routing.printer != nullptr) {
-      CountLine(*routing.lineCount, out);
-      CountLine(*routing.lineCount, out);
+    if (routing.Printer != nullptr) {
+      CountLine(*routing.LineCount, out);
+      CountLine(*routing.LineCount, out);
     }
   }
-  if (routing.patternFile != nullptr) {
-    WritePatternBlock(*routing.patternFile, label, line1, line2, line3, r.EPlaneDb, r.HPlaneDb);
+  if (routing.PatternFile != nullptr) {
+    WritePatternBlock(*routing.PatternFile, label, line1, line2, line3, r.EPlaneDb, r.HPlaneDb);
   }
   return vswr;
 }

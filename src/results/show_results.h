@@ -13,9 +13,9 @@
 namespace yagi {
 
 struct ResultsRouting {
-  ControlWriter* printer = nullptr;   // result lines to the printer, counted
-  int* lineCount = nullptr;           // the printer's line counter
-  std::ostream* patternFile = nullptr;  // the pattern block, when stored
+  ControlWriter* Printer = nullptr;     // result lines to the printer, counted
+  int* LineCount = nullptr;             // the printer's line counter
+  std::ostream* PatternFile = nullptr;  // the pattern block, when stored
 };
 
 // `radiation` holds the results of the analysis at `freqMhz`; with a gamma

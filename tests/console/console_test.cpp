@@ -194,7 +194,7 @@ TEST(ConsoleReadTest, ATerminalEndingFiftyTimesInARowIsExhausted) {
   ScriptedInput input(std::move(script));
   std::istream in(&input);
   std::ostringstream out;
-  Console console(in, out, ConsoleOptions{.inputIsTerminal = true});
+  Console console(in, out, ConsoleOptions{.InputIsTerminal = true});
   std::int32_t n = 3;
   for (int i = 1; i <= 49; ++i) {
     ASSERT_EQ(console.ReadInt(n), ReadStatus::EndOfInput) << "end " << i;

@@ -11,10 +11,10 @@ TEST(ParseRealTest, AcceptsTheWrittenForms) {
     const char* text;
     float value;
   };
-  for (const Case& c : {Case{"14", 14.0F}, Case{"14.", 14.0F}, Case{".5", 0.5F},
-                        Case{"-0.25", -0.25F}, Case{"+3", 3.0F}, Case{"1e3", 1000.0F},
-                        Case{"1.5E-2", 0.015F}, Case{"2D1", 20.0F}, Case{"2.5d+1", 25.0F},
-                        Case{"14.174", 14.174F}, Case{"1e-60", 0.0F}}) {
+  for (const Case& c :
+       {Case{"14", 14.0F}, Case{"14.", 14.0F}, Case{".5", 0.5F}, Case{"-0.25", -0.25F},
+        Case{"+3", 3.0F}, Case{"1e3", 1000.0F}, Case{"1.5E-2", 0.015F}, Case{"2D1", 20.0F},
+        Case{"2.5d+1", 25.0F}, Case{"14.174", 14.174F}, Case{"1e-60", 0.0F}}) {
     float v = -99.0F;
     EXPECT_TRUE(ParseReal(c.text, v)) << c.text;
     EXPECT_FLOAT_EQ(v, c.value) << c.text;
@@ -48,7 +48,7 @@ TEST(ParseIntTest, DigitsWithSignOnly) {
 TEST(SplitListItemsTest, SeparatorsNullsRepeatsAndSlash) {
   const auto items = [](std::string_view line) {
     std::vector<std::string> out;
-    for (const auto& i : SplitListItems(line).items) out.push_back(i ? std::string(*i) : "<null>");
+    for (const auto& i : SplitListItems(line).Items) out.push_back(i ? std::string(*i) : "<null>");
     return out;
   };
   using V = std::vector<std::string>;
@@ -61,8 +61,8 @@ TEST(SplitListItemsTest, SeparatorsNullsRepeatsAndSlash) {
   EXPECT_EQ(items(""), V{});
   EXPECT_EQ(items("   "), V{});
   EXPECT_EQ(items("1 / 2"), V{"1"});
-  EXPECT_TRUE(SplitListItems("1 / 2").slash);
-  EXPECT_TRUE(SplitListItems("x*2").bad);
+  EXPECT_TRUE(SplitListItems("1 / 2").Slash);
+  EXPECT_TRUE(SplitListItems("x*2").Bad);
 }
 
 TEST(IntegerPartTest, TowardZeroWhenItFits) {

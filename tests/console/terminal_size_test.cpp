@@ -17,12 +17,12 @@ namespace {
 TEST(TerminalSize, WithoutATerminalIsEightyByTwentyFour) {
   for (const int fd : {-1, 9999}) {
     const TerminalSize size = QueryTerminalSize(fd);
-    EXPECT_EQ(size.columns, 80) << fd;
-    EXPECT_EQ(size.rows, 24) << fd;
+    EXPECT_EQ(size.Columns, 80) << fd;
+    EXPECT_EQ(size.Rows, 24) << fd;
   }
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);
-  EXPECT_EQ(QueryTerminalSize(pipeFds[1]).columns, 80);  // a pipe has no window
+  EXPECT_EQ(QueryTerminalSize(pipeFds[1]).Columns, 80);  // a pipe has no window
   ::close(pipeFds[0]);
   ::close(pipeFds[1]);
 }
@@ -38,23 +38,23 @@ TEST(TerminalSize, TheConsoleAsksItsTerminalEachTime) {
   std::istringstream in;
   std::ostringstream out;
   ConsoleOptions options;
-  options.outputIsTerminal = true;
-  options.terminalFd = slave;
+  options.OutputIsTerminal = true;
+  options.TerminalFd = slave;
   const Console console(in, out, options);
-  EXPECT_EQ(console.terminalSize().columns, 132);
-  EXPECT_EQ(console.terminalSize().rows, 43);
+  EXPECT_EQ(console.terminalSize().Columns, 132);
+  EXPECT_EQ(console.terminalSize().Rows, 43);
 
   ws.ws_col = 100;  // the user widens the window
   ws.ws_row = 30;
   ASSERT_EQ(::ioctl(slave, TIOCSWINSZ, &ws), 0);
-  EXPECT_EQ(console.terminalSize().columns, 100);
-  EXPECT_EQ(console.terminalSize().rows, 30);
+  EXPECT_EQ(console.terminalSize().Columns, 100);
+  EXPECT_EQ(console.terminalSize().Rows, 30);
 
   ws.ws_col = 0;  // a terminal that reports nothing
   ws.ws_row = 0;
   ASSERT_EQ(::ioctl(slave, TIOCSWINSZ, &ws), 0);
-  EXPECT_EQ(console.terminalSize().columns, 80);
-  EXPECT_EQ(console.terminalSize().rows, 24);
+  EXPECT_EQ(console.terminalSize().Columns, 80);
+  EXPECT_EQ(console.terminalSize().Rows, 24);
   ::close(slave);
   ::close(master);
 }

@@ -25,12 +25,12 @@ YagiDesign TwoElementTest() {
   d.Driven = 2;
   d.FreqLow = 14.0F;
   d.FreqHigh = 14.35F;
-  d.maxSeg(1) = 2;
-  d.seg(1, 1) = {1.0F, 60.0F};
-  d.seg(1, 2) = {0.875F, 200.0F};
-  d.elSpace(1) = 96.0F;
-  d.maxSeg(2) = 1;
-  d.seg(2, 1) = {1.0F, 198.0F};
+  d.MaxSeg(1) = 2;
+  d.Seg(1, 1) = {1.0F, 60.0F};
+  d.Seg(1, 2) = {0.875F, 200.0F};
+  d.ElSpace(1) = 96.0F;
+  d.MaxSeg(2) = 1;
+  d.Seg(2, 1) = {1.0F, 198.0F};
   return d;
 }
 
@@ -41,13 +41,13 @@ void ExpectSameDesign(const YagiDesign& a, const YagiDesign& b) {
   EXPECT_FLOAT_EQ(a.FreqLow, b.FreqLow);
   EXPECT_FLOAT_EQ(a.FreqHigh, b.FreqHigh);
   for (int k = 1; k <= a.Numel; ++k) {
-    EXPECT_EQ(a.maxSeg(k), b.maxSeg(k)) << "element " << k;
-    for (int j = 1; j <= a.maxSeg(k); ++j) {
-      EXPECT_FLOAT_EQ(a.seg(k, j).SegDia, b.seg(k, j).SegDia) << k << "," << j;
-      EXPECT_FLOAT_EQ(a.seg(k, j).SegLen, b.seg(k, j).SegLen) << k << "," << j;
+    EXPECT_EQ(a.MaxSeg(k), b.MaxSeg(k)) << "element " << k;
+    for (int j = 1; j <= a.MaxSeg(k); ++j) {
+      EXPECT_FLOAT_EQ(a.Seg(k, j).SegDia, b.Seg(k, j).SegDia) << k << "," << j;
+      EXPECT_FLOAT_EQ(a.Seg(k, j).SegLen, b.Seg(k, j).SegLen) << k << "," << j;
     }
     if (k < a.Numel) {
-      EXPECT_FLOAT_EQ(a.elSpace(k), b.elSpace(k)) << "spacing " << k;
+      EXPECT_FLOAT_EQ(a.ElSpace(k), b.ElSpace(k)) << "spacing " << k;
     }
   }
 }
@@ -89,7 +89,7 @@ TEST(ReadDesignTest, OnlyValueColumnsCount) {
   YagiDesign d;
   ASSERT_EQ(ReadDesign(in, d), std::nullopt);
   YagiDesign expected = TwoElementTest();
-  expected.seg(1, 2).SegLen = 0.2F;  // " 200" has no point: 0.200
+  expected.Seg(1, 2).SegLen = 0.2F;  // " 200" has no point: 0.200
   ExpectSameDesign(d, expected);
 }
 
@@ -123,7 +123,7 @@ TEST(WriteDesignTest, EdgeLayouts) {
   d.Driven = 1;
   d.FreqLow = 1000.0F;  // too wide for 7 columns
   d.FreqHigh = 0.5F;
-  d.maxSeg(1) = 0;
+  d.MaxSeg(1) = 0;
   std::ostringstream out;
   WriteDesign(out, d);
   EXPECT_EQ(out.str(),
@@ -141,10 +141,10 @@ TEST(WriteDesignTest, OneElementAndEmptyElementsRoundTrip) {
   one.Driven = 1;
   one.FreqLow = 28.0F;
   one.FreqHigh = 29.7F;
-  one.maxSeg(1) = 3;
-  one.seg(1, 1) = {1.0F, 50.0F};
-  one.seg(1, 2) = {0.875F, 40.0F};
-  one.seg(1, 3) = {0.75F, 32.125F};
+  one.MaxSeg(1) = 3;
+  one.Seg(1, 1) = {1.0F, 50.0F};
+  one.Seg(1, 2) = {0.875F, 40.0F};
+  one.Seg(1, 3) = {0.75F, 32.125F};
   std::ostringstream out;
   WriteDesign(out, one);
   int lines = 0;
@@ -154,10 +154,10 @@ TEST(WriteDesignTest, OneElementAndEmptyElementsRoundTrip) {
   YagiDesign gap = TwoElementTest();
   gap.Numel = 3;
   gap.Driven = 2;
-  gap.maxSeg(2) = 0;
-  gap.elSpace(2) = 80.0F;
-  gap.maxSeg(3) = 1;
-  gap.seg(3, 1) = {0.5F, 190.5F};
+  gap.MaxSeg(2) = 0;
+  gap.ElSpace(2) = 80.0F;
+  gap.MaxSeg(3) = 1;
+  gap.Seg(3, 1) = {0.5F, 190.5F};
   std::ostringstream out2;
   WriteDesign(out2, gap);
   EXPECT_NE(out2.str().find(" Element( 2) MaxSeg( 2) = 0\r\n ElSpace( 2) =  80.000\r\n"),
@@ -187,8 +187,8 @@ TEST_P(MalformedFileTest, SaysWhichLineAndWhatWasExpected) {
   YagiDesign d;
   const auto error = ReadDesign(in, d);
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->line, c.line);
-  EXPECT_NE(error->expected.find(c.expected), std::string::npos) << error->expected;
+  EXPECT_EQ(error->Line, c.line);
+  EXPECT_NE(error->Expected.find(c.expected), std::string::npos) << error->Expected;
 }
 
 const std::string kHead =
@@ -228,12 +228,12 @@ TEST(DescribeReadErrorTest, PlaceAndExpectationAloneAndOnOneLine) {
   const auto error = ReadDesign(in, d);
   ASSERT_TRUE(error.has_value());
   const ReadErrorText parts = DescribeReadErrorInParts("big.yag", *error);
-  EXPECT_EQ(parts.place, "File big.yag, line 2:");
-  EXPECT_EQ(parts.expectation, "expected an element count from 1 to 50 in columns 10-11");
+  EXPECT_EQ(parts.Place, "File big.yag, line 2:");
+  EXPECT_EQ(parts.Expectation, "expected an element count from 1 to 50 in columns 10-11");
   EXPECT_EQ(DescribeReadError("big.yag", *error),
             "File big.yag, line 2: expected an element count from 1 to 50 in columns 10-11");
   // The name is shown as given, trailing blanks and all.
-  EXPECT_EQ(DescribeReadErrorInParts("x.yag ", DesignReadError{4, "a low band edge"}).place,
+  EXPECT_EQ(DescribeReadErrorInParts("x.yag ", DesignReadError{4, "a low band edge"}).Place,
             "File x.yag , line 4:");
 }
 
@@ -341,9 +341,9 @@ YagiDesign AllRealFields(float value) {
   YagiDesign d = TwoElementTest();
   d.FreqLow = d.FreqHigh = value;
   for (int k = 1; k <= d.Numel; ++k) {
-    for (int j = 1; j <= d.maxSeg(k); ++j) d.seg(k, j) = {value, value};
+    for (int j = 1; j <= d.MaxSeg(k); ++j) d.Seg(k, j) = {value, value};
   }
-  d.elSpace(1) = value;
+  d.ElSpace(1) = value;
   return d;
 }
 
@@ -355,11 +355,11 @@ float& RealField(YagiDesign& d, RecordKind kind) {
     case RecordKind::FreqHigh:
       return d.FreqHigh;
     case RecordKind::SegDia:
-      return d.seg(1, 2).SegDia;
+      return d.Seg(1, 2).SegDia;
     case RecordKind::SegLen:
-      return d.seg(1, 2).SegLen;
+      return d.Seg(1, 2).SegLen;
     default:  // RecordKind::ElSpace
-      return d.elSpace(1);
+      return d.ElSpace(1);
   }
 }
 
@@ -400,7 +400,7 @@ TEST(RecordFieldEdgeTest, AWholeDesignAtTheEdgesReadsBackEqual) {
     // The diameter's edges are narrower than the others': set them apart.
     YagiDesign d = AllRealFields(atLargest ? 999.999F : -99.999F);
     for (int k = 1; k <= d.Numel; ++k) {
-      for (int j = 1; j <= d.maxSeg(k); ++j) d.seg(k, j).SegDia = atLargest ? 99.999F : -9.999F;
+      for (int j = 1; j <= d.MaxSeg(k); ++j) d.Seg(k, j).SegDia = atLargest ? 99.999F : -9.999F;
     }
     std::ostringstream out;
     WriteDesign(out, d);

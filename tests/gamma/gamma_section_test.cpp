@@ -17,13 +17,13 @@ namespace {
 // (halved).
 GammaInputs Example(float feedR, float feedX) {
   GammaInputs in;
-  in.freqMhz = 14.2F;
-  in.elementDia = 1.0F;
-  in.halfR = feedR / 2.0F;
-  in.halfX = feedX / 2.0F;
-  in.coaxZ0 = 50.0F;
-  in.rodDia = 0.5F;
-  in.rodSpace = 3.0F;
+  in.FreqMhz = 14.2F;
+  in.ElementDia = 1.0F;
+  in.HalfR = feedR / 2.0F;
+  in.HalfX = feedX / 2.0F;
+  in.CoaxZ0 = 50.0F;
+  in.RodDia = 0.5F;
+  in.RodSpace = 3.0F;
   return in;
 }
 
@@ -44,15 +44,15 @@ TEST(GammaSectionTest, WorkedExamples) {
   };
   for (const Case& c : cases) {
     const GammaSection s = DesignGammaSection(Example(c.feedR, c.feedX));
-    ASSERT_EQ(s.verdict, GammaVerdict::Designed) << "X " << c.feedX;
+    ASSERT_EQ(s.Verdict, GammaVerdict::Designed) << "X " << c.feedX;
     // The rod geometry does not depend on the feed: the same N and line
     // impedance in both examples.
-    EXPECT_NEAR(s.stepUp, 5.667, 0.0005);
-    EXPECT_NEAR(s.gammaZ0, 254.467, 0.0005);
-    EXPECT_NEAR(s.gammaLen, c.gammaLen, 0.0005) << "X " << c.feedX;
-    EXPECT_NEAR(s.gammaCap, c.gammaCap, 0.0005) << "X " << c.feedX;
-    EXPECT_EQ(FormatReal(s.gammaLen, 7, 3), c.lenField);
-    EXPECT_EQ(FormatReal(s.gammaCap, 8, 3), c.capField);
+    EXPECT_NEAR(s.StepUp, 5.667, 0.0005);
+    EXPECT_NEAR(s.GammaZ0, 254.467, 0.0005);
+    EXPECT_NEAR(s.GammaLen, c.gammaLen, 0.0005) << "X " << c.feedX;
+    EXPECT_NEAR(s.GammaCap, c.gammaCap, 0.0005) << "X " << c.feedX;
+    EXPECT_EQ(FormatReal(s.GammaLen, 7, 3), c.lenField);
+    EXPECT_EQ(FormatReal(s.GammaCap, 8, 3), c.capField);
   }
 }
 
@@ -66,11 +66,11 @@ TEST(GammaSectionTest, StepUpAndLineImpedanceFollowTheGeometry) {
       {1.0F, 0.5F, 3.0F}, {0.75F, 0.375F, 2.0F}, {1.25F, 1.0F, 4.5F}, {0.5F, 0.25F, 6.0F}};
   for (const Geometry& g : cases) {
     GammaInputs in = Example(25.0F, 0.0F);
-    in.elementDia = g.elementDia;
-    in.rodDia = g.rodDia;
-    in.rodSpace = g.rodSpace;
+    in.ElementDia = g.elementDia;
+    in.RodDia = g.rodDia;
+    in.RodSpace = g.rodSpace;
     const GammaSection s = DesignGammaSection(in);
-    ASSERT_EQ(s.verdict, GammaVerdict::Designed) << g.elementDia << " " << g.rodDia;
+    ASSERT_EQ(s.Verdict, GammaVerdict::Designed) << g.elementDia << " " << g.rodDia;
     const double bigD = g.elementDia;
     const double d = g.rodDia;
     const double sp = g.rodSpace;
@@ -79,15 +79,15 @@ TEST(GammaSectionTest, StepUpAndLineImpedanceFollowTheGeometry) {
     const double n = (1 + a1 / a2) * (1 + a1 / a2);
     const double z0 = 60 * std::acosh((4 * sp * sp - bigD * bigD - d * d) / (2 * bigD * d));
     // Single-precision logarithms and square roots: 1e-5 relative.
-    EXPECT_NEAR(s.stepUp, n, 1e-5 * n) << g.elementDia << " " << g.rodDia;
-    EXPECT_NEAR(s.gammaZ0, z0, 1e-5 * z0) << g.elementDia << " " << g.rodDia;
+    EXPECT_NEAR(s.StepUp, n, 1e-5 * n) << g.elementDia << " " << g.rodDia;
+    EXPECT_NEAR(s.GammaZ0, z0, 1e-5 * z0) << g.elementDia << " " << g.rodDia;
   }
 }
 
 TEST(GammaSectionTest, RejectedInputs) {
   // N x Rh equal to Zc exactly: the step-up ratio of the example geometry,
   // times the half resistance, in the same single precision.
-  const float exampleN = DesignGammaSection(Example(25.0F, 0.0F)).stepUp;
+  const float exampleN = DesignGammaSection(Example(25.0F, 0.0F)).StepUp;
   struct Case {
     const char* what;
     GammaInputs in;
@@ -99,69 +99,69 @@ TEST(GammaSectionTest, RejectedInputs) {
     return in;
   };
   const Case cases[] = {
-      {"rod diameter 0", with([](GammaInputs& i) { i.rodDia = 0.0F; }), GammaVerdict::OtherRod},
-      {"rod diameter negative", with([](GammaInputs& i) { i.rodDia = -0.5F; }),
+      {"rod diameter 0", with([](GammaInputs& i) { i.RodDia = 0.0F; }), GammaVerdict::OtherRod},
+      {"rod diameter negative", with([](GammaInputs& i) { i.RodDia = -0.5F; }),
        GammaVerdict::OtherRod},
       // A spacing of 0 or below never clears the two radii.
-      {"spacing 0", with([](GammaInputs& i) { i.rodSpace = 0.0F; }), GammaVerdict::LargerSpacing},
-      {"spacing negative", with([](GammaInputs& i) { i.rodSpace = -3.0F; }),
+      {"spacing 0", with([](GammaInputs& i) { i.RodSpace = 0.0F; }), GammaVerdict::LargerSpacing},
+      {"spacing negative", with([](GammaInputs& i) { i.RodSpace = -3.0F; }),
        GammaVerdict::LargerSpacing},
-      {"spacing half the diameters' sum", with([](GammaInputs& i) { i.rodSpace = 0.75F; }),
+      {"spacing half the diameters' sum", with([](GammaInputs& i) { i.RodSpace = 0.75F; }),
        GammaVerdict::LargerSpacing},
-      {"spacing inside the element", with([](GammaInputs& i) { i.rodSpace = 0.5F; }),
+      {"spacing inside the element", with([](GammaInputs& i) { i.RodSpace = 0.5F; }),
        GammaVerdict::LargerSpacing},
-      {"cable impedance 0", with([](GammaInputs& i) { i.coaxZ0 = 0.0F; }),
+      {"cable impedance 0", with([](GammaInputs& i) { i.CoaxZ0 = 0.0F; }),
        GammaVerdict::OtherCable},
-      {"cable impedance negative", with([](GammaInputs& i) { i.coaxZ0 = -50.0F; }),
+      {"cable impedance negative", with([](GammaInputs& i) { i.CoaxZ0 = -50.0F; }),
        GammaVerdict::OtherCable},
-      {"feed resistance 0", with([](GammaInputs& i) { i.halfR = 0.0F; }),
+      {"feed resistance 0", with([](GammaInputs& i) { i.HalfR = 0.0F; }),
        GammaVerdict::NotMatchable},
-      {"feed resistance negative", with([](GammaInputs& i) { i.halfR = -12.5F; }),
+      {"feed resistance negative", with([](GammaInputs& i) { i.HalfR = -12.5F; }),
        GammaVerdict::NotMatchable},
-      {"element diameter 0", with([](GammaInputs& i) { i.elementDia = 0.0F; }),
+      {"element diameter 0", with([](GammaInputs& i) { i.ElementDia = 0.0F; }),
        GammaVerdict::NotMatchable},
-      {"element diameter negative", with([](GammaInputs& i) { i.elementDia = -1.0F; }),
+      {"element diameter negative", with([](GammaInputs& i) { i.ElementDia = -1.0F; }),
        GammaVerdict::NotMatchable},
-      {"frequency 0", with([](GammaInputs& i) { i.freqMhz = 0.0F; }), GammaVerdict::NotMatchable},
+      {"frequency 0", with([](GammaInputs& i) { i.FreqMhz = 0.0F; }), GammaVerdict::NotMatchable},
       // p1 = (27.04 - 1 + 4) / 41.6 = 0.72: the rod clears the element but
       // is four times as thick, close to it.
       {"thick rod close to the element", with([](GammaInputs& i) {
-         i.rodDia = 4.0F;
-         i.rodSpace = 2.6F;
+         i.RodDia = 4.0F;
+         i.RodSpace = 2.6F;
        }),
        GammaVerdict::OtherRod},
-      {"N Rh equal to Zc", with([&](GammaInputs& i) { i.coaxZ0 = exampleN * i.halfR; }),
+      {"N Rh equal to Zc", with([&](GammaInputs& i) { i.CoaxZ0 = exampleN * i.HalfR; }),
        GammaVerdict::OtherRod},
       {"N Rh equal to Zc, inductive feed", with([&](GammaInputs& i) {
-         i.coaxZ0 = exampleN * i.halfR;
-         i.halfX = 5.0F;
+         i.CoaxZ0 = exampleN * i.HalfR;
+         i.HalfX = 5.0F;
        }),
        GammaVerdict::OtherRod},
       // N Rh = 70.8 below Zc = 100: A = -17.1, B = -620, A^2 + B < 0.
       {"no real shunt reactance", with([](GammaInputs& i) {
-         i.coaxZ0 = 100.0F;
-         i.halfX = 5.0F;
+         i.CoaxZ0 = 100.0F;
+         i.HalfX = 5.0F;
        }),
        GammaVerdict::OtherRod},
       // N Rh below Zc with a real root: inductive, the root is negative (a
       // rod of negative length) ...
       {"negative shunt reactance", with([](GammaInputs& i) {
-         i.coaxZ0 = 100.0F;
-         i.halfX = 50.0F;
+         i.CoaxZ0 = 100.0F;
+         i.HalfX = 50.0F;
        }),
        GammaVerdict::OtherRod},
       // ... capacitive, the remainder is capacitive too (a negative pF).
       {"capacitive remainder", with([](GammaInputs& i) {
-         i.coaxZ0 = 100.0F;
-         i.halfX = -50.0F;
+         i.CoaxZ0 = 100.0F;
+         i.HalfX = -50.0F;
        }),
        GammaVerdict::OtherRod},
-      {"overflowing spacing", with([](GammaInputs& i) { i.rodSpace = 1.0e20F; }),
+      {"overflowing spacing", with([](GammaInputs& i) { i.RodSpace = 1.0e20F; }),
        GammaVerdict::OtherRod},
   };
   for (const Case& c : cases) {
     const GammaSection s = DesignGammaSection(c.in);
-    EXPECT_EQ(s.verdict, c.verdict) << c.what;
+    EXPECT_EQ(s.Verdict, c.verdict) << c.what;
   }
 }
 
@@ -169,12 +169,12 @@ TEST(GammaSectionTest, RejectedInputs) {
 // is small but positive.
 TEST(GammaSectionTest, SpacingJustClearOfTheElementIsDesigned) {
   GammaInputs in = Example(25.0F, 0.0F);
-  in.rodSpace = 0.76F;
+  in.RodSpace = 0.76F;
   const GammaSection s = DesignGammaSection(in);
-  ASSERT_EQ(s.verdict, GammaVerdict::Designed);
-  EXPECT_GT(s.gammaZ0, 0.0F);
-  EXPECT_GT(s.gammaLen, 0.0F);
-  EXPECT_GT(s.gammaCap, 0.0F);
+  ASSERT_EQ(s.Verdict, GammaVerdict::Designed);
+  EXPECT_GT(s.GammaZ0, 0.0F);
+  EXPECT_GT(s.GammaLen, 0.0F);
+  EXPECT_GT(s.GammaCap, 0.0F);
 }
 
 TEST(GammaSectionTest, FeedAdmitsGammaMatch) {
@@ -208,9 +208,9 @@ TEST(GammaSectionTest, DesignedMatchShowsUnitVswr) {
   for (const Case& c : cases) {
     const GammaSection s = DesignGammaSection(
         {c.freqMhz, c.elementDia, c.feedR / 2.0F, c.feedX / 2.0F, c.coaxZ0, c.rodDia, c.rodSpace});
-    ASSERT_EQ(s.verdict, GammaVerdict::Designed) << c.feedR << " " << c.feedX;
-    const GammaMatch match{c.coaxZ0,  c.rodDia,   c.rodSpace, s.stepUp,
-                           s.gammaZ0, s.gammaLen, s.gammaCap};
+    ASSERT_EQ(s.Verdict, GammaVerdict::Designed) << c.feedR << " " << c.feedX;
+    const GammaMatch match{c.coaxZ0,  c.rodDia,   c.rodSpace, s.StepUp,
+                           s.GammaZ0, s.GammaLen, s.GammaCap};
     float r = c.feedR;
     float x = c.feedX;
     const float vswr = GammaVswr(r, x, c.freqMhz, match);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -24,7 +25,7 @@ using Complex = std::complex<float>;
 using K = RefusalKind;
 
 // A refusal that names element `element` and nothing else.
-Refusal On(K kind, int element) { return Refusal{.kind = kind, .element = element}; }
+Refusal On(K kind, int element) { return Refusal{.Kind = kind, .Element = element}; }
 
 bool Near(float a, float b, float tol) { return std::fabs(a - b) <= tol; }
 
@@ -36,21 +37,21 @@ void SetGeometry(AnalysisWork& w, const std::vector<float>& h, float radius,
                  const std::vector<float>& spacing, int driven) {
   const int n = static_cast<int>(h.size());
   for (int i = 1; i <= n; ++i) {
-    w.halfLen(i) = h[static_cast<std::size_t>(i - 1)];
-    w.dist(i, i) = radius;
-    w.vexc(i) = Complex(i == driven ? 1.0F : 0.0F, 0.0F);
+    w.HalfLen(i) = h[static_cast<std::size_t>(i - 1)];
+    w.Dist(i, i) = radius;
+    w.Vexc(i) = Complex(i == driven ? 1.0F : 0.0F, 0.0F);
   }
   for (int i = 1; i <= n; ++i) {
     float x = 0.0F;
     for (int j = i + 1; j <= n; ++j) {
       x += spacing[static_cast<std::size_t>(j - 2)];
-      w.dist(i, j) = w.dist(j, i) = x;
+      w.Dist(i, j) = w.Dist(j, i) = x;
     }
   }
 }
 
 Complex FeedImpedance(const AnalysisWork& w, int n, int driven) {
-  return w.vexc(driven) / CentreCurrent(w, n, driven);
+  return w.Vexc(driven) / CentreCurrent(w, n, driven);
 }
 
 // The two-shape model's worked examples: one element of radius 0.001
@@ -90,13 +91,13 @@ TEST(SolveCurrents, WorkedSingleElementCurrents) {
   auto w = NewWork();
   SetGeometry(*w, {0.24F}, 0.001F, {}, 1);
   ASSERT_FALSE(SolveCurrents(1, 30, 100, *w).has_value());
-  EXPECT_PRED3(Near, w->cur(1).real(), -0.01420F, 0.5e-5F);
+  EXPECT_PRED3(Near, w->Cur(1).real(), -0.01420F, 0.5e-5F);
   // The exact value (0.0375147 in a 64-bit evaluation of the same model)
   // lies 4.7e-6 from the five-decimal figure, leaving half a unit no room
   // for 32-bit rounding: one unit of the last decimal here.
-  EXPECT_PRED3(Near, w->cur(1).imag(), 0.03751F, 1.0e-5F);
-  EXPECT_PRED3(Near, w->cur(2).real(), 0.02964F, 0.5e-5F);
-  EXPECT_PRED3(Near, w->cur(2).imag(), -0.04075F, 0.5e-5F);
+  EXPECT_PRED3(Near, w->Cur(1).imag(), 0.03751F, 1.0e-5F);
+  EXPECT_PRED3(Near, w->Cur(2).real(), 0.02964F, 0.5e-5F);
+  EXPECT_PRED3(Near, w->Cur(2).imag(), -0.04075F, 0.5e-5F);
   const Complex centre = CentreCurrent(*w, 1, 1);
   EXPECT_PRED3(Near, centre.real(), 0.013608F, 0.5e-6F);
   EXPECT_PRED3(Near, centre.imag(), -0.000754F, 0.5e-6F);
@@ -104,11 +105,11 @@ TEST(SolveCurrents, WorkedSingleElementCurrents) {
   for (int r = 1; r <= kMaxUnknowns; ++r) {
     for (int c = 1; c <= kMaxUnknowns; ++c) {
       if (r > 2 || c > 2) {
-        ASSERT_EQ(w->zMat(r, c), Complex(0.0F, 0.0F)) << r << "," << c;
+        ASSERT_EQ(w->ZMat(r, c), Complex(0.0F, 0.0F)) << r << "," << c;
       }
     }
   }
-  for (int r = 3; r <= kMaxUnknowns; ++r) EXPECT_EQ(w->cur(r), Complex(0.0F, 0.0F));
+  for (int r = 3; r <= kMaxUnknowns; ++r) EXPECT_EQ(w->Cur(r), Complex(0.0F, 0.0F));
 }
 
 // The parasitic element has no source at its centre, the driven one 1 volt;
@@ -126,7 +127,7 @@ TEST(SolveCurrents, SolvedCurrentsSatisfyTheAssembledSystem) {
   for (int r = 1; r <= 2 * n; ++r) {
     std::complex<double> sum = 0;
     for (int c = 1; c <= 2 * n; ++c) {
-      sum += std::complex<double>(w->zMat(r, c)) * std::complex<double>(w->cur(c));
+      sum += std::complex<double>(w->ZMat(r, c)) * std::complex<double>(w->Cur(c));
     }
     EXPECT_LE(std::abs(sum - std::complex<double>(rhs[r - 1])), 1e-8) << "row " << r;
   }
@@ -145,10 +146,10 @@ TEST(SolveCurrents, EqualElementsGiveASystemUnchangedByTheirExchange) {
   for (int r = 1; r <= 4; ++r) {
     for (int c = 1; c <= 4; ++c) {
       SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
-      const Complex z = w->zMat(r, c);
+      const Complex z = w->ZMat(r, c);
       EXPECT_TRUE(std::isfinite(z.real()) && std::isfinite(z.imag()));
       EXPECT_NE(z, Complex(0.0F, 0.0F));
-      EXPECT_EQ(z, w->zMat(exchanged[r], exchanged[c]));
+      EXPECT_EQ(z, w->ZMat(exchanged[r], exchanged[c]));
     }
   }
 }
@@ -180,20 +181,20 @@ TEST(EliminateCurrents, KnownSystemsAndSingularOnes) {
     for (int r = 1; r <= m; ++r) {
       Complex b(0, 0);
       for (int k = 1; k <= m; ++k) {
-        w->zMat(r, k) = c.a[r - 1][k - 1];
+        w->ZMat(r, k) = c.a[r - 1][k - 1];
         b += c.a[r - 1][k - 1] * c.x[k - 1];
       }
-      w->cur(r) = b;
+      w->Cur(r) = b;
     }
     const std::optional<Refusal> refusal = EliminateCurrents(m, *w);
     if (!c.solvable) {
-      EXPECT_EQ(refusal, Refusal{.kind = K::CurrentsNotSolvable});
+      EXPECT_EQ(refusal, Refusal{.Kind = K::CurrentsNotSolvable});
       continue;
     }
     ASSERT_FALSE(refusal.has_value());
     for (int k = 1; k <= m; ++k) {
-      EXPECT_LE(std::abs(w->cur(k) - c.x[k - 1]), 1e-6F * (1 + std::abs(c.x[k - 1]))) << k;
-      for (int r = 1; r <= m; ++r) EXPECT_EQ(w->zMat(r, k), c.a[r - 1][k - 1]);
+      EXPECT_LE(std::abs(w->Cur(k) - c.x[k - 1]), 1e-6F * (1 + std::abs(c.x[k - 1]))) << k;
+      for (int r = 1; r <= m; ++r) EXPECT_EQ(w->ZMat(r, k), c.a[r - 1][k - 1]);
     }
   }
 }
@@ -214,7 +215,7 @@ TEST(HalfLengthGuard, RefusesNearZerosOfTheDeterminant) {
   auto halfWave = [](int element) { return On(K::HalfWaveElement, element); };
   // The zero named by its full length in half wavelengths: 3 for 1.5.
   auto zero = [](int element, long halfWaves) {
-    return Refusal{.kind = K::NearDeterminantZero, .element = element, .halfWaves = halfWaves};
+    return Refusal{.Kind = K::NearDeterminantZero, .Element = element, .HalfWaves = halfWaves};
   };
   const Case cases[] = {
       {"0.00004 above a quarter wave", {0.2F, 0.25004F}, halfWave(2)},
@@ -252,7 +253,7 @@ TEST(HalfLengthGuard, SolvedJustOutsideTheTolerance) {
   for (float h : {0.25006F, 0.24994F}) {
     auto w = NewWork();
     SetGeometry(*w, {h}, 0.001F, {}, 1);
-    ASSERT_FALSE(HalfLengthGuard(1, w->HalfLen).has_value());
+    ASSERT_FALSE(HalfLengthGuard(1, w->HalfLenTable()).has_value());
     ASSERT_FALSE(SolveCurrents(1, 30, 100, *w).has_value());
     const Complex z = FeedImpedance(*w, 1, 1);
     EXPECT_TRUE(std::isfinite(z.real()) && std::isfinite(z.imag()));
@@ -264,34 +265,34 @@ TEST(PrepareGeometry, TablesInWavelengths) {
   d.Numel = 4;
   d.Driven = 2;
   testing_designs::SetElement(d, 4, {{0.75F, 200.0F}});
-  d.elSpace(3) = 120.0F;
+  d.ElSpace(3) = 120.0F;
   auto w = NewWork();
   w->StdDia = 0.9F;
-  w->EquivLen = {};
-  w->EquivLen[0] = 200.0F;
-  w->EquivLen[1] = 195.0F;
-  w->EquivLen[2] = 190.0F;
-  w->EquivLen[3] = 185.0F;
-  w->Vexc.fill(Complex(5, 5));
+  for (int i = 1; i <= kMaxElements; ++i) w->EquivLen(i) = 0.0F;
+  w->EquivLen(1) = 200.0F;
+  w->EquivLen(2) = 195.0F;
+  w->EquivLen(3) = 190.0F;
+  w->EquivLen(4) = 185.0F;
+  for (int i = 1; i <= kMaxElements; ++i) w->Vexc(i) = Complex(5, 5);
   ASSERT_FALSE(PrepareGeometry(d, 14.2F, *w).has_value());
   const float wave = 11802.85F / 14.2F;
   EXPECT_EQ(w->WaveLen, wave);
   for (int i = 1; i <= 4; ++i) {
-    EXPECT_EQ(w->halfLen(i), w->EquivLen[i - 1] / wave);
-    EXPECT_EQ(w->dist(i, i), 0.9F / 2.0F / wave);
-    EXPECT_EQ(w->vexc(i), Complex(i == 2 ? 1.0F : 0.0F, 0.0F));
+    EXPECT_EQ(w->HalfLen(i), w->EquivLen(i) / wave);
+    EXPECT_EQ(w->Dist(i, i), 0.9F / 2.0F / wave);
+    EXPECT_EQ(w->Vexc(i), Complex(i == 2 ? 1.0F : 0.0F, 0.0F));
   }
   const float s1 = 96.0F / wave, s2 = 96.0F / wave, s3 = 120.0F / wave;
-  EXPECT_EQ(w->dist(1, 2), s1);
-  EXPECT_EQ(w->dist(1, 3), s1 + s2);
-  EXPECT_EQ(w->dist(1, 4), s1 + s2 + s3);
-  EXPECT_EQ(w->dist(2, 4), s2 + s3);
+  EXPECT_EQ(w->Dist(1, 2), s1);
+  EXPECT_EQ(w->Dist(1, 3), s1 + s2);
+  EXPECT_EQ(w->Dist(1, 4), s1 + s2 + s3);
+  EXPECT_EQ(w->Dist(2, 4), s2 + s3);
   for (int r = 1; r <= 4; ++r) {
-    for (int c = 1; c <= 4; ++c) EXPECT_EQ(w->dist(r, c), w->dist(c, r));
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(w->Dist(r, c), w->Dist(c, r));
   }
   // Beyond the design nothing is written.
-  EXPECT_EQ(w->dist(1, 5), 0.0F);
-  EXPECT_EQ(w->vexc(5), Complex(5, 5));
+  EXPECT_EQ(w->Dist(1, 5), 0.0F);
+  EXPECT_EQ(w->Vexc(5), Complex(5, 5));
 }
 
 // One element: the radius on the diagonal and no distance at all.
@@ -301,15 +302,15 @@ TEST(PrepareGeometry, OneElementHasNoDistances) {
   d.Driven = 1;
   testing_designs::SetElement(d, 1, {{0.9F, 200.0F}});
   auto w = NewWork();
-  for (auto& row : w->Dist) row.fill(-1.0F);
+  for (auto& row : w->DistTable()) row.fill(-1.0F);
   w->StdDia = 0.9F;
-  w->EquivLen[0] = 200.0F;
+  w->EquivLen(1) = 200.0F;
   ASSERT_FALSE(PrepareGeometry(d, 14.2F, *w).has_value());
-  EXPECT_EQ(w->dist(1, 1), 0.9F / 2.0F / (11802.85F / 14.2F));
+  EXPECT_EQ(w->Dist(1, 1), 0.9F / 2.0F / (11802.85F / 14.2F));
   for (int r = 1; r <= kMaxElements; ++r) {
     for (int c = 1; c <= kMaxElements; ++c) {
       if (r != 1 || c != 1) {
-        ASSERT_EQ(w->dist(r, c), -1.0F) << r << "," << c;
+        ASSERT_EQ(w->Dist(r, c), -1.0F) << r << "," << c;
       }
     }
   }
@@ -323,23 +324,23 @@ TEST(PrepareGeometry, RefusesWhatTheModelCannotTake) {
   };
   const Case cases[] = {
       {"driven element beyond the design", [](YagiDesign& d, AnalysisWork&) { d.Driven = 4; },
-       Refusal{.kind = K::DrivenOutsideDesign, .element = 4, .limit = 3}},
+       Refusal{.Kind = K::DrivenOutsideDesign, .Element = 4, .Limit = 3}},
       {"driven element 0", [](YagiDesign& d, AnalysisWork&) { d.Driven = 0; },
-       Refusal{.kind = K::DrivenOutsideDesign, .element = 0, .limit = 3}},
-      {"spacing 0", [](YagiDesign& d, AnalysisWork&) { d.elSpace(2) = 0.0F; },
-       Refusal{.kind = K::SpacingNotPositive, .element = 2, .other = 3}},
-      {"negative spacing", [](YagiDesign& d, AnalysisWork&) { d.elSpace(1) = -10.0F; },
-       Refusal{.kind = K::SpacingNotPositive, .element = 1, .other = 2}},
+       Refusal{.Kind = K::DrivenOutsideDesign, .Element = 0, .Limit = 3}},
+      {"spacing 0", [](YagiDesign& d, AnalysisWork&) { d.ElSpace(2) = 0.0F; },
+       Refusal{.Kind = K::SpacingNotPositive, .Element = 2, .Other = 3}},
+      {"negative spacing", [](YagiDesign& d, AnalysisWork&) { d.ElSpace(1) = -10.0F; },
+       Refusal{.Kind = K::SpacingNotPositive, .Element = 1, .Other = 2}},
       {"element a half wave long",
-       [](YagiDesign&, AnalysisWork& w) { w.EquivLen[2] = 0.25F * w.WaveLen; },
+       [](YagiDesign&, AnalysisWork& w) { w.EquivLen(3) = 0.25F * w.WaveLen; },
        On(K::HalfWaveElement, 3)},
       {"a radius that vanishes in wavelengths", [](YagiDesign&, AnalysisWork& w) { w.StdDia = 0; },
-       Refusal{.kind = K::RadiusTooSmall}},
+       Refusal{.Kind = K::RadiusTooSmall}},
       {"a spacing that vanishes in wavelengths",
        [](YagiDesign& d, AnalysisWork&) {
-         d.elSpace(2) = std::numeric_limits<float>::denorm_min();
+         d.ElSpace(2) = std::numeric_limits<float>::denorm_min();
        },
-       Refusal{.kind = K::AntennaTooLarge}},
+       Refusal{.Kind = K::AntennaTooLarge}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -347,9 +348,9 @@ TEST(PrepareGeometry, RefusesWhatTheModelCannotTake) {
     auto w = NewWork();
     w->StdDia = 0.9F;
     w->WaveLen = 11802.85F / 14.2F;
-    w->EquivLen[0] = 210.0F;
-    w->EquivLen[1] = 200.0F;
-    w->EquivLen[2] = 190.0F;
+    w->EquivLen(1) = 210.0F;
+    w->EquivLen(2) = 200.0F;
+    w->EquivLen(3) = 190.0F;
     c.edit(d, *w);
     EXPECT_EQ(PrepareGeometry(d, 14.2F, *w), c.refusal);
   }
@@ -365,22 +366,22 @@ TEST(RunAnalysis, RefusalsAndSuccess) {
     int mutualSteps, selfSteps;
     std::optional<Refusal> refusal;  // std::nullopt: solved
   };
-  const Refusal badSteps{.kind = K::StepsOutOfRange, .limit = 200};
+  const Refusal badSteps{.Kind = K::StepsOutOfRange, .Limit = 200};
   const Case cases[] = {
       {"the 20 m beam", [](YagiDesign&) {}, 14.15F, 30, 100, std::nullopt},
-      {"no tubes on element 2", [](YagiDesign& d) { d.maxSeg(2) = 0; }, 14.15F, 30, 100,
+      {"no tubes on element 2", [](YagiDesign& d) { d.MaxSeg(2) = 0; }, 14.15F, 30, 100,
        On(K::NoTubeSegments, 2)},
-      {"zero length", [](YagiDesign& d) { d.seg(1, 4).SegLen = 0.0F; }, 14.15F, 30, 100,
+      {"zero length", [](YagiDesign& d) { d.Seg(1, 4).SegLen = 0.0F; }, 14.15F, 30, 100,
        On(K::SegmentLengthNotPositive, 1)},
-      {"zero diameter", [](YagiDesign& d) { d.seg(3, 2).SegDia = 0.0F; }, 14.15F, 30, 100,
+      {"zero diameter", [](YagiDesign& d) { d.Seg(3, 2).SegDia = 0.0F; }, 14.15F, 30, 100,
        On(K::SegmentDiameterNotPositive, 3)},
-      {"frequency 0", [](YagiDesign&) {}, 0.0F, 30, 100, Refusal{.kind = K::FrequencyNotPositive}},
+      {"frequency 0", [](YagiDesign&) {}, 0.0F, 30, 100, Refusal{.Kind = K::FrequencyNotPositive}},
       {"negative frequency", [](YagiDesign&) {}, -7.0F, 30, 100,
-       Refusal{.kind = K::FrequencyNotPositive}},
+       Refusal{.Kind = K::FrequencyNotPositive}},
       {"a frequency that makes an element tiny", [](YagiDesign&) {}, 0.001F, 30, 100,
        On(K::TooShortForFrequency, 1)},
       {"driven element beyond the design", [](YagiDesign& d) { d.Driven = 5; }, 14.15F, 30, 100,
-       Refusal{.kind = K::DrivenOutsideDesign, .element = 5, .limit = 3}},
+       Refusal{.Kind = K::DrivenOutsideDesign, .Element = 5, .Limit = 3}},
       {"odd but usable step counts", [](YagiDesign&) {}, 14.15F, 31, 101, std::nullopt},
       {"no intervals", [](YagiDesign&) {}, 14.15F, 0, 100, badSteps},
       {"too many intervals", [](YagiDesign&) {}, 14.15F, 30, 201, badSteps},
@@ -406,17 +407,17 @@ TEST(RunAnalysis, HalfWaveWarningNamesTheElement) {
     // length.
     testing_designs::SetElement(d, 3, {{0.9F, (0.25F + offset) * wave}});
     auto w = NewWork();
-    w->Vexc.fill(Complex(7, 7));
-    w->Cur.fill(Complex(8, 8));
+    std::ranges::fill(w->VexcTable(), Complex(7, 7));
+    std::ranges::fill(w->CurTable(), Complex(8, 8));
     const std::optional<Refusal> refusal = RunAnalysis(d, freq, 30, 100, *w);
     SCOPED_TRACE(offset);
-    ASSERT_NEAR(static_cast<double>(w->halfLen(3)) - 0.25, offset, 2e-7);
+    ASSERT_NEAR(static_cast<double>(w->HalfLen(3)) - 0.25, offset, 2e-7);
     if (refused) {
       EXPECT_EQ(refusal, On(K::HalfWaveElement, 3));
       // Nothing is computed after the guard: the drive and the currents of
       // the last solved analysis stay.
-      EXPECT_EQ(w->vexc(2), Complex(7, 7));
-      EXPECT_EQ(w->cur(1), Complex(8, 8));
+      EXPECT_EQ(w->Vexc(2), Complex(7, 7));
+      EXPECT_EQ(w->Cur(1), Complex(8, 8));
     } else {
       EXPECT_FALSE(refusal.has_value()) << *refusal;
     }
@@ -440,9 +441,9 @@ TEST(RunAnalysis, AgreesWithPlainEvaluationOnARealBeam) {
     std::vector<std::vector<float>> dist(n, std::vector<float>(n));
     std::vector<Complex> vexc(n);
     for (int i = 0; i < n; ++i) {
-      h[i] = w->HalfLen[i];
-      vexc[i] = w->Vexc[i];
-      for (int j = 0; j < n; ++j) dist[i][j] = w->Dist[i][j];
+      h[i] = w->HalfLen(i + 1);
+      vexc[i] = w->Vexc(i + 1);
+      for (int j = 0; j < n; ++j) dist[i][j] = w->Dist(i + 1, j + 1);
     }
     const std::vector<Complex> cur = reference::SolveCurrents(h, dist, vexc);
     auto plainCentre = [&](int i) {
@@ -468,7 +469,7 @@ TEST(RunAnalysis, RepeatableInOneWorkArea) {
   auto reused = NewWork();
   ASSERT_FALSE(RunAnalysis(longBeam, 14.15F, 30, 100, *reused).has_value());
   ASSERT_FALSE(RunAnalysis(beam, 14.15F, 30, 100, *reused).has_value());
-  for (int r = 1; r <= 6; ++r) EXPECT_EQ(fresh->cur(r), reused->cur(r)) << r;
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(fresh->Cur(r), reused->Cur(r)) << r;
 }
 
 }  // namespace

@@ -194,9 +194,9 @@ TEST(EquivElements, WritesOnlyTheDesignsElements) {
 TEST(EquivElements, WorksForTheOptimizersDesign) {
   OptimizerDesign d;
   d.Numel = 1;
-  d.seg(1, 1) = {1.0F, 60.0F};
-  d.seg(1, 2) = {0.75F, 60.0F};
-  d.maxSeg(1) = 2;
+  d.Seg(1, 1) = {1.0F, 60.0F};
+  d.Seg(1, 2) = {0.75F, 60.0F};
+  d.MaxSeg(1) = 2;
   std::array<float, kOptimizerCapacity> equivLen{};
   float stdDia = 0.0F;
   EquivElements(d, 14.2F, stdDia, equivLen);
@@ -211,42 +211,42 @@ TEST(CheckModelInput, RefusesWhatTheEquivalenceCannotTake) {
     std::optional<Refusal> refusal;  // std::nullopt: accepted
   };
   using K = RefusalKind;
-  auto on = [](K kind, int element) { return Refusal{.kind = kind, .element = element}; };
+  auto on = [](K kind, int element) { return Refusal{.Kind = kind, .Element = element}; };
   const Case cases[] = {
       {"sound design", [](YagiDesign&) {}, 14.2F, std::nullopt},
-      {"frequency 0", [](YagiDesign&) {}, 0.0F, Refusal{.kind = K::FrequencyNotPositive}},
-      {"negative frequency", [](YagiDesign&) {}, -14.0F, Refusal{.kind = K::FrequencyNotPositive}},
+      {"frequency 0", [](YagiDesign&) {}, 0.0F, Refusal{.Kind = K::FrequencyNotPositive}},
+      {"negative frequency", [](YagiDesign&) {}, -14.0F, Refusal{.Kind = K::FrequencyNotPositive}},
       {"frequency not a number", [](YagiDesign&) {}, std::nanf(""),
-       Refusal{.kind = K::FrequencyNotPositive}},
+       Refusal{.Kind = K::FrequencyNotPositive}},
       {"infinite frequency", [](YagiDesign&) {}, std::numeric_limits<float>::infinity(),
-       Refusal{.kind = K::FrequencyNotPositive}},
-      {"no elements", [](YagiDesign& d) { d.Numel = 0; }, 14.2F, Refusal{.kind = K::NoElements}},
+       Refusal{.Kind = K::FrequencyNotPositive}},
+      {"no elements", [](YagiDesign& d) { d.Numel = 0; }, 14.2F, Refusal{.Kind = K::NoElements}},
       {"too many elements", [](YagiDesign& d) { d.Numel = 51; }, 14.2F,
-       Refusal{.kind = K::TooManyElements, .limit = 50}},
-      {"element without tubes", [](YagiDesign& d) { d.maxSeg(3) = 0; }, 14.2F,
+       Refusal{.Kind = K::TooManyElements, .Limit = 50}},
+      {"element without tubes", [](YagiDesign& d) { d.MaxSeg(3) = 0; }, 14.2F,
        on(K::NoTubeSegments, 3)},
-      {"element with more tubes than a half holds", [](YagiDesign& d) { d.maxSeg(2) = 8; }, 14.2F,
+      {"element with more tubes than a half holds", [](YagiDesign& d) { d.MaxSeg(2) = 8; }, 14.2F,
        on(K::NoTubeSegments, 2)},
-      {"tube of length 0", [](YagiDesign& d) { d.seg(2, 2).SegLen = 0.0F; }, 14.2F,
+      {"tube of length 0", [](YagiDesign& d) { d.Seg(2, 2).SegLen = 0.0F; }, 14.2F,
        on(K::SegmentLengthNotPositive, 2)},
-      {"negative length", [](YagiDesign& d) { d.seg(1, 1).SegLen = -3.0F; }, 14.2F,
+      {"negative length", [](YagiDesign& d) { d.Seg(1, 1).SegLen = -3.0F; }, 14.2F,
        on(K::SegmentLengthNotPositive, 1)},
-      {"diameter 0", [](YagiDesign& d) { d.seg(3, 4).SegDia = 0.0F; }, 14.2F,
+      {"diameter 0", [](YagiDesign& d) { d.Seg(3, 4).SegDia = 0.0F; }, 14.2F,
        on(K::SegmentDiameterNotPositive, 3)},
       {"first offender named",
        [](YagiDesign& d) {
-         d.seg(3, 1).SegDia = -1.0F;
-         d.seg(2, 1).SegLen = 0.0F;
+         d.Seg(3, 1).SegDia = -1.0F;
+         d.Seg(2, 1).SegLen = 0.0F;
        },
        14.2F, on(K::SegmentLengthNotPositive, 2)},
       {"tube thicker than the thickness function allows",
-       [](YagiDesign& d) { d.seg(1, 1).SegDia = 900.0F; }, 14.2F, on(K::TubingTooThick, 1)},
+       [](YagiDesign& d) { d.Seg(1, 1).SegDia = 900.0F; }, 14.2F, on(K::TubingTooThick, 1)},
       {"diameter and frequency whose product is below 1e-34",
-       [](YagiDesign& d) { d.seg(2, 3).SegDia = 1e-30F; }, 1e-6F, on(K::TubingTooThin, 2)},
+       [](YagiDesign& d) { d.Seg(2, 3).SegDia = 1e-30F; }, 1e-6F, on(K::TubingTooThin, 2)},
       {"lengths adding up beyond a float",
        [](YagiDesign& d) {
-         d.seg(2, 1).SegLen = 3e38F;
-         d.seg(2, 2).SegLen = 3e38F;
+         d.Seg(2, 1).SegLen = 3e38F;
+         d.Seg(2, 2).SegLen = 3e38F;
        },
        14.2F, on(K::ElementTooLong, 2)},
   };

@@ -97,11 +97,11 @@ TEST(PairTerms, ZeroLengthSourceGivesNothing) {
 // itself, 30 for two elements, whatever their sizes.
 TEST(PairTerms, IndexFormPicksDistanceAndStepCount) {
   auto w = std::make_unique<AnalysisWork>();
-  w->halfLen(1) = 0.255F;
-  w->halfLen(2) = 0.24F;
-  w->dist(1, 1) = w->dist(2, 2) = 0.001F;
-  w->dist(1, 2) = 0.15F;
-  w->dist(2, 1) = 0.15F;
+  w->HalfLen(1) = 0.255F;
+  w->HalfLen(2) = 0.24F;
+  w->Dist(1, 1) = w->Dist(2, 2) = 0.001F;
+  w->Dist(1, 2) = 0.15F;
+  w->Dist(2, 1) = 0.15F;
   auto same = [](const PairTermsResult& a, const PairTermsResult& b) {
     return a.Zss == b.Zss && a.Zsc == b.Zsc && a.Zcs == b.Zcs && a.Zcc == b.Zcc;
   };
@@ -110,7 +110,7 @@ TEST(PairTerms, IndexFormPicksDistanceAndStepCount) {
   EXPECT_TRUE(same(PairTerms(2, 2, *w, 30, 100), PairTerms(0.24F, 0.24F, 0.001F, 100)));
   EXPECT_FALSE(same(PairTerms(2, 2, *w, 30, 100), PairTerms(0.24F, 0.24F, 0.001F, 30)));
   // A mutual pair very close together still uses the mutual count.
-  w->dist(1, 2) = w->dist(2, 1) = 0.002F;
+  w->Dist(1, 2) = w->Dist(2, 1) = 0.002F;
   EXPECT_TRUE(same(PairTerms(1, 2, *w, 30, 100), PairTerms(0.24F, 0.255F, 0.002F, 30)));
 }
 

@@ -9,8 +9,8 @@
 namespace yagi {
 
 inline std::ostream& operator<<(std::ostream& out, const Refusal& r) {
-  return out << "Refusal{kind " << static_cast<int>(r.kind) << ", element " << r.element
-             << ", other " << r.other << ", limit " << r.limit << ", halfWaves " << r.halfWaves
+  return out << "Refusal{kind " << static_cast<int>(r.Kind) << ", element " << r.Element
+             << ", other " << r.Other << ", limit " << r.Limit << ", halfWaves " << r.HalfWaves
              << "}";
 }
 

@@ -16,10 +16,10 @@ inline void SetElement(YagiDesign& d, int i, Tubes tubes) {
   int j = 0;
   for (const auto& [dia, len] : tubes) {
     ++j;
-    d.seg(i, j).SegDia = dia;
-    d.seg(i, j).SegLen = len;
+    d.Seg(i, j).SegDia = dia;
+    d.Seg(i, j).SegLen = len;
   }
-  d.maxSeg(i) = j;
+  d.MaxSeg(i) = j;
 }
 
 // A three-element 20 m beam of aluminium tubing, 1.25/1.0/0.875 inch
@@ -37,8 +37,8 @@ inline YagiDesign ThreeElement20m() {
   SetElement(d, 1, {{1.25F, 48.0F}, {1.0F, 48.0F}, {0.875F, 48.0F}, {0.75F, 72.0F}});
   SetElement(d, 2, {{1.25F, 48.0F}, {1.0F, 48.0F}, {0.875F, 48.0F}, {0.75F, 62.0F}});
   SetElement(d, 3, {{1.25F, 48.0F}, {1.0F, 48.0F}, {0.875F, 48.0F}, {0.75F, 50.0F}});
-  d.elSpace(1) = 96.0F;
-  d.elSpace(2) = 96.0F;
+  d.ElSpace(1) = 96.0F;
+  d.ElSpace(2) = 96.0F;
   return d;
 }
 
@@ -67,7 +67,7 @@ inline YagiDesign LongBeam(int n, float freqMhz) {
                {{0.004F * wave, inner * 0.5F},
                 {0.003F * wave, inner * 0.5F},
                 {0.0022F * wave, half - inner}});
-    if (i < n) d.elSpace(i) = (i == 1 ? 0.18F : (i == 2 ? 0.11F : 0.28F)) * wave;
+    if (i < n) d.ElSpace(i) = (i == 1 ? 0.18F : (i == 2 ? 0.11F : 0.28F)) * wave;
   }
   return d;
 }

@@ -60,12 +60,12 @@ OptimizerDesign TwoElementExample() {
   d.Driven = 1;
   d.FreqLow = 7.0F;
   d.FreqHigh = 7.3F;
-  d.maxSeg(1) = 2;
-  d.seg(1, 1) = {1.0F, 60.0F};
-  d.seg(1, 2) = {0.875F, 200.0F};
-  d.maxSeg(2) = 1;
-  d.seg(2, 1) = {1.0F, 198.0F};
-  d.elSpace(1) = 96.0F;
+  d.MaxSeg(1) = 2;
+  d.Seg(1, 1) = {1.0F, 60.0F};
+  d.Seg(1, 2) = {0.875F, 200.0F};
+  d.MaxSeg(2) = 1;
+  d.Seg(2, 1) = {1.0F, 198.0F};
+  d.ElSpace(1) = 96.0F;
   return d;
 }
 
@@ -97,7 +97,7 @@ TEST(SavedForm, FedElementTwoAndTheTypedBand) {
   EXPECT_EQ(saved.Driven, 2);
   EXPECT_EQ(saved.FreqLow, 14.0F);
   EXPECT_EQ(saved.FreqHigh, 14.35F);
-  EXPECT_EQ(saved.seg(1, 2).SegDia, 0.875F);
+  EXPECT_EQ(saved.Seg(1, 2).SegDia, 0.875F);
 }
 
 TEST_F(DesignFilesTest, SaveWritesTheOptimizersFormByteForByte) {
@@ -118,15 +118,15 @@ TEST_F(DesignFilesTest, SavedFileLoadsInBothPrograms) {
   EXPECT_EQ(analyzer.Driven, 2);
   EXPECT_EQ(analyzer.FreqLow, 14.0F);
   EXPECT_EQ(analyzer.FreqHigh, 14.35F);
-  EXPECT_EQ(analyzer.seg(1, 2).SegLen, 200.0F);
+  EXPECT_EQ(analyzer.Seg(1, 2).SegLen, 200.0F);
 
   OptimizerDesign back;
   ASSERT_FALSE(LoadDesignFile(Path("two.yag"), back));
   EXPECT_EQ(back.Label, d.Label);
   EXPECT_EQ(back.Numel, 2);
-  EXPECT_EQ(back.maxSeg(1), 2);
-  EXPECT_EQ(back.seg(1, 2).SegDia, 0.875F);
-  EXPECT_EQ(back.elSpace(1), 96.0F);
+  EXPECT_EQ(back.MaxSeg(1), 2);
+  EXPECT_EQ(back.Seg(1, 2).SegDia, 0.875F);
+  EXPECT_EQ(back.ElSpace(1), 96.0F);
 }
 
 TEST_F(DesignFilesTest, SaveReplacesAnExistingFileKeepingItsMode) {
@@ -163,7 +163,7 @@ TEST_F(DesignFilesTest, FailedSavesLeaveTheOldFileWhole) {
   const std::string old = "a good older design\r\n";
   fs::create_directory(Path("folder.yag"));
   OptimizerDesign tooWide = TwoElementExample();
-  tooWide.elSpace(1) = 1234.5F;
+  tooWide.ElSpace(1) = 1234.5F;
   struct Case {
     std::string name;
     OptimizerDesign design;
@@ -247,7 +247,7 @@ TEST_F(DesignFilesTest, LoadRefusalsLeaveTheDesignAlone) {
     EXPECT_EQ(*failure, c.message);
     EXPECT_EQ(d.Label, before.Label);
     EXPECT_EQ(d.Numel, before.Numel);
-    EXPECT_EQ(d.seg(1, 2).SegLen, before.seg(1, 2).SegLen);
+    EXPECT_EQ(d.Seg(1, 2).SegLen, before.Seg(1, 2).SegLen);
   }
 }
 
@@ -256,14 +256,14 @@ TEST_F(DesignFilesTest, LoadClearsSlotsTheNewDesignDoesNotUse) {
   ASSERT_FALSE(SaveDesignFile(Path("two.yag"), TwoElementExample(), 14.0F, 14.35F));
   OptimizerDesign d;
   d.Numel = 5;
-  d.maxSeg(4) = 3;
-  d.seg(2, 3) = {0.5F, 40.0F};
-  d.elSpace(3) = 80.0F;
+  d.MaxSeg(4) = 3;
+  d.Seg(2, 3) = {0.5F, 40.0F};
+  d.ElSpace(3) = 80.0F;
   ASSERT_FALSE(LoadDesignFile(Path("two.yag"), d));
   EXPECT_EQ(d.Numel, 2);
-  EXPECT_EQ(d.maxSeg(4), 0);
-  EXPECT_EQ(d.seg(2, 3).SegLen, 0.0F);
-  EXPECT_EQ(d.elSpace(3), 0.0F);
+  EXPECT_EQ(d.MaxSeg(4), 0);
+  EXPECT_EQ(d.Seg(2, 3).SegLen, 0.0F);
+  EXPECT_EQ(d.ElSpace(3), 0.0F);
 }
 
 }  // namespace

@@ -64,27 +64,27 @@ TEST(TrialRefusalRecord, EveryKindTheOptimizerMeets) {
     const char* record;
   };
   const Case cases[] = {
-      {{.kind = K::TrialElementCount, .limit = 35},
+      {{.Kind = K::TrialElementCount, .Limit = 35},
        " The optimizer feeds element 2 and holds 35 elements: a design needs 2 to 35."},
-      {{.kind = K::TrialSegmentCount, .element = 3, .limit = 7},
+      {{.Kind = K::TrialSegmentCount, .Element = 3, .Limit = 7},
        " Element 3 needs 1 to 7 tube segments."},
-      {{.kind = K::TrialSegmentNoLength, .element = 1},
+      {{.Kind = K::TrialSegmentNoLength, .Element = 1},
        " Element 1 has a tube segment of no length."},
-      {{.kind = K::TrialSegmentNoDiameter, .element = 12},
+      {{.Kind = K::TrialSegmentNoDiameter, .Element = 12},
        " Element 12 has a tube segment of no diameter."},
-      {{.kind = K::TrialSamePlace, .element = 2, .other = 3},
+      {{.Kind = K::TrialSamePlace, .Element = 2, .Other = 3},
        " Elements 2 and 3 are at the same place on the boom."},
-      {{.kind = K::TrialTubingTooThick},
+      {{.Kind = K::TrialTubingTooThick},
        " The tubing is too thick for the model at this frequency."},
-      {{.kind = K::FrequencyNotPositive}, " FREQUENCY MUST BE ABOVE 0 MHZ"},
-      {{.kind = K::SegmentLengthNotPositive, .element = 2},
+      {{.Kind = K::FrequencyNotPositive}, " FREQUENCY MUST BE ABOVE 0 MHZ"},
+      {{.Kind = K::SegmentLengthNotPositive, .Element = 2},
        " EL 2 HAS A SEGMENT OF ZERO OR NEGATIVE LENGTH"},
-      {{.kind = K::TubingTooThick, .element = 1}, " EL 1 TUBING TOO THICK FOR THIS FREQUENCY"},
-      {{.kind = K::TubingTooThin, .element = 3}, " EL 3 TUBING TOO THIN FOR THIS FREQUENCY"},
-      {{.kind = K::ElementTooLong, .element = 2}, " EL 2 IS TOO LONG"},
+      {{.Kind = K::TubingTooThick, .Element = 1}, " EL 1 TUBING TOO THICK FOR THIS FREQUENCY"},
+      {{.Kind = K::TubingTooThin, .Element = 3}, " EL 3 TUBING TOO THIN FOR THIS FREQUENCY"},
+      {{.Kind = K::ElementTooLong, .Element = 2}, " EL 2 IS TOO LONG"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.refusal.kind));
+    SCOPED_TRACE(static_cast<int>(c.refusal.Kind));
     EXPECT_EQ(TrialRefusalRecord(c.refusal), c.record);
   }
 }

@@ -19,12 +19,12 @@ inline OptimizerDesign UniformDesign(std::initializer_list<float> halfLengths,
   d.FreqHigh = 14.35F;
   int k = 1;
   for (const float len : halfLengths) {
-    d.maxSeg(k) = 1;
-    d.seg(k, 1) = {dia, len};
+    d.MaxSeg(k) = 1;
+    d.Seg(k, 1) = {dia, len};
     ++k;
   }
   k = 1;
-  for (const float s : spacings) d.elSpace(k++) = s;
+  for (const float s : spacings) d.ElSpace(k++) = s;
   return d;
 }
 

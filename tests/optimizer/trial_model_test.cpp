@@ -74,7 +74,7 @@ AugmentedMatrix MatrixOf(std::initializer_list<std::initializer_list<Complex>> r
   int r = 1;
   for (const auto& row : rows) {
     int c = 1;
-    for (const Complex& v : row) a.at(r, c++) = v;
+    for (const Complex& v : row) a.At(r, c++) = v;
     ++r;
   }
   return a;
@@ -95,20 +95,20 @@ TEST(GaussJordan, SolvesAComplexSystem) {
   for (int r = 1; r <= 3; ++r) {
     Complex b = 0.0F;
     for (int c = 1; c <= 3; ++c) {
-      a.at(r, c) = m[r - 1][c - 1];
+      a.At(r, c) = m[r - 1][c - 1];
       b += m[r - 1][c - 1] * x[c - 1];
     }
-    a.at(r, 4) = b;
+    a.At(r, 4) = b;
   }
   EXPECT_EQ(GaussJordan(a, 3), 3);
   for (int r = 1; r <= 3; ++r) {
-    ExpectNear(a.at(r, 4), x[r - 1], 1e-5F);
+    ExpectNear(a.At(r, 4), x[r - 1], 1e-5F);
     // The used columns are cleaned to exact zeros off the diagonal.
     for (int c = 1; c <= 3; ++c) {
       if (c == r) {
-        ExpectNear(a.at(r, c), 1.0F, 1e-6F);
+        ExpectNear(a.At(r, c), 1.0F, 1e-6F);
       } else {
-        EXPECT_EQ(a.at(r, c), Complex(0.0F)) << r << c;
+        EXPECT_EQ(a.At(r, c), Complex(0.0F)) << r << c;
       }
     }
   }
@@ -120,8 +120,8 @@ TEST(GaussJordan, ExchangesRowsForAPivotWithARealPart) {
   const Complex j(0.0F, 1.0F);
   AugmentedMatrix a = MatrixOf({{j, 1.0F, 3.0F}, {1.0F, 0.0F, 2.0F}});
   EXPECT_EQ(GaussJordan(a, 2), 2);
-  ExpectNear(a.at(1, 3), 2.0F, 1e-6F);             // x1 = b2
-  ExpectNear(a.at(2, 3), 3.0F - 2.0F * j, 1e-6F);  // x2 = b1 - j b2
+  ExpectNear(a.At(1, 3), 2.0F, 1e-6F);             // x1 = b2
+  ExpectNear(a.At(2, 3), 3.0F - 2.0F * j, 1e-6F);  // x2 = b1 - j b2
 }
 
 // Row 1 holds only an imaginary entry and no row below has a real part in
@@ -133,10 +133,10 @@ TEST(GaussJordan, ScanSkipsPurelyImaginaryColumns) {
   const Complex j(0.0F, 1.0F);
   AugmentedMatrix a = MatrixOf({{j, 0.0F, 1.0F}, {0.0F, 1.0F, 1.0F}});
   EXPECT_EQ(GaussJordan(a, 2), 2);
-  EXPECT_EQ(a.at(1, 2), Complex(1.0F));
-  EXPECT_EQ(a.at(1, 3), Complex(0.0F));
-  EXPECT_EQ(a.at(2, 1), j);
-  EXPECT_EQ(a.at(2, 3), Complex(1.0F));
+  EXPECT_EQ(a.At(1, 2), Complex(1.0F));
+  EXPECT_EQ(a.At(1, 3), Complex(0.0F));
+  EXPECT_EQ(a.At(2, 1), j);
+  EXPECT_EQ(a.At(2, 3), Complex(1.0F));
 }
 
 // A singular system: row 2 cancels to exact zeros, no column serves, and the
@@ -144,28 +144,28 @@ TEST(GaussJordan, ScanSkipsPurelyImaginaryColumns) {
 TEST(GaussJordan, EndsEarlyWhenNoPivotIsLeft) {
   AugmentedMatrix a = MatrixOf({{2.0F, 4.0F, 6.0F}, {1.0F, 2.0F, 3.0F}});
   EXPECT_EQ(GaussJordan(a, 2), 1);
-  for (int c = 1; c <= 3; ++c) EXPECT_EQ(a.at(2, c), Complex(0.0F)) << c;
-  EXPECT_EQ(a.at(1, 3), Complex(3.0F));
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(a.At(2, c), Complex(0.0F)) << c;
+  EXPECT_EQ(a.At(1, 3), Complex(3.0F));
 }
 
 // Entries whose modulus an update leaves at 0.00001 or less become exactly 0.
 TEST(GaussJordan, CleansTinyEntries) {
   AugmentedMatrix a = MatrixOf({{1.0F, 0.0F, 0.00001F}, {0.0F, 1.0F, 0.000011F}});
   EXPECT_EQ(GaussJordan(a, 2), 2);
-  EXPECT_EQ(a.at(1, 3), Complex(0.0F));
-  EXPECT_EQ(a.at(2, 3), Complex(0.000011F));
+  EXPECT_EQ(a.At(1, 3), Complex(0.0F));
+  EXPECT_EQ(a.At(2, 3), Complex(0.000011F));
 }
 
 TEST(SolveTrialCurrents, PositionsInWavelengthsFromElementOne) {
   TrialWorkspace w;
   SolveTrialCurrents(ThreeElementBeam(), 14.0F, w);
   EXPECT_FLOAT_EQ(w.WaveLen, kWaveLen14);
-  EXPECT_EQ(w.elPos(1), 0.0F);
-  EXPECT_FLOAT_EQ(w.elPos(2), 96.0F / kWaveLen14);
-  EXPECT_FLOAT_EQ(w.elPos(3), 192.0F / kWaveLen14);
-  EXPECT_EQ(w.pivotRows, 3);
+  EXPECT_EQ(w.ElPos(1), 0.0F);
+  EXPECT_FLOAT_EQ(w.ElPos(2), 96.0F / kWaveLen14);
+  EXPECT_FLOAT_EQ(w.ElPos(3), 192.0F / kWaveLen14);
+  EXPECT_EQ(w.PivotRows, 3);
   // Uniform tubing of the standard diameter: equivalent lengths are real.
-  EXPECT_FLOAT_EQ(w.EquivLen[0], 214.0F);
+  EXPECT_FLOAT_EQ(w.EquivLen(1), 214.0F);
   EXPECT_FLOAT_EQ(w.StdDia, 1.0F);
 }
 
@@ -180,15 +180,15 @@ TEST(SolveTrialCurrents, CurrentsSatisfyTheImpedanceSystem) {
   for (int i = 0; i < 3; ++i) {
     for (int k = 0; k < 3; ++k) {
       if (i == k) {
-        z[i][k] = i == 1 ? Complex(73.0F) : SelfZ(2.0F * d.seg(i + 1, 1).SegLen, 1.0F, wl);
+        z[i][k] = i == 1 ? Complex(73.0F) : SelfZ(2.0F * d.Seg(i + 1, 1).SegLen, 1.0F, wl);
       } else {
-        z[i][k] = MutualZ(std::fabs(w.ElPos[i] - w.ElPos[k]));
+        z[i][k] = MutualZ(std::fabs(w.ElPos(i + 1) - w.ElPos(k + 1)));
       }
     }
   }
   for (int i = 0; i < 3; ++i) {
     Complex v = 0.0F;
-    for (int k = 0; k < 3; ++k) v += z[i][k] * w.TrialCur[k];
+    for (int k = 0; k < 3; ++k) v += z[i][k] * w.TrialCur(k + 1);
     ExpectNear(v, Complex(i == 1 ? 10.0F : 0.0F), 2e-4F);
   }
 }
@@ -199,10 +199,10 @@ TEST(SolveTrialCurrents, FedElementLengthChangesNoCurrent) {
   TrialWorkspace base;
   SolveTrialCurrents(d, 14.0F, base);
   for (const float len : {150.0F, 204.0F * 1.02F, 260.0F}) {
-    d.seg(2, 1).SegLen = len;
+    d.Seg(2, 1).SegLen = len;
     TrialWorkspace w;
     SolveTrialCurrents(d, 14.0F, w);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(w.trialCur(i), base.trialCur(i)) << len << " " << i;
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(w.TrialCur(i), base.TrialCur(i)) << len << " " << i;
   }
 }
 
@@ -214,31 +214,31 @@ struct RefusalCase {
   std::optional<Refusal> refusal;  // std::nullopt: accepted
 };
 
-Refusal On(K kind, int element) { return Refusal{.kind = kind, .element = element}; }
+Refusal On(K kind, int element) { return Refusal{.Kind = kind, .Element = element}; }
 
 Refusal SamePlace(int first, int second) {
-  return Refusal{.kind = K::TrialSamePlace, .element = first, .other = second};
+  return Refusal{.Kind = K::TrialSamePlace, .Element = first, .Other = second};
 }
 
 TEST(CheckTrialDesign, RefusesShapesTheModelCannotTake) {
   auto noSegments = ThreeElementBeam();
-  noSegments.maxSeg(3) = 0;
+  noSegments.MaxSeg(3) = 0;
   auto zeroLength = ThreeElementBeam();
-  zeroLength.seg(1, 1).SegLen = 0.0F;
+  zeroLength.Seg(1, 1).SegLen = 0.0F;
   auto negativeLength = ThreeElementBeam();
-  negativeLength.seg(3, 1).SegLen = -194.0F;
+  negativeLength.Seg(3, 1).SegLen = -194.0F;
   auto zeroDia = ThreeElementBeam();
-  zeroDia.seg(2, 1).SegDia = 0.0F;
+  zeroDia.Seg(2, 1).SegDia = 0.0F;
   auto tooMany = ThreeElementBeam();
   tooMany.Numel = 36;
-  const Refusal elementCount{.kind = K::TrialElementCount, .limit = 35};
+  const Refusal elementCount{.Kind = K::TrialElementCount, .Limit = 35};
   const RefusalCase table[] = {
       {"worked beam", ThreeElementBeam(), std::nullopt},
       {"two elements", UniformDesign({214, 204}, {60}), std::nullopt},
       {"backwards spacing", UniformDesign({214, 204, 194}, {96, -50}), std::nullopt},
       {"one element", UniformDesign({204}, {}), elementCount},
       {"more elements than the model holds", tooMany, elementCount},
-      {"no segments", noSegments, Refusal{.kind = K::TrialSegmentCount, .element = 3, .limit = 7}},
+      {"no segments", noSegments, Refusal{.Kind = K::TrialSegmentCount, .Element = 3, .Limit = 7}},
       {"zero length", zeroLength, On(K::TrialSegmentNoLength, 1)},
       {"negative length", negativeLength, On(K::TrialSegmentNoLength, 3)},
       {"zero diameter", zeroDia, On(K::TrialSegmentNoDiameter, 2)},
@@ -264,9 +264,9 @@ TEST(CheckTrialFrequency, RefusesTubingTooThickForTheBand) {
       // 300-inch tubes at 14 MHz, a third of a wavelength thick, leave the
       // resonance factor below 0; 1000-inch ones no thickness function,
       // which the equivalence's own screen refuses first.
-      {"thick", 300.0F, 14.0F, Refusal{.kind = K::TrialTubingTooThick}},
+      {"thick", 300.0F, 14.0F, Refusal{.Kind = K::TrialTubingTooThick}},
       {"thicker", 1000.0F, 14.0F, On(K::TubingTooThick, 1)},
-      {"no frequency", 1.0F, 0.0F, Refusal{.kind = K::FrequencyNotPositive}},
+      {"no frequency", 1.0F, 0.0F, Refusal{.Kind = K::FrequencyNotPositive}},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.what);

@@ -81,8 +81,8 @@ TEST(FiguresOfField, UniformFieldIsADipole) {
   std::array<Complex, kPatternRings> field;
   field.fill(Complex(0.3F, -0.4F));
   const TrialFigures f = FiguresOfField(field, Tables());
-  EXPECT_NEAR(f.gainDbi, 2.14F, 0.005F);
-  EXPECT_NEAR(f.frontBackDb, 0.0F, 1e-5F);
+  EXPECT_NEAR(f.ForwardGain, 2.14F, 0.005F);
+  EXPECT_NEAR(f.FrontBack, 0.0F, 1e-5F);
 }
 
 TEST(FiguresOfField, VanishingBackFieldIsCapped) {
@@ -90,11 +90,11 @@ TEST(FiguresOfField, VanishingBackFieldIsCapped) {
   field.fill(Complex(1.0F, 0.0F));
   field.back() = Complex(0.0F, 0.0F);
   const TrialFigures f = FiguresOfField(field, Tables());
-  EXPECT_EQ(f.frontBackDb, kFrontBackCapDb);
-  EXPECT_TRUE(std::isfinite(f.gainDbi));
+  EXPECT_EQ(f.FrontBack, kFrontBackCapDb);
+  EXPECT_TRUE(std::isfinite(f.ForwardGain));
   // With no forward field either there is no ratio: 0 dB, not NaN.
   field.front() = Complex(0.0F, 0.0F);
-  EXPECT_EQ(FiguresOfField(field, Tables()).frontBackDb, 0.0F);
+  EXPECT_EQ(FiguresOfField(field, Tables()).FrontBack, 0.0F);
 }
 
 struct WorkedCase {
@@ -118,8 +118,8 @@ TEST(EvaluateTrial, WorkedThreeElementBeam) {
   for (const WorkedCase& c : table) {
     SCOPED_TRACE(c.freqMhz);
     const TrialFigures f = EvaluateTrial(d, c.freqMhz, tables, w);
-    EXPECT_NEAR(f.gainDbi, c.gainDbi, 0.02);
-    EXPECT_NEAR(f.frontBackDb, c.frontBackDb, 0.02);
+    EXPECT_NEAR(f.ForwardGain, c.gainDbi, 0.02);
+    EXPECT_NEAR(f.FrontBack, c.frontBackDb, 0.02);
   }
 }
 
@@ -128,8 +128,8 @@ TEST(EvaluateTrial, WorkedThreeElementBeam) {
 TEST(EvaluateTrial, WorkedTwoElementBeam) {
   TrialWorkspace w;
   const TrialFigures f = EvaluateTrial(UniformDesign({214, 204}, {60}), 14.0F, Tables(), w);
-  EXPECT_NEAR(f.gainDbi, 6.06F, 0.02);
-  EXPECT_NEAR(f.frontBackDb, 10.91F, 0.02);
+  EXPECT_NEAR(f.ForwardGain, 6.06F, 0.02);
+  EXPECT_NEAR(f.FrontBack, 10.91F, 0.02);
 }
 
 // A director 2 percent longer moves both figures; the fed element's length
@@ -140,16 +140,16 @@ TEST(EvaluateTrial, OnlyParasiticLengthsMatter) {
   OptimizerDesign d = ThreeElementBeam();
   const TrialFigures base = EvaluateTrial(d, 14.0F, tables, w);
 
-  d.seg(3, 1).SegLen = 194.0F * 1.02F;
+  d.Seg(3, 1).SegLen = 194.0F * 1.02F;
   const TrialFigures director = EvaluateTrial(d, 14.0F, tables, w);
-  EXPECT_GT(std::fabs(director.gainDbi - base.gainDbi), 0.1F);
-  EXPECT_GT(std::fabs(director.frontBackDb - base.frontBackDb), 1.0F);
+  EXPECT_GT(std::fabs(director.ForwardGain - base.ForwardGain), 0.1F);
+  EXPECT_GT(std::fabs(director.FrontBack - base.FrontBack), 1.0F);
 
   d = ThreeElementBeam();
-  d.seg(2, 1).SegLen = 204.0F * 1.02F;
+  d.Seg(2, 1).SegLen = 204.0F * 1.02F;
   const TrialFigures fed = EvaluateTrial(d, 14.0F, tables, w);
-  EXPECT_EQ(fed.gainDbi, base.gainDbi);
-  EXPECT_EQ(fed.frontBackDb, base.frontBackDb);
+  EXPECT_EQ(fed.ForwardGain, base.ForwardGain);
+  EXPECT_EQ(fed.FrontBack, base.FrontBack);
 }
 
 // A stub reflector a fifth of an inch long has a reactance of about a
@@ -159,10 +159,10 @@ TEST(EvaluateTrial, ZeroCurrentGivesZeroFigures) {
   TrialWorkspace w;
   const OptimizerDesign d = UniformDesign({0.1F, 204, 194}, {96, 96});
   const TrialFigures f = EvaluateTrial(d, 14.0F, Tables(), w);
-  EXPECT_EQ(w.trialCur(1), Complex(0.0F));
-  EXPECT_NE(w.trialCur(2), Complex(0.0F));
-  EXPECT_EQ(f.gainDbi, 0.0F);
-  EXPECT_EQ(f.frontBackDb, 0.0F);
+  EXPECT_EQ(w.TrialCur(1), Complex(0.0F));
+  EXPECT_NE(w.TrialCur(2), Complex(0.0F));
+  EXPECT_EQ(f.ForwardGain, 0.0F);
+  EXPECT_EQ(f.FrontBack, 0.0F);
 }
 
 // With all 35 elements the model stays finite and the yagi still beams.
@@ -170,15 +170,15 @@ TEST(EvaluateTrial, FullCapacityDesign) {
   OptimizerDesign d = UniformDesign({214, 204}, {96});
   d.Numel = kOptimizerCapacity;
   for (int k = 3; k <= d.Numel; ++k) {
-    d.maxSeg(k) = 1;
-    d.seg(k, 1) = {1.0F, 194.0F - 0.5F * static_cast<float>(k - 3)};
-    d.elSpace(k - 1) = 96.0F;
+    d.MaxSeg(k) = 1;
+    d.Seg(k, 1) = {1.0F, 194.0F - 0.5F * static_cast<float>(k - 3)};
+    d.ElSpace(k - 1) = 96.0F;
   }
   TrialWorkspace w;
   const TrialFigures f = EvaluateTrial(d, 14.174F, Tables(), w);
-  EXPECT_EQ(w.pivotRows, kOptimizerCapacity);
-  EXPECT_TRUE(std::isfinite(f.gainDbi));
-  EXPECT_GT(f.gainDbi, 10.0F);
+  EXPECT_EQ(w.PivotRows, kOptimizerCapacity);
+  EXPECT_TRUE(std::isfinite(f.ForwardGain));
+  EXPECT_GT(f.ForwardGain, 10.0F);
 }
 
 }  // namespace

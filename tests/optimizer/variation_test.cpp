@@ -55,8 +55,8 @@ TEST(KindOfAnswer, LengthSpacingAndEverythingElse) {
   for (const Case& c : table) {
     SCOPED_TRACE(c.answer);
     const VariationKind kind = KindOfAnswer(c.answer);
-    EXPECT_EQ(kind.quantity, c.quantity);
-    EXPECT_EQ(kind.namedSpacing, c.namedSpacing);
+    EXPECT_EQ(kind.Quantity, c.quantity);
+    EXPECT_EQ(kind.NamedSpacing, c.namedSpacing);
   }
 }
 
@@ -103,11 +103,11 @@ TEST(IntegerPartOfAnswer, TruncatesTowardZero) {
 
 TEST(VariedValue, OutermostTubeOrSpacing) {
   OptimizerDesign d = ThreeElementBeam();
-  d.maxSeg(3) = 3;
-  d.seg(3, 3).SegLen = 50.0F;
-  EXPECT_EQ(&VariedValue(d, VariedQuantity::Length, 3), &d.seg(3, 3).SegLen);
-  EXPECT_EQ(&VariedValue(d, VariedQuantity::Length, 1), &d.seg(1, 1).SegLen);
-  EXPECT_EQ(&VariedValue(d, VariedQuantity::Spacing, 2), &d.elSpace(2));
+  d.MaxSeg(3) = 3;
+  d.Seg(3, 3).SegLen = 50.0F;
+  EXPECT_EQ(&VariedValue(d, VariedQuantity::Length, 3), &d.Seg(3, 3).SegLen);
+  EXPECT_EQ(&VariedValue(d, VariedQuantity::Length, 1), &d.Seg(1, 1).SegLen);
+  EXPECT_EQ(&VariedValue(d, VariedQuantity::Spacing, 2), &d.ElSpace(2));
 }
 
 // A length does not change the boom; an adopted spacing step changes it by
@@ -115,13 +115,13 @@ TEST(VariedValue, OutermostTubeOrSpacing) {
 TEST(BoomLengthFeet, SumOfSpacings) {
   OptimizerDesign d = ThreeElementBeam();
   EXPECT_EQ(BoomLengthFeet(d), 16.0F);
-  d.seg(3, 1).SegLen = 200.0F;
+  d.Seg(3, 1).SegLen = 200.0F;
   EXPECT_EQ(BoomLengthFeet(d), 16.0F);
   const float chosen = TrialValues(VariedQuantity::Spacing, 96.0F)[6];
-  d.elSpace(1) = chosen;
+  d.ElSpace(1) = chosen;
   EXPECT_FLOAT_EQ(BoomLengthFeet(d), 16.0F + (chosen - 96.0F) / 12.0F);
   // The slot after the last element is not part of the boom.
-  d.elSpace(3) = 500.0F;
+  d.ElSpace(3) = 500.0F;
   EXPECT_FLOAT_EQ(BoomLengthFeet(d), 16.0F + (chosen - 96.0F) / 12.0F);
 }
 

@@ -28,15 +28,15 @@ std::string Repeat(const std::string& s, int n) {
 
 Stroke Line(PixelPoint a, PixelPoint b) {
   Stroke s;
-  s.points = {a, b};
+  s.Points = {a, b};
   return s;
 }
 
 TextItem Text(std::string text, double x, double y, TextDirection d = TextDirection::Rightward) {
   TextItem t;
-  t.text = std::move(text);
-  t.at = {x, y};
-  t.direction = d;
+  t.Text = std::move(text);
+  t.At = {x, y};
+  t.Direction = d;
   return t;
 }
 
@@ -49,8 +49,8 @@ TEST(BrailleTest, EmptyPictureGivesOneEmptyLinePerRow) {
 TEST(BrailleTest, EdgeLinesFillTheOuterDotsOfTheEdgeCells) {
   // Bottom row and left column of the screen at 80 x 24: 160 x 96 dots.
   Picture p;
-  p.strokes.push_back(Line({0, 0}, {719, 0}));
-  p.strokes.push_back(Line({0, 0}, {0, 347}));
+  p.Strokes.push_back(Line({0, 0}, {719, 0}));
+  p.Strokes.push_back(Line({0, 0}, {0, 347}));
   const auto lines = RenderBraille(p, 80, 24);
   ASSERT_EQ(lines.size(), 24U);
   // left dot column of a cell: dots 1, 2, 3, 7; bottom dot row: 7, 8
@@ -62,9 +62,9 @@ TEST(BrailleTest, PointsOnTheTopEdgeLandOnTheTopRow) {
   // The 0 dB forward point of a plot lies on pixel row 348, one past the last.
   Picture p;
   Stroke s;
-  s.points = {{360, 348}};
-  s.connected = false;
-  p.strokes.push_back(s);
+  s.Points = {{360, 348}};
+  s.Connected = false;
+  p.Strokes.push_back(s);
   const auto lines = RenderBraille(p, 80, 24);
   // column 360 is dot 80: the left dot of cell 40; the top dot row.
   EXPECT_EQ(lines[0], std::string(40, ' ') + Braille(0x01));
@@ -72,7 +72,7 @@ TEST(BrailleTest, PointsOnTheTopEdgeLandOnTheTopRow) {
 
 TEST(BrailleTest, DiagonalHasNoGapsAtAnySize) {
   Picture p;
-  p.strokes.push_back(Line({0, 0}, {719, 347}));
+  p.Strokes.push_back(Line({0, 0}, {719, 347}));
   for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{132, 43}, std::pair{40, 10}}) {
     const auto lines = RenderBraille(p, cols, rows);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(rows));
@@ -83,13 +83,13 @@ TEST(BrailleTest, DiagonalHasNoGapsAtAnySize) {
 
 TEST(BrailleTest, TextsShowAsCharactersInTheirCellsOverTheDots) {
   Picture p;
-  p.strokes.push_back(Line({0, 77}, {719, 77}));  // through the text's row
+  p.Strokes.push_back(Line({0, 77}, {719, 77}));  // through the text's row
   // cell column 10, row 5 of the screen: pixel (90, 70)
-  p.texts.push_back(Text("AB C", 90, 70));
+  p.Texts.push_back(Text("AB C", 90, 70));
   // downward from pixel (0, 340): rows 0, 1, 2 of an 80 x 24 terminal
-  p.texts.push_back(Text("xyz", 0, 334, TextDirection::Downward));
+  p.Texts.push_back(Text("xyz", 0, 334, TextDirection::Downward));
   // bytes that would move the cursor or break a character apart
-  p.texts.push_back(Text("\x1b\xc3", 702, 0));
+  p.Texts.push_back(Text("\x1b\xc3", 702, 0));
   const auto lines = RenderBraille(p, 80, 24);
   // The text row: dots everywhere except where characters stand; the blank
   // of "AB C" leaves the dots.
@@ -106,12 +106,12 @@ TEST(BrailleTest, LabelsThatShareATerminalRowMoveOnUntilClear) {
   // The rectangular plot's label block, 16 pixels apart, on 21 rows (16.6
   // pixels each): without care the file name and the title share a row.
   Picture p;
-  p.texts.push_back(Text("3el20m.yag  ", 400, 324));
-  p.texts.push_back(Text("E - PLANE", 400, 308));
-  p.texts.push_back(Text(" 14.174 MHz ", 400, 292));
+  p.Texts.push_back(Text("3el20m.yag  ", 400, 324));
+  p.Texts.push_back(Text("E - PLANE", 400, 308));
+  p.Texts.push_back(Text(" 14.174 MHz ", 400, 292));
   // downward text moves a column instead
-  p.texts.push_back(Text("ab", 90, 200, TextDirection::Downward));
-  p.texts.push_back(Text("cd", 90, 200, TextDirection::Downward));
+  p.Texts.push_back(Text("ab", 90, 200, TextDirection::Downward));
+  p.Texts.push_back(Text("cd", 90, 200, TextDirection::Downward));
   const auto lines = RenderBraille(p, 80, 21);
   const std::string pad(44, ' ');
   EXPECT_EQ(lines[1], pad + "3el20m.yag");
@@ -130,8 +130,8 @@ TEST(BrailleTest, LabelsStayWholeWordsAtAnyWidth) {
   // On a wide terminal a 9-pixel cell is more than one character: the
   // label's characters still stand side by side from its first cell.
   Picture p;
-  p.texts.push_back(Text("H - PLANE", 18, 308));
-  p.texts.push_back(Text("Gain dB", 30, 250, TextDirection::Downward));
+  p.Texts.push_back(Text("H - PLANE", 18, 308));
+  p.Texts.push_back(Text("Gain dB", 30, 250, TextDirection::Downward));
   const auto wide = RenderBraille(p, 160, 24);
   // first glyph centre x 22.5 -> column 5; y 315 -> row 2
   EXPECT_EQ(wide[2], std::string(5, ' ') + "H - PLANE");
@@ -148,7 +148,7 @@ TEST(BrailleTest, TheScreenStretchesOverTheTerminal) {
   // A vertical line at the screen's middle column lands in the middle
   // terminal column whatever the size.
   Picture p;
-  p.strokes.push_back(Line({360, 0}, {360, 347}));
+  p.Strokes.push_back(Line({360, 0}, {360, 347}));
   for (int cols : {40, 80, 200}) {
     const auto lines = RenderBraille(p, cols, 12);
     ASSERT_EQ(lines.size(), 12U);

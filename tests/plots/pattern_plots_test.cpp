@@ -85,15 +85,15 @@ TEST(PatternPlotsTest, RectangularTablesTakeTheAngleOfEachRowAndRaiseToGmin) {
   db[179] = 120.0F;
   db[100] = -1.5F;  // a lobe above forward stays above 0
   const RectangularTables t = MakeRectangularTables(db, -30.0F);
-  for (int i = 0; i < kPatternPoints; ++i) EXPECT_EQ(t.x[static_cast<std::size_t>(i)], i);
-  EXPECT_EQ(t.y[0], 0.0F);
-  EXPECT_EQ(t.y[1], -3.5F);
-  EXPECT_EQ(t.y[2], -29.99F);
-  EXPECT_EQ(t.y[3], -30.0F);
-  EXPECT_EQ(t.y[4], -30.0F);
-  EXPECT_EQ(t.y[179], -30.0F);
-  EXPECT_EQ(t.y[100], 1.5F);
-  EXPECT_EQ(MakeRectangularTables(db, -20.0F).y[2], -20.0F);
+  for (int i = 0; i < kPatternPoints; ++i) EXPECT_EQ(t.X[static_cast<std::size_t>(i)], i);
+  EXPECT_EQ(t.Y[0], 0.0F);
+  EXPECT_EQ(t.Y[1], -3.5F);
+  EXPECT_EQ(t.Y[2], -29.99F);
+  EXPECT_EQ(t.Y[3], -30.0F);
+  EXPECT_EQ(t.Y[4], -30.0F);
+  EXPECT_EQ(t.Y[179], -30.0F);
+  EXPECT_EQ(t.Y[100], 1.5F);
+  EXPECT_EQ(MakeRectangularTables(db, -20.0F).Y[2], -20.0F);
 }
 
 TEST(PatternPlotsTest, PolarRadiusIsThirtyPlusRelativeGainFlooredAtTheCentre) {
@@ -117,18 +117,18 @@ TEST(PatternPlotsTest, PolarRadiusIsThirtyPlusRelativeGainFlooredAtTheCentre) {
     h[static_cast<std::size_t>(c.row)] = c.db;
     const PolarTables t = MakePolarTables(h, e);
     const auto k = static_cast<std::size_t>(c.row);
-    EXPECT_NEAR(t.ex[k], c.ex, kTableTol) << c.db << " at " << c.row;
-    EXPECT_NEAR(t.ey[k], c.ey, kTableTol) << c.db << " at " << c.row;
-    EXPECT_NEAR(t.hx[k], -c.ex, kTableTol) << c.db << " at " << c.row;
-    EXPECT_NEAR(t.hy[k], c.ey, kTableTol) << c.db << " at " << c.row;
+    EXPECT_NEAR(t.Ex[k], c.ex, kTableTol) << c.db << " at " << c.row;
+    EXPECT_NEAR(t.Ey[k], c.ey, kTableTol) << c.db << " at " << c.row;
+    EXPECT_NEAR(t.Hx[k], -c.ex, kTableTol) << c.db << " at " << c.row;
+    EXPECT_NEAR(t.Hy[k], c.ey, kTableTol) << c.db << " at " << c.row;
   }
 }
 
 TEST(PatternPlotsTest, PolarPlanesRunDownTheirOwnHalves) {
   const PolarTables t = MakePolarTables(Beam(40), Beam(40));
   for (std::size_t k = 1; k < kPatternPoints; ++k) {
-    EXPECT_GE(t.ex[k], 0.0F) << k;
-    EXPECT_LE(t.hx[k], 0.0F) << k;
+    EXPECT_GE(t.Ex[k], 0.0F) << k;
+    EXPECT_LE(t.Hx[k], 0.0F) << k;
   }
 }
 
@@ -137,12 +137,12 @@ TEST(PatternPlotsTest, RingsAreCirclesOfThirtyTwentyAndTenFromOneDegree) {
   const float radii[] = {30, 20, 10};
   for (std::size_t ring = 0; ring < 3; ++ring) {
     // t = 1 degree first, t = 360 (straight up) last
-    EXPECT_NEAR(t.ringX[ring][0], radii[ring] * 0.017452406F, kTableTol);
-    EXPECT_NEAR(t.ringX[ring][359], 0.0F, kTableTol);
-    EXPECT_NEAR(t.ringY[ring][359], radii[ring], kTableTol);
-    EXPECT_NEAR(t.ringX[ring][89], radii[ring], kTableTol);
+    EXPECT_NEAR(t.RingX[ring][0], radii[ring] * 0.017452406F, kTableTol);
+    EXPECT_NEAR(t.RingX[ring][359], 0.0F, kTableTol);
+    EXPECT_NEAR(t.RingY[ring][359], radii[ring], kTableTol);
+    EXPECT_NEAR(t.RingX[ring][89], radii[ring], kTableTol);
     for (std::size_t k = 0; k < kRingPoints; ++k) {
-      EXPECT_NEAR(std::hypot(t.ringX[ring][k], t.ringY[ring][k]), radii[ring], kTableTol);
+      EXPECT_NEAR(std::hypot(t.RingX[ring][k], t.RingY[ring][k]), radii[ring], kTableTol);
     }
   }
 }
@@ -158,8 +158,8 @@ struct TextWant {
 
 std::vector<TextWant> PlotTexts(const Picture& p) {
   std::vector<TextWant> out;
-  for (const TextItem& t : p.texts) {
-    if (!t.axisNumber) out.push_back({t.text, t.at.x, t.at.y, t.direction, t.drawingCode});
+  for (const TextItem& t : p.Texts) {
+    if (!t.AxisNumber) out.push_back({t.Text, t.At.X, t.At.Y, t.Direction, t.DrawingCode});
   }
   return out;
 }
@@ -192,12 +192,12 @@ TEST(PatternPlotsTest, RectangularPlotDrawsTheChosenPlaneWithItsLabels) {
 
     const auto curves = p.Curves();
     ASSERT_EQ(curves.size(), 1U);
-    ASSERT_EQ(curves[0]->points.size(), 180U);
-    EXPECT_EQ(curves[0]->sizeCode, 3);
+    ASSERT_EQ(curves[0]->Points.size(), 180U);
+    EXPECT_EQ(curves[0]->SizeCode, 3);
     for (std::size_t k = 0; k < 180; ++k) {
       const double db = std::min((*c.table)[k], 30.0F);
-      EXPECT_NEAR(curves[0]->points[k].x, 100 + 600.0 * static_cast<double>(k) / 180, 1e-9);
-      EXPECT_NEAR(curves[0]->points[k].y, 348 - 298.0 * db / 30, 1e-3) << k;
+      EXPECT_NEAR(curves[0]->Points[k].X, 100 + 600.0 * static_cast<double>(k) / 180, 1e-9);
+      EXPECT_NEAR(curves[0]->Points[k].Y, 348 - 298.0 * db / 30, 1e-3) << k;
     }
 
     ExpectTexts(PlotTexts(p), {
@@ -222,8 +222,8 @@ TEST(PatternPlotsTest, RectangularAxesFollowGmin) {
     Plot plot(PlotInputs{t, t, "x.yag", 0, 14, 20});
     DrawRectangularPlot(plot.kit, plot.inputs, BuildPlotLabels(14, 0, 20), PatternPlane::H, c.gmin);
     std::vector<std::string> numbers;
-    for (const TextItem& item : plot.kit.picture().texts) {
-      if (item.axisNumber) numbers.push_back(item.text);
+    for (const TextItem& item : plot.kit.picture().Texts) {
+      if (item.AxisNumber) numbers.push_back(item.Text);
     }
     // ten angle numbers, then eleven dB numbers
     ASSERT_EQ(numbers.size(), 21U) << c.gmin;
@@ -234,9 +234,9 @@ TEST(PatternPlotsTest, RectangularAxesFollowGmin) {
     // Everything below Gmin lies on the bottom line, row 50.
     const auto curve = plot.kit.picture().Curves().at(0);
     for (std::size_t k = 0; k < 180; ++k) {
-      EXPECT_GE(curve->points[k].y, 50 - 1e-9);
+      EXPECT_GE(curve->Points[k].Y, 50 - 1e-9);
       if (t[k] >= -c.gmin) {
-        EXPECT_NEAR(curve->points[k].y, 50, 1e-9) << k;
+        EXPECT_NEAR(curve->Points[k].Y, 50, 1e-9) << k;
       }
     }
   }
@@ -254,26 +254,26 @@ TEST(PatternPlotsTest, PolarPlotDrawsThreeRingsThenEThenH) {
   ASSERT_EQ(curves.size(), 5U);
   const std::size_t sizes[] = {360, 360, 360, 180, 180};
   for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(curves[i]->points.size(), sizes[i]) << i;
-    EXPECT_TRUE(curves[i]->connected);
-    EXPECT_EQ(curves[i]->sizeCode, 10);
+    EXPECT_EQ(curves[i]->Points.size(), sizes[i]) << i;
+    EXPECT_TRUE(curves[i]->Connected);
+    EXPECT_EQ(curves[i]->SizeCode, 10);
   }
   // Rings by their radius in pixels (the window is 8.7 px per unit across
   // and 5.8 up): each ring's last point is straight up from the centre.
   const double tops[] = {348, 174 + 20 * 5.8, 174 + 10 * 5.8};
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(curves[i]->points[359].x, 360, 1e-3);
-    EXPECT_NEAR(curves[i]->points[359].y, tops[i], 1e-3);
+    EXPECT_NEAR(curves[i]->Points[359].X, 360, 1e-3);
+    EXPECT_NEAR(curves[i]->Points[359].Y, tops[i], 1e-3);
   }
   // E then H: both start forward at the top; E runs right, H left.
-  EXPECT_NEAR(curves[3]->points[0].x, 360, 1e-9);
-  EXPECT_NEAR(curves[3]->points[0].y, 348, 1e-9);
-  EXPECT_NEAR(curves[4]->points[0].y, 348, 1e-9);
-  EXPECT_GT(curves[3]->points[45].x, 360);
-  EXPECT_LT(curves[4]->points[45].x, 360);
+  EXPECT_NEAR(curves[3]->Points[0].X, 360, 1e-9);
+  EXPECT_NEAR(curves[3]->Points[0].Y, 348, 1e-9);
+  EXPECT_NEAR(curves[4]->Points[0].Y, 348, 1e-9);
+  EXPECT_GT(curves[3]->Points[45].X, 360);
+  EXPECT_LT(curves[4]->Points[45].X, 360);
   // The E-plane is 40 dB deep at the side: drawn at the centre.
-  EXPECT_NEAR(curves[3]->points[90].x, 360, 1e-6);
-  EXPECT_NEAR(curves[3]->points[90].y, 174, 1e-6);
+  EXPECT_NEAR(curves[3]->Points[90].X, 360, 1e-6);
+  EXPECT_NEAR(curves[3]->Points[90].Y, 174, 1e-6);
 
   // No numbers on the polar axes; the texts with their cells and pixels.
   ExpectTexts(PlotTexts(p), {
@@ -291,7 +291,7 @@ TEST(PatternPlotsTest, PolarPlotDrawsThreeRingsThenEThenH) {
                                 {"In Free Space", 18, 0, TextDirection::Rightward, 1},
                                 {"By Tovu", 567, 0, TextDirection::Rightward, 1},
                             });
-  EXPECT_EQ(p.texts.size(), 13U);
+  EXPECT_EQ(p.Texts.size(), 13U);
 }
 
 TEST(PatternPlotsTest, PolarDbLabelsSitBesideTheAxisAtTheirRadii) {
@@ -302,14 +302,14 @@ TEST(PatternPlotsTest, PolarDbLabelsSitBesideTheAxisAtTheirRadii) {
   // cell spans the height of its radius, just right of the vertical axis.
   const double radii[] = {25, 20, 15, 10, 5};
   std::size_t n = 0;
-  for (const TextItem& item : plot.kit.picture().texts) {
-    if (item.text.front() != '-') continue;
+  for (const TextItem& item : plot.kit.picture().Texts) {
+    if (item.Text.front() != '-') continue;
     PixelPoint axis;
     ASSERT_TRUE(plot.kit.Map(0, static_cast<float>(radii[n]), axis));
-    EXPECT_LE(item.at.y, axis.y + 1e-9) << item.text;
-    EXPECT_GE(item.at.y + kCellHeight, axis.y) << item.text;
-    EXPECT_GT(item.at.x, axis.x);
-    EXPECT_LT(item.at.x, axis.x + kCellWidth);
+    EXPECT_LE(item.At.Y, axis.Y + 1e-9) << item.Text;
+    EXPECT_GE(item.At.Y + kCellHeight, axis.Y) << item.Text;
+    EXPECT_GT(item.At.X, axis.X);
+    EXPECT_LT(item.At.X, axis.X + kCellWidth);
     ++n;
   }
   EXPECT_EQ(n, 5U);

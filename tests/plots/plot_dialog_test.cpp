@@ -47,7 +47,7 @@ class PlotDialogTest : public ::testing::Test {
     std::istringstream in(input);
     std::ostringstream out;
     ConsoleOptions options;
-    options.outputIsTerminal = terminal;
+    options.OutputIsTerminal = terminal;
     Console console(in, out, options);
     PlotPatterns(console, PlotInputs{h_, e_, "3el20m.yag", 7.86F, 14.174F, 23.4F}, state);
     console.Finish();

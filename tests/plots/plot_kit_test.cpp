@@ -22,16 +22,16 @@ struct Kit {
 
 std::vector<const Stroke*> StrokesOf(const Picture& p, StrokeKind kind) {
   std::vector<const Stroke*> out;
-  for (const Stroke& s : p.strokes) {
-    if (s.kind == kind) out.push_back(&s);
+  for (const Stroke& s : p.Strokes) {
+    if (s.Kind == kind) out.push_back(&s);
   }
   return out;
 }
 
 std::vector<const TextItem*> Numbers(const Picture& p) {
   std::vector<const TextItem*> out;
-  for (const TextItem& t : p.texts) {
-    if (t.axisNumber) out.push_back(&t);
+  for (const TextItem& t : p.Texts) {
+    if (t.AxisNumber) out.push_back(&t);
   }
   return out;
 }
@@ -70,8 +70,8 @@ TEST(PlotKitTest, WindowMapsCornersAndMiddleLinearly) {
                 iopt, 1, 1);
     PixelPoint p;
     ASSERT_TRUE(k.kit.Map(c.x, c.y, p)) << c.what;
-    EXPECT_NEAR(p.x, c.px, kPixelTol) << c.what;
-    EXPECT_NEAR(p.y, c.py, kPixelTol) << c.what;
+    EXPECT_NEAR(p.X, c.px, kPixelTol) << c.what;
+    EXPECT_NEAR(p.Y, c.py, kPixelTol) << c.what;
     EXPECT_EQ(iopt, 0) << c.what;
     EXPECT_TRUE(k.messages.empty()) << c.what;
   }
@@ -105,8 +105,8 @@ TEST(PlotKitTest, EqualBoundsAreReportedAndLeaveNoWindow) {
     k.kit.YAxis(0, 1, 1, 1, -1, 0);
     k.kit.PlotCurve(1, 2, xs, xs);
     k.kit.DrawTextAt(2, "ok", 1, 10, 10, 0);
-    EXPECT_TRUE(k.kit.picture().strokes.empty());
-    EXPECT_EQ(k.kit.picture().texts.size(), 1U);
+    EXPECT_TRUE(k.kit.picture().Strokes.empty());
+    EXPECT_EQ(k.kit.picture().Texts.size(), 1U);
   }
 }
 
@@ -119,7 +119,7 @@ TEST(PlotKitTest, AGoodWindowAfterARefusedOneIsUsed) {
   k.kit.QPLOT(0, 10, 0, 10, 0, 1, 0, 1, 0, 0, iopt, 1, 1);
   PixelPoint p;
   ASSERT_TRUE(k.kit.Map(0.5F, 0.5F, p));
-  EXPECT_NEAR(p.x, 5, kPixelTol);
+  EXPECT_NEAR(p.X, 5, kPixelTol);
   EXPECT_EQ(iopt, 0);
 }
 
@@ -130,8 +130,8 @@ TEST(PlotKitTest, StartPictureClearsPictureAndWindow) {
   k.kit.XAxis(0, 1, 1, 0, 0, 0);
   k.kit.DrawTextCell(1, "a", 1, 0, 0);
   k.kit.StartPicture();
-  EXPECT_TRUE(k.kit.picture().strokes.empty());
-  EXPECT_TRUE(k.kit.picture().texts.empty());
+  EXPECT_TRUE(k.kit.picture().Strokes.empty());
+  EXPECT_TRUE(k.kit.picture().Texts.empty());
   PixelPoint p;
   EXPECT_FALSE(k.kit.Map(0, 0, p));
 }
@@ -166,11 +166,11 @@ TEST(PlotKitTest, YAxisTicksAndNumbersForTheRectangularScale) {
 
     const auto axis = StrokesOf(p, StrokeKind::AxisLine);
     ASSERT_EQ(axis.size(), 1U);
-    ASSERT_EQ(axis[0]->points.size(), 2U);
-    EXPECT_NEAR(axis[0]->points[0].x, 100, kPixelTol);
-    EXPECT_NEAR(axis[0]->points[0].y, 348, kPixelTol);
-    EXPECT_NEAR(axis[0]->points[1].x, 100, kPixelTol);
-    EXPECT_NEAR(axis[0]->points[1].y, 50, kPixelTol);
+    ASSERT_EQ(axis[0]->Points.size(), 2U);
+    EXPECT_NEAR(axis[0]->Points[0].X, 100, kPixelTol);
+    EXPECT_NEAR(axis[0]->Points[0].Y, 348, kPixelTol);
+    EXPECT_NEAR(axis[0]->Points[1].X, 100, kPixelTol);
+    EXPECT_NEAR(axis[0]->Points[1].Y, 50, kPixelTol);
 
     // Eleven major ticks evenly from the top row 348 down to row 50, each
     // a short horizontal line across x = 100.
@@ -178,16 +178,16 @@ TEST(PlotKitTest, YAxisTicksAndNumbersForTheRectangularScale) {
     ASSERT_EQ(major.size(), 11U) << c.gmin;
     for (std::size_t i = 0; i < major.size(); ++i) {
       const double row = 348.0 - 29.8 * static_cast<double>(i);
-      EXPECT_NEAR(major[i]->points[0].y, row, 1e-4) << c.gmin << " tick " << i;
-      EXPECT_NEAR(major[i]->points[1].y, row, 1e-4);
-      EXPECT_NEAR(major[i]->points[0].x, 100 - PlotKit::kMajorTickHalf, kPixelTol);
-      EXPECT_NEAR(major[i]->points[1].x, 100 + PlotKit::kMajorTickHalf, kPixelTol);
+      EXPECT_NEAR(major[i]->Points[0].Y, row, 1e-4) << c.gmin << " tick " << i;
+      EXPECT_NEAR(major[i]->Points[1].Y, row, 1e-4);
+      EXPECT_NEAR(major[i]->Points[0].X, 100 - PlotKit::kMajorTickHalf, kPixelTol);
+      EXPECT_NEAR(major[i]->Points[1].X, 100 + PlotKit::kMajorTickHalf, kPixelTol);
     }
     // One minor tick halfway inside each of the ten intervals.
     const auto minor = StrokesOf(p, StrokeKind::MinorTick);
     ASSERT_EQ(minor.size(), 10U);
     for (std::size_t i = 0; i < minor.size(); ++i) {
-      EXPECT_NEAR(minor[i]->points[0].y, 348.0 - 29.8 * (static_cast<double>(i) + 0.5), 1e-4);
+      EXPECT_NEAR(minor[i]->Points[0].Y, 348.0 - 29.8 * (static_cast<double>(i) + 0.5), 1e-4);
     }
 
     // Numbers left of the axis, right-aligned, centred on their tick's
@@ -196,13 +196,13 @@ TEST(PlotKitTest, YAxisTicksAndNumbersForTheRectangularScale) {
     ASSERT_EQ(numbers.size(), c.labels.size());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
       const TextItem& t = *numbers[i];
-      EXPECT_EQ(t.text, c.labels[i]) << c.gmin;
-      const double right = t.at.x + kCellWidth * static_cast<double>(t.text.size());
-      EXPECT_LT(right, 100 - PlotKit::kMajorTickHalf) << t.text;
-      EXPECT_GT(right, 100 - PlotKit::kMajorTickHalf - kCellWidth) << t.text;
+      EXPECT_EQ(t.Text, c.labels[i]) << c.gmin;
+      const double right = t.At.X + kCellWidth * static_cast<double>(t.Text.size());
+      EXPECT_LT(right, 100 - PlotKit::kMajorTickHalf) << t.Text;
+      EXPECT_GT(right, 100 - PlotKit::kMajorTickHalf - kCellWidth) << t.Text;
       const double row = 348.0 - 29.8 * static_cast<double>(i);
       const double expectY = i == 0 ? kScreenHeight - kCellHeight : row - kCellHeight / 2.0;
-      EXPECT_NEAR(t.at.y, expectY, 1e-4) << t.text;
+      EXPECT_NEAR(t.At.Y, expectY, 1e-4) << t.Text;
     }
   }
 }
@@ -221,18 +221,18 @@ TEST(PlotKitTest, XAxisTicksAndNumbersOfTheAngleScale) {
   ASSERT_EQ(numbers.size(), 10U);
   for (std::size_t i = 0; i < 10; ++i) {
     const double col = 100.0 + 600.0 / 9.0 * static_cast<double>(i);
-    EXPECT_NEAR(major[i]->points[0].x, col, 1e-9);
-    EXPECT_NEAR(major[i]->points[0].y, 50 - PlotKit::kMajorTickHalf, kPixelTol);
-    EXPECT_NEAR(major[i]->points[1].y, 50 + PlotKit::kMajorTickHalf, kPixelTol);
+    EXPECT_NEAR(major[i]->Points[0].X, col, 1e-9);
+    EXPECT_NEAR(major[i]->Points[0].Y, 50 - PlotKit::kMajorTickHalf, kPixelTol);
+    EXPECT_NEAR(major[i]->Points[1].Y, 50 + PlotKit::kMajorTickHalf, kPixelTol);
     const std::string label = std::to_string(20 * i);
-    EXPECT_EQ(numbers[i]->text, label);
+    EXPECT_EQ(numbers[i]->Text, label);
     // Centred below the tick, wholly below the axis and its ticks.
-    const double centre = numbers[i]->at.x + kCellWidth * static_cast<double>(label.size()) / 2;
+    const double centre = numbers[i]->At.X + kCellWidth * static_cast<double>(label.size()) / 2;
     EXPECT_NEAR(centre, col, 1e-9);
-    EXPECT_LE(numbers[i]->at.y + kCellHeight, 50 - PlotKit::kMajorTickHalf);
+    EXPECT_LE(numbers[i]->At.Y + kCellHeight, 50 - PlotKit::kMajorTickHalf);
   }
   for (std::size_t i = 0; i < 9; ++i) {
-    EXPECT_NEAR(minor[i]->points[0].x, 100.0 + 600.0 / 9.0 * (static_cast<double>(i) + 0.5), 1e-9);
+    EXPECT_NEAR(minor[i]->Points[0].X, 100.0 + 600.0 / 9.0 * (static_cast<double>(i) + 0.5), 1e-9);
   }
 }
 
@@ -276,15 +276,15 @@ TEST(PlotKitTest, AxesPassThroughTheCrossingPoint) {
   const auto axes = StrokesOf(k.kit.picture(), StrokeKind::AxisLine);
   ASSERT_EQ(axes.size(), 2U);
   // horizontal at y = -15 (row 87) from column 99 to 621
-  EXPECT_NEAR(axes[0]->points[0].y, 87, kPixelTol);
-  EXPECT_NEAR(axes[0]->points[1].y, 87, kPixelTol);
-  EXPECT_NEAR(axes[0]->points[0].x, 99, kPixelTol);
-  EXPECT_NEAR(axes[0]->points[1].x, 621, kPixelTol);
+  EXPECT_NEAR(axes[0]->Points[0].Y, 87, kPixelTol);
+  EXPECT_NEAR(axes[0]->Points[1].Y, 87, kPixelTol);
+  EXPECT_NEAR(axes[0]->Points[0].X, 99, kPixelTol);
+  EXPECT_NEAR(axes[0]->Points[1].X, 621, kPixelTol);
   // vertical at x = 10 (column 447) from row 0 to 348
-  EXPECT_NEAR(axes[1]->points[0].x, 447, kPixelTol);
-  EXPECT_NEAR(axes[1]->points[1].x, 447, kPixelTol);
-  EXPECT_NEAR(axes[1]->points[0].y, 0, kPixelTol);
-  EXPECT_NEAR(axes[1]->points[1].y, 348, kPixelTol);
+  EXPECT_NEAR(axes[1]->Points[0].X, 447, kPixelTol);
+  EXPECT_NEAR(axes[1]->Points[1].X, 447, kPixelTol);
+  EXPECT_NEAR(axes[1]->Points[0].Y, 0, kPixelTol);
+  EXPECT_NEAR(axes[1]->Points[1].Y, 348, kPixelTol);
 }
 
 // ---- curves and style -----------------------------------------------------
@@ -301,17 +301,17 @@ TEST(PlotKitTest, CurveIsAPolylineThroughTheFirstNPointsInOrder) {
   const auto curves = k.kit.picture().Curves();
   ASSERT_EQ(curves.size(), 2U);
   const std::vector<std::pair<double, double>> want = {{0, 200}, {50, 0}, {100, 100}};
-  ASSERT_EQ(curves[0]->points.size(), 3U);
+  ASSERT_EQ(curves[0]->Points.size(), 3U);
   for (std::size_t i = 0; i < want.size(); ++i) {
-    EXPECT_NEAR(curves[0]->points[i].x, want[i].first, kPixelTol);
-    EXPECT_NEAR(curves[0]->points[i].y, want[i].second, kPixelTol);
+    EXPECT_NEAR(curves[0]->Points[i].X, want[i].first, kPixelTol);
+    EXPECT_NEAR(curves[0]->Points[i].Y, want[i].second, kPixelTol);
   }
-  EXPECT_TRUE(curves[0]->connected);
-  EXPECT_EQ(curves[0]->sizeCode, 3);
-  EXPECT_EQ(curves[0]->lineType, 0);
-  EXPECT_EQ(curves[0]->marker, -2);
-  EXPECT_FALSE(curves[1]->connected);
-  EXPECT_EQ(curves[1]->points.size(), 4U);
+  EXPECT_TRUE(curves[0]->Connected);
+  EXPECT_EQ(curves[0]->SizeCode, 3);
+  EXPECT_EQ(curves[0]->LineType, 0);
+  EXPECT_EQ(curves[0]->Marker, -2);
+  EXPECT_FALSE(curves[1]->Connected);
+  EXPECT_EQ(curves[1]->Points.size(), 4U);
 }
 
 // ---- texts ----------------------------------------------------------------
@@ -352,35 +352,35 @@ TEST(PlotKitTest, TextsDrawExactlyTheirCountAtTheirPosition) {
     } else {
       k.kit.DrawTextAt(c.count, c.text, 3, c.a, c.b, c.direction);
     }
-    ASSERT_EQ(k.kit.picture().texts.size(), 1U) << c.what;
-    const TextItem& t = k.kit.picture().texts[0];
-    EXPECT_EQ(t.text, c.drawn) << c.what;
-    EXPECT_EQ(t.at.x, c.x) << c.what;
-    EXPECT_EQ(t.at.y, c.y) << c.what;
-    EXPECT_EQ(t.direction, c.dir) << c.what;
-    EXPECT_FALSE(t.axisNumber);
+    ASSERT_EQ(k.kit.picture().Texts.size(), 1U) << c.what;
+    const TextItem& t = k.kit.picture().Texts[0];
+    EXPECT_EQ(t.Text, c.drawn) << c.what;
+    EXPECT_EQ(t.At.X, c.x) << c.what;
+    EXPECT_EQ(t.At.Y, c.y) << c.what;
+    EXPECT_EQ(t.Direction, c.dir) << c.what;
+    EXPECT_FALSE(t.AxisNumber);
   }
 }
 
 TEST(PlotKitTest, DownwardTextStepsOneCellPerCharacter) {
   Kit k;
   k.kit.DrawTextAt(7, "Gain dB", 3, 30, 250, -1);
-  const TextItem& t = k.kit.picture().texts.at(0);
-  for (std::size_t i = 0; i < t.text.size(); ++i) {
-    EXPECT_EQ(t.CellOf(i).x, 30);
-    EXPECT_EQ(t.CellOf(i).y, 250 - 14 * static_cast<double>(i));
+  const TextItem& t = k.kit.picture().Texts.at(0);
+  for (std::size_t i = 0; i < t.Text.size(); ++i) {
+    EXPECT_EQ(t.CellOf(i).X, 30);
+    EXPECT_EQ(t.CellOf(i).Y, 250 - 14 * static_cast<double>(i));
   }
   Kit r;
   r.kit.DrawTextAt(3, "abc", 3, 30, 250, 0);
-  EXPECT_EQ(r.kit.picture().texts.at(0).CellOf(2).x, 48);
-  EXPECT_EQ(r.kit.picture().texts.at(0).CellOf(2).y, 250);
+  EXPECT_EQ(r.kit.picture().Texts.at(0).CellOf(2).X, 48);
+  EXPECT_EQ(r.kit.picture().Texts.at(0).CellOf(2).Y, 250);
 }
 
 TEST(PlotKitTest, ZeroOrNegativeCountDrawsNothing) {
   Kit k;
   k.kit.DrawTextAt(0, "abc", 3, 0, 0, 0);
   k.kit.DrawTextCell(-1, "abc", 3, 0, 0);
-  EXPECT_TRUE(k.kit.picture().texts.empty());
+  EXPECT_TRUE(k.kit.picture().Texts.empty());
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ TEST(NoAllocation, AnalysesAndResultsAllocateNothing) {
 TEST(NoAllocation, RefusalsAllocateNothing) {
   const YagiDesign sound = testing_designs::ThreeElement20m();
   YagiDesign noTubes = sound;
-  noTubes.maxSeg(2) = 0;
+  noTubes.MaxSeg(2) = 0;
   YagiDesign noSpacing = sound;
-  noSpacing.elSpace(1) = 0.0F;
+  noSpacing.ElSpace(1) = 0.0F;
   YagiDesign halfWave = sound;
   const float wave = 11802.85F / 14.2F;
   testing_designs::SetElement(halfWave, 3, {{0.9F, 0.25F * wave}});

@@ -47,11 +47,11 @@ Analysed AnalyseGeometry(const std::vector<float>& h, float radius, float spacin
   a.numel = static_cast<int>(h.size());
   a.driven = driven;
   for (int i = 1; i <= a.numel; ++i) {
-    w.halfLen(i) = h[static_cast<std::size_t>(i - 1)];
-    w.dist(i, i) = radius;
-    w.vexc(i) = Complex(i == driven ? 1.0F : 0.0F, 0.0F);
+    w.HalfLen(i) = h[static_cast<std::size_t>(i - 1)];
+    w.Dist(i, i) = radius;
+    w.Vexc(i) = Complex(i == driven ? 1.0F : 0.0F, 0.0F);
     for (int j = i + 1; j <= a.numel; ++j) {
-      w.dist(i, j) = w.dist(j, i) = spacing * static_cast<float>(j - i);
+      w.Dist(i, j) = w.Dist(j, i) = spacing * static_cast<float>(j - i);
     }
   }
   EXPECT_FALSE(SolveCurrents(a.numel, 30, 100, w).has_value());
@@ -112,8 +112,8 @@ double DirectField(const AnalysisWork& w, int n, double posCos, double axisCos) 
   const double s = std::sqrt(1.0 - axisCos * axisCos);
   std::complex<double> total = 0.0;
   for (int i = 1; i <= n; ++i) {
-    const double h = w.halfLen(i);
-    const std::complex<double> a = w.cur(i), b = w.cur(n + i);
+    const double h = w.HalfLen(i);
+    const std::complex<double> a = w.Cur(i), b = w.Cur(n + i);
     const int steps = 4000;
     const double dz = 2.0 * h / steps;
     std::complex<double> integral = 0.0;
@@ -125,7 +125,7 @@ double DirectField(const AnalysisWork& w, int n, double posCos, double axisCos) 
       integral += weight * current * std::polar(1.0, k * z * axisCos);
     }
     integral *= dz / 3.0;
-    const double x = i == 1 ? 0.0 : w.dist(1, i);
+    const double x = i == 1 ? 0.0 : w.Dist(1, i);
     total += integral * std::polar(1.0, k * x * posCos);
   }
   return 60.0 * (k / 2.0) * s * std::abs(total);
@@ -137,7 +137,7 @@ TEST(RadiationResults, FieldsMatchDirectIntegrationOfTheCurrents) {
   for (const Analysed& a : AssortedDesigns()) {
     SCOPED_TRACE(a.numel);
     const RadiationTables& r = a.tables;
-    const double boom = a.numel > 1 ? a.work->dist(1, a.numel) : 0.0;
+    const double boom = a.numel > 1 ? a.work->Dist(1, a.numel) : 0.0;
     const double tol = (2e-4 + 2.0 * kPi * boom * 1.2e-7) * r.HField[0];
     for (int j = 1; j <= kPatternDirections; j += 7) {
       const double phi = (j - 1) * kPi / 180.0;
@@ -257,11 +257,11 @@ TEST(RadiationResults, RefusesWhatWouldNotBeANumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto w = std::make_unique<AnalysisWork>();
-    w->halfLen(1) = 0.24F;
-    w->dist(1, 1) = 0.001F;
-    w->vexc(1) = Complex(1, 0);
-    w->cur(1) = c.a;
-    w->cur(2) = c.b;
+    w->HalfLen(1) = 0.24F;
+    w->Dist(1, 1) = 0.001F;
+    w->Vexc(1) = Complex(1, 0);
+    w->Cur(1) = c.a;
+    w->Cur(2) = c.b;
     RadiationTables r;
     r.ForwardGain = 123.0F;
     r.HPlaneDb.fill(-5.0F);
@@ -270,15 +270,15 @@ TEST(RadiationResults, RefusesWhatWouldNotBeANumber) {
       EXPECT_FALSE(refusal.has_value()) << *refusal;
       continue;
     }
-    EXPECT_EQ(refusal, Refusal{.kind = *c.refusal});
+    EXPECT_EQ(refusal, Refusal{.Kind = *c.refusal});
     // A refusal leaves the last results as they were.
     EXPECT_EQ(r.ForwardGain, 123.0F);
     EXPECT_EQ(r.HPlaneDb[7], -5.0F);
   }
   auto w = std::make_unique<AnalysisWork>();
   RadiationTables r;
-  EXPECT_EQ(RadiationResults(*w, 0, 1, r), Refusal{.kind = noPattern});
-  EXPECT_EQ(RadiationResults(*w, 2, 3, r), Refusal{.kind = noPattern});
+  EXPECT_EQ(RadiationResults(*w, 0, 1, r), Refusal{.Kind = noPattern});
+  EXPECT_EQ(RadiationResults(*w, 2, 3, r), Refusal{.Kind = noPattern});
 }
 
 // A field of exactly 0: amplitudes A = F2, B = -F1 cancel in every broadside
@@ -290,11 +290,11 @@ TEST(RadiationResults, ExactlyCancellingFieldIsRaisedToTheTinyField) {
   const float kh = 6.2831855F * h;
   const float f1 = 1.0F - std::cos(kh);
   const float f2 = std::sin(kh) - kh * std::cos(kh);
-  w->halfLen(1) = h;
-  w->dist(1, 1) = 0.001F;
-  w->vexc(1) = Complex(1, 0);
-  w->cur(1) = Complex(f2, 0.0F);
-  w->cur(2) = Complex(-f1, 0.0F);
+  w->HalfLen(1) = h;
+  w->Dist(1, 1) = 0.001F;
+  w->Vexc(1) = Complex(1, 0);
+  w->Cur(1) = Complex(f2, 0.0F);
+  w->Cur(2) = Complex(-f1, 0.0F);
   ASSERT_EQ(f2 * f1 + -f1 * f2, 0.0F);
   RadiationTables r;
   ASSERT_FALSE(RadiationResults(*w, 1, 1, r).has_value());

@@ -80,9 +80,10 @@ bool IsPatternFile(const std::string& text) {
 bool EndedInEntry(const std::string& screen) {
   const std::size_t menu = screen.rfind("(6) Quit to DOS");
   std::size_t entry = std::string::npos;
-  for (const char* p : {"Enter Identification Label for Yagi:", "Number of Elements, XX", "Number for Driven Element",
-                        "Frequency in band, in", "How many tapered segments", "Diameter of segment(",
-                        "Length of segment(", "Spacing, Ele.(", "Enter new disk filename to save data:",
+  for (const char* p : {"Enter Identification Label for Yagi:", "Number of Elements, XX",
+                        "Number for Driven Element", "Frequency in band, in",
+                        "How many tapered segments", "Diameter of segment(", "Length of segment(",
+                        "Spacing, Ele.(", "Enter new disk filename to save data:",
                         "That filename has been used", "Enter new filename:"}) {
     const std::size_t at = screen.rfind(p);
     if (at != std::string::npos && (entry == std::string::npos || at > entry)) entry = at;
@@ -97,7 +98,8 @@ enum class Program { Analyzer, Optimizer };
 struct Reach {
   int sessions = 0, quit = 0, results = 0, entries = 0, badEntries = 0, gamma = 0, plots = 0,
       printer = 0, patternFiles = 0, tables = 0, saves = 0;
-  void Count(Program program, const std::string& screen, const Snapshot& before, const Snapshot& after) {
+  void Count(Program program, const std::string& screen, const Snapshot& before,
+             const Snapshot& after) {
     const auto has = [&](const char* text) { return screen.find(text) != std::string::npos; };
     ++sessions;
     quit += !screen.empty() && (screen.back() == '\f' || EndsWith(screen, "q\n")) ? 1 : 0;
@@ -144,8 +146,8 @@ std::string RunOne(Program program, std::uint64_t seed, const Snapshot& examples
   LayOut(work);
   const Snapshot before = Take(work);
 
-  const RunResult r = RunProgram(program == Program::Analyzer ? YAGI_SORVATIK : YAGI_ZANDRIL, work, typed,
-                                 kLimitSeconds);
+  const RunResult r = RunProgram(program == Program::Analyzer ? YAGI_SORVATIK : YAGI_ZANDRIL, work,
+                                 typed, kLimitSeconds);
   std::ostringstream why;
   if (r.hung) why << "no end within " << kLimitSeconds << " s (killed); ";
   if (!r.hung && !r.exited) why << "killed by signal " << r.signal << "; ";
@@ -162,9 +164,10 @@ std::string RunOne(Program program, std::uint64_t seed, const Snapshot& examples
 
   const Snapshot after = Take(work);
   reach.Count(program, r.out, before, after);
-  const bool partialAllowed = program == Program::Analyzer &&
-                              (r.out.find("Bad entry: sorry, start all over again!") != std::string::npos ||
-                               EndedInEntry(r.out));
+  const bool partialAllowed =
+      program == Program::Analyzer &&
+      (r.out.find("Bad entry: sorry, start all over again!") != std::string::npos ||
+       EndedInEntry(r.out));
   for (const auto& [name, text] : after) {
     const auto old = before.find(name);
     if (old != before.end() && old->second == text) continue;
@@ -176,7 +179,7 @@ std::string RunOne(Program program, std::uint64_t seed, const Snapshot& examples
       error = ReadDesign(in, d);
       if (!error) continue;
       if (IsPatternFile(text)) continue;
-      if (partialAllowed && EndsWith(error->expected, "but the file ends")) continue;
+      if (partialAllowed && EndsWith(error->Expected, "but the file ends")) continue;
     } else {
       OptimizerDesign d;
       error = ReadDesign(in, d, false);
@@ -195,7 +198,8 @@ std::string RunOne(Program program, std::uint64_t seed, const Snapshot& examples
     fs::remove_all(base);
   } else {
     // Keep the evidence: the scratch folder, the typed input, the screen.
-    std::ofstream(fs::current_path() / ("session-" + std::to_string(seed) + ".in"), std::ios::binary)
+    std::ofstream(fs::current_path() / ("session-" + std::to_string(seed) + ".in"),
+                  std::ios::binary)
         << typed;
   }
   return failure.empty() ? "" : failure + " (scratch folder " + base.string() + ")";
@@ -222,7 +226,8 @@ class RandomSessions : public ::testing::TestWithParam<int> {
       const std::uint64_t seed = seedBase + EnvNumber("YAGI_SESSION_OFFSET") +
                                  static_cast<std::uint64_t>(GetParam() * perBatch + i) + 1;
       const std::string failure = RunOne(program, seed, examples, reach);
-      EXPECT_EQ(failure, "") << "seed " << seed << " (typed input kept as session-" << seed << ".in)";
+      EXPECT_EQ(failure, "") << "seed " << seed << " (typed input kept as session-" << seed
+                             << ".in)";
     }
     std::printf("%s\n", reach.Text(program).c_str());
   }
