@@ -1,9 +1,9 @@
 // The optimizer's whole dialog driven from arbitrary typed input (see
 // dialog_target.h for what is checked).
+#include <string>
+
 #include "dialog_target.h"
 #include "optimizer/optimizer_dialog.h"
-
-#include <string>
 
 // A run the user quit ends at a question offering Q, answered with a line
 // that starts with Q or q.

@@ -21,14 +21,14 @@ inline constexpr std::size_t kMenuFileNameShown = 20;
 
 struct AnalyzerState {
   YagiDesign Design;
-  std::string FileName;     // at most 32 characters
+  std::string FileName;      // at most 32 characters
   float PresentFreq = 0.0F;  // MHz; 0: no design present
   GammaMatch Gamma;
-  int LineCount = 1;         // printer paging of the sweep report
-  char OutputChoice = ' ';   // 'P'/'p': printer, else screen
-  char StorePattern = ' ';   // 'Y'/'y': write the pattern file
-  int MutualSteps = 30;      // Simpson intervals, two different elements
-  int SelfSteps = 100;       // Simpson intervals, an element with itself
+  int LineCount = 1;        // printer paging of the sweep report
+  char OutputChoice = ' ';  // 'P'/'p': printer, else screen
+  char StorePattern = ' ';  // 'Y'/'y': write the pattern file
+  int MutualSteps = 30;     // Simpson intervals, two different elements
+  int SelfSteps = 100;      // Simpson intervals, an element with itself
   std::int32_t MenuChoice = 0;
   std::int32_t SubmenuChoice = 0;
   PlotDialogState Plot;

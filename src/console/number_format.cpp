@@ -17,8 +17,8 @@ namespace {
 // fixed output are its exact expansion and the tie test below is exact.
 void RoundedDigits(double magnitude, int decimals, std::string& intPart, std::string& fracPart) {
   std::array<char, 512> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                                 std::chars_format::fixed, 160);
+  const auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed, 160);
   const std::string_view text(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
   const std::size_t point = text.find('.');
   std::string digits(text.substr(0, point));
@@ -85,7 +85,8 @@ std::string FormatReal(double value, int width, int decimals) {
 std::string FormatInt(std::int64_t value, int width) {
   const std::string text = std::to_string(value);
   if (width <= 0) return {};
-  if (static_cast<int>(text.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+  if (static_cast<int>(text.size()) > width)
+    return std::string(static_cast<std::size_t>(width), '*');
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 

@@ -12,7 +12,7 @@ namespace yagi {
 // feedX are the feed impedance the results display left (ohms). Returns once
 // a pass has completed and the user wants no other; `gamma` then holds the
 // whole new design.
-void DesignGammaMatch(Console& console, float freqMhz, float elementDia, float& feedR,
-                      float& feedX, GammaMatch& gamma);
+void DesignGammaMatch(Console& console, float freqMhz, float elementDia, float& feedR, float& feedX,
+                      GammaMatch& gamma);
 
 }  // namespace yagi

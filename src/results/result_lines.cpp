@@ -14,9 +14,9 @@ void FileLine(std::ostream& out, std::string_view text) {
 }  // namespace
 
 std::string ResultLine1(float freqMhz, float forwardGain, float frontBack) {
-  return "     Freq. = " + FormatReal(freqMhz, 7, 3) + " MHz   For.Gain = " +
-         FormatReal(forwardGain, 5, 2) + " dBi   F/B Ratio = " + FormatReal(frontBack, 5, 2) +
-         " dB";
+  return "     Freq. = " + FormatReal(freqMhz, 7, 3) +
+         " MHz   For.Gain = " + FormatReal(forwardGain, 5, 2) +
+         " dBi   F/B Ratio = " + FormatReal(frontBack, 5, 2) + " dB";
 }
 
 std::string ResultLine2(float feedR, float feedX) {

@@ -39,7 +39,8 @@ TEST(SinCosArray, MatchesDoublePrecisionLibrary) {
     const int count = 20011;  // not a multiple of four: the tail is used too
     std::vector<float> x(count);
     for (int k = 0; k < count; ++k) {
-      x[static_cast<std::size_t>(k)] = range[0] + (range[1] - range[0]) * static_cast<float>(k) / count;
+      x[static_cast<std::size_t>(k)] =
+          range[0] + (range[1] - range[0]) * static_cast<float>(k) / count;
     }
     std::vector<float> s(count);
     std::vector<float> c(count);

@@ -1,13 +1,12 @@
 // The result lines and the pattern block: the figures users keep and compare.
 #include "results/result_lines.h"
 
-#include "console/number_format.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "console/number_format.h"
 #include "design/yagi_file.h"
 #include "model/analysis.h"
 #include "results/radiation.h"
@@ -78,7 +77,8 @@ TEST(PatternBlockTest, LabelResultLinesHeadsAndNinetyRows) {
 
   std::ostringstream withGamma;
   WritePatternBlock(withGamma, "LABEL", " line1", " line2", " line3", e, h);
-  EXPECT_NE(withGamma.str().find(" line2\r\n line3\r\n          Field Pattern\r\n"), std::string::npos);
+  EXPECT_NE(withGamma.str().find(" line2\r\n line3\r\n          Field Pattern\r\n"),
+            std::string::npos);
 }
 
 // The pattern block of a real analysis: its last row (179 degrees) carries in

@@ -18,12 +18,12 @@ std::string Numbered(std::string_view stem, int n, std::string_view ending) {
 // Names laid down in every scratch folder (see random_sessions_test.cpp).
 const std::vector<std::string> kSmallSamples = {"3el-20m.yag", "5el-10m.yag", "8el-2m.yag",
                                                 "two-element-test.yag"};
-const std::vector<std::string> kMalformed = {"binary.yag", "driven.yag", "empty.yag",  "negfreq.yag",
-                                             "notnum.yag", "short.yag",  "toolarge.yag", "bad.yag",
-                                             "big.yag",    "noseg.yag",  "one.yag",    "stub.yag",
-                                             "halfwave.yag"};
-const std::vector<std::string> kNotAFile = {"missing.yag", "folder.yag", "folder.yag/", ".", "",
-                                            "no such file with blanks.yag"};
+const std::vector<std::string> kMalformed = {
+    "binary.yag", "driven.yag",   "empty.yag",   "negfreq.yag", "notnum.yag",
+    "short.yag",  "toolarge.yag", "bad.yag",     "big.yag",     "noseg.yag",
+    "one.yag",    "stub.yag",     "halfwave.yag"};
+const std::vector<std::string> kNotAFile = {
+    "missing.yag", "folder.yag", "folder.yag/", ".", "", "no such file with blanks.yag"};
 
 }  // namespace
 
@@ -42,9 +42,11 @@ std::string SessionGenerator::Stray() {
     case 2:
       return Pick(std::vector<std::string>{"x", "abc", "K", "y", "N", "q", "?", "1.2.3", "--5"});
     case 3:
-      return std::string(static_cast<std::size_t>(Int(100, 9000)), Pick(std::vector<char>{'9', 'a', ' ', '1'}));
+      return std::string(static_cast<std::size_t>(Int(100, 9000)),
+                         Pick(std::vector<char>{'9', 'a', ' ', '1'}));
     case 4:
-      return Pick(std::vector<std::string>{"0", "-1", "7", "99", "2147483648", "1e39", "1e-45", "-0"});
+      return Pick(
+          std::vector<std::string>{"0", "-1", "7", "99", "2147483648", "1e39", "1e-45", "-0"});
     case 5:
       return "  " + std::to_string(Int(1, 6)) + "  \r";  // typed with CR LF and blanks
     case 6:
@@ -98,7 +100,8 @@ std::string SessionGenerator::Finish() {
   for (const auto& l : lines_) typed += l + "\n";
   lines_.clear();
   // Some inputs stop in the middle of a line.
-  if (!typed.empty() && Chance(0.1)) typed.resize(typed.size() - static_cast<std::size_t>(Int(1, 3)) % typed.size());
+  if (!typed.empty() && Chance(0.1))
+    typed.resize(typed.size() - static_cast<std::size_t>(Int(1, 3)) % typed.size());
   return typed;
 }
 
@@ -110,7 +113,8 @@ void SessionGenerator::Load() {
   std::string name = AnyDesignName();
   Say(name);
   // A name that is not a file is asked again.
-  for (int tries = 0; tries < 3 && (name == "missing.yag" || name.rfind("folder", 0) == 0 || name.empty());
+  for (int tries = 0;
+       tries < 3 && (name == "missing.yag" || name.rfind("folder", 0) == 0 || name.empty());
        ++tries) {
     name = Chance(0.8) ? ExistingDesign() : Pick(kNotAFile);
     Say(name);
@@ -151,20 +155,23 @@ void SessionGenerator::Keyboard() {
     Say(std::to_string(segs));
     for (int j = 1; j <= std::max(0, std::min(segs, 7)); ++j) {
       MaybeStray(0.04);
-      Say(Chance(0.05) ? Pick(std::vector<std::string>{"0", "-0.5", "150", "1e6"}) : Number(0.1, 1.5, 3));
+      Say(Chance(0.05) ? Pick(std::vector<std::string>{"0", "-0.5", "150", "1e6"})
+                       : Number(0.1, 1.5, 3));
       MaybeStray(0.04);
       Say(Chance(0.05) ? Pick(std::vector<std::string>{"0", "-3", "1500", "999.9999"})
                        : Fixed(wl * Real(0.2, 0.26) / std::max(1, segs), 3));
     }
     if (k < numel) {
       MaybeStray(0.04);
-      Say(Chance(0.05) ? Pick(std::vector<std::string>{"0", "-10", "2000"}) : Fixed(wl * Real(0.1, 0.3), 3));
+      Say(Chance(0.05) ? Pick(std::vector<std::string>{"0", "-10", "2000"})
+                       : Fixed(wl * Real(0.1, 0.3), 3));
     }
   }
 }
 
 void SessionGenerator::PlotAnswers() {
-  Say(Pick(std::vector<std::string>{"1", "2", "3", "0", "-1", "x", "\x1A"}));  // rectangular, polar, ...
+  Say(Pick(
+      std::vector<std::string>{"1", "2", "3", "0", "-1", "x", "\x1A"}));  // rectangular, polar, ...
   if (Chance(0.6)) Say(Pick(std::vector<std::string>{"1", "2", "3", "q", "x"}));  // plane
   Say(Pick(std::vector<std::string>{"-30", "-20.5", "0", "5", "x", "-1e30", "\x1A"}));
   Say("");  // Enter when the picture is complete
@@ -192,7 +199,8 @@ void SessionGenerator::Results() {
 
 void SessionGenerator::Frequency() {
   Say("3");
-  Say(Chance(0.8) ? Number(1, 500, 3) : Pick(std::vector<std::string>{"0", "-14", "x", "1e30", "\x1A"}));
+  Say(Chance(0.8) ? Number(1, 500, 3)
+                  : Pick(std::vector<std::string>{"0", "-14", "x", "1e30", "\x1A"}));
 }
 
 void SessionGenerator::Sweep() {
@@ -208,7 +216,8 @@ void SessionGenerator::Sweep() {
   Say(Pick(std::vector<std::string>{"s", "p", "P", "", "x"}));
   const double start = Pick(std::vector<double>{14.0, 28.0, 144.0, 430.0, 3.0});
   const int points = Chance(0.9) ? Int(1, 12) : Int(100, 400);
-  if (Chance(0.15)) Say(Pick(std::vector<std::string>{"0 0 0", "14 14.35 0", "14 13 0.1", "x", "1 2 1e-9"}));
+  if (Chance(0.15))
+    Say(Pick(std::vector<std::string>{"0 0 0", "14 14.35 0", "14 13 0.1", "x", "1 2 1e-9"}));
   Say(Fixed(start, 3) + " " + Fixed(start + 0.05 * (points - 1), 3) + " 0.05");
   Say("");
 }
@@ -217,8 +226,8 @@ void SessionGenerator::Gamma() {
   Say("5");
   Say(Number(1, 500, 3));
   for (int pass = Int(1, 2); pass > 0; --pass) {
-    Say(Number(0.2, 1.0, 3));   // rod diameter
-    Say(Number(1, 8, 2));       // spacing
+    Say(Number(0.2, 1.0, 3));                                                  // rod diameter
+    Say(Number(1, 8, 2));                                                      // spacing
     Say(Pick(std::vector<std::string>{"50", "75", "0", "-50", "x", "\x1A"}));  // cable
     Say(pass > 1 ? "y" : Pick(std::vector<std::string>{"n", "y", ""}));
   }
@@ -260,7 +269,7 @@ std::string SessionGenerator::Analyzer() {
 
 std::string SessionGenerator::Optimizer() {
   Say(Chance(0.8) ? Pick(std::vector<std::string>{"3el-20m.yag", "5el-10m.yag", "8el-2m.yag",
-                                                   "two-element-test.yag", "three.yag", "twoel.yag"})
+                                                  "two-element-test.yag", "three.yag", "twoel.yag"})
                   : AnyDesignName());
   if (Chance(0.3)) Say(Pick(std::vector<std::string>{"3el-20m.yag", "three.yag"}));
   const double low = Pick(std::vector<double>{14.0, 28.0, 144.0, 50.0, 1296.0});
@@ -272,17 +281,20 @@ std::string SessionGenerator::Optimizer() {
     MaybeStray();
     Say(Pick(std::vector<std::string>{"L", "l", "S", "s", "", "x"}));
     MaybeStray();
-    Say(Chance(0.85) ? std::to_string(Int(1, 4)) : Pick(std::vector<std::string>{"0", "-1", "99", "2.5", "x"}));
+    Say(Chance(0.85) ? std::to_string(Int(1, 4))
+                     : Pick(std::vector<std::string>{"0", "-1", "99", "2.5", "x"}));
     MaybeStray();
-    Say(Chance(0.85) ? std::to_string(Int(1, 9)) : Pick(std::vector<std::string>{"0", "10", "x", "\x1A"}));
+    Say(Chance(0.85) ? std::to_string(Int(1, 9))
+                     : Pick(std::vector<std::string>{"0", "10", "x", "\x1A"}));
     const int r = Int(0, 9);
     if (r < 6) {
       Say(Pick(std::vector<std::string>{"c", "C", ""}));
     } else if (r < 9) {
       Say("d");
-      Say(Chance(0.7) ? Numbered("s", Int(1, 3), ".yag")
-                      : Pick(std::vector<std::string>{"folder.yag", "3el-20m.yag", "",
-                                                      "a-very-long-name-beyond-25-chars.yag", "s1.yag  "}));
+      Say(Chance(0.7)
+              ? Numbered("s", Int(1, 3), ".yag")
+              : Pick(std::vector<std::string>{"folder.yag", "3el-20m.yag", "",
+                                              "a-very-long-name-beyond-25-chars.yag", "s1.yag  "}));
       Say(Pick(std::vector<std::string>{"c", "q", ""}));
     } else {
       Say("q");
