@@ -1,0 +1,54 @@
+// Pictures for the command line: a sweep chart (forward gain and F/B on top,
+// SWR below, sharing the frequency axis) and a pattern chart (a full-circle
+// polar plot of both planes, or a rectangular plot of one plane), written as
+// PNG or SVG by the file name's extension. Unlike the plot dialog's pictures
+// they are not drawn on the 720 x 348 screen: they are made to be read on
+// their own, with labelled axes and a legend. Nothing here touches the console.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace yagi {
+
+struct SweepChartPoint {
+  double FreqMhz = 0.0;
+  double GainDbi = 0.0;
+  double FrontBackDb = 0.0;
+  double Swr = 0.0;                    // bare feed against Z0
+  std::optional<double> SwrGamma;      // through the gamma match, when one is designed
+};
+
+struct SweepChart {
+  std::string Title;  // the design's label
+  double BandLowMhz = 0.0;
+  double BandHighMhz = 0.0;
+  double Z0Ohm = 50.0;
+  std::vector<SweepChartPoint> Points;  // in frequency order
+};
+
+enum class PatternView { Polar, RectE, RectH };
+
+// Levels relative to forward in dB (0 and below), index = whole degrees from
+// forward, 0..179 (the analyzer's direction tables). Free space: each plane
+// is symmetric about the boom, so the polar view mirrors them to 360 degrees.
+struct PatternChart {
+  std::string Title;
+  double FreqMhz = 0.0;
+  double GainDbi = 0.0;
+  double FrontBackDb = 0.0;
+  double FrontRearDb = 0.0;
+  std::optional<double> BeamwidthEDeg;  // empty where the plane never falls 3 dB
+  std::optional<double> BeamwidthHDeg;
+  std::array<double, 180> EPlaneDb{};
+  std::array<double, 180> HPlaneDb{};
+};
+
+// Each writes the picture to `path` (".png" or ".svg", case-insensitive) and
+// returns an empty string, or the reason it could not be written.
+std::string WriteSweepChart(const SweepChart& chart, const std::string& path);
+std::string WritePatternChart(const PatternChart& chart, PatternView view, const std::string& path);
+
+}  // namespace yagi
