@@ -17,8 +17,8 @@ struct SweepChartPoint {
   double FreqMhz = 0.0;
   double GainDbi = 0.0;
   double FrontBackDb = 0.0;
-  double Swr = 0.0;                    // bare feed against Z0
-  std::optional<double> SwrGamma;      // through the gamma match, when one is designed
+  double Swr = 0.0;                // bare feed against Z0
+  std::optional<double> SwrGamma;  // through the gamma match, when one is designed
 };
 
 struct SweepChart {
