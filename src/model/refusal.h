@@ -36,7 +36,7 @@ enum class RefusalKind {
   FeedResistanceNotPositive,  // the feed point takes no power
 
   // The optimizer's trial model.
-  TrialElementCount,       // not 2 .. `limit` elements (element 2 is the one fed)
+  TrialElementCount,       // not 2 .. `limit` elements (the fed one and one to vary)
   TrialSegmentCount,       // `element` has not 1 .. `limit` tube segments
   TrialSegmentNoLength,    // a segment of `element` has a length of 0 or below
   TrialSegmentNoDiameter,  // a segment of `element` has a diameter of 0 or below

@@ -65,7 +65,7 @@ std::optional<std::string> LoadDesignFile(std::string_view fileName, OptimizerDe
   // Read into a fresh design: a file that fails halfway leaves the old one,
   // and slots the new design does not use are zero.
   OptimizerDesign fresh;
-  if (auto error = ReadDesign(in, fresh, /*checkDriven=*/false)) {
+  if (auto error = ReadDesign(in, fresh, /*checkDriven=*/true)) {
     return Indented(1, DescribeReadError(name, *error) + ".");
   }
   design = fresh;
@@ -74,7 +74,6 @@ std::optional<std::string> LoadDesignFile(std::string_view fileName, OptimizerDe
 
 OptimizerDesign SavedForm(const OptimizerDesign& design, float freqLow, float freqHigh) {
   OptimizerDesign saved = design;
-  saved.Driven = kFedElement;
   saved.FreqLow = freqLow;
   saved.FreqHigh = freqHigh;
   return saved;
@@ -118,6 +117,12 @@ std::optional<std::string> SaveDesignFile(std::string_view fileName, const Optim
   mode_t mode = NewFileMode();
   if (::stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return NotSaved(name, "that name is not a plain file");
+    // The rename needs only the folder's permission, so the file's own is
+    // asked here. A file without any write bit is kept even from root, whom
+    // access() lets write anything: it was protected on purpose.
+    if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
+      return NotSaved(name, "that file is write-protected");
+    }
     mode = static_cast<mode_t>(st.st_mode & 07777);
   }
 

@@ -1,9 +1,10 @@
 // Loading and saving the optimizer's design. A load reads the yagi data file
 // into a fresh design (unused table slots stay zero) and takes it only when
 // the whole file was read. A save writes the optimizer's form of the design
-// (element 2 fed, the band edges typed in this run) to a temporary file in
-// the target's folder and renames it over the target, so that a failure
-// leaves any file of that name as it was.
+// (the fed element as loaded, the band edges typed in this run) to a
+// temporary file in the target's folder and renames it over the target, so
+// that a failure leaves any file of that name as it was. A file the user may
+// not write is not replaced, though the rename could replace it.
 #pragma once
 
 #include <optional>

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "design/yagi_records.h"
 #include "optimizer/design_files.h"
 #include "optimizer/optimizer_screens.h"
 #include "optimizer/trial_model.h"
@@ -42,11 +43,20 @@ void AskReal(Console& console, std::string_view prompt, float& value) {
   }
 }
 
-void AskBandEdge(Console& console, std::string_view prompt, float& value) {
+// A band edge the data file can hold, above 0 MHz. The question starts
+// from the file's band edge, which end of input keeps; an answer the file
+// cannot hold is refused before anything else is asked.
+float AskBandEdge(Console& console, std::string_view prompt, float fileValue) {
   for (;;) {
-    AskReal(console, prompt, value);
-    if (value > 0.0F) return;
-    console.Line(screen::kBandEdgeNotPositive);
+    float answer = fileValue;
+    AskReal(console, prompt, answer);
+    if (!(answer > 0.0F)) {
+      console.Line(screen::kBandEdgeNotPositive);
+    } else if (!FitsRecord(RecordKind::FreqLow, answer)) {
+      console.Line(screen::kBandEdgeTooHigh);
+    } else {
+      return answer;
+    }
   }
 }
 
@@ -63,9 +73,8 @@ void RefuseDesign(Console& console, std::string_view fileName, const Refusal& re
   console.Line(TrialRefusalRecord(reason));
 }
 
-// Asks for a file and the band until the model can take the design there.
-void LoadDesign(Console& console, OptimizerState& s) {
-  OptimizerDesign candidate;
+// Asks for a file until it holds a design the model can take.
+void AskDesignFile(Console& console, OptimizerState& s, OptimizerDesign& candidate) {
   for (;;) {
     console.Prompt(screen::kAskFileName);
     console.ReadName(s.FileName, kOptimizerFileNameLength);
@@ -77,26 +86,41 @@ void LoadDesign(Console& console, OptimizerState& s) {
       RefuseDesign(console, s.FileName, *refusal);
       continue;
     }
-    AskBandEdge(console, screen::kAskFreqLow, s.FreqLow);
-    AskBandEdge(console, screen::kAskFreqHigh, s.FreqHigh);
+    return;
+  }
+}
+
+// Loads the design, then asks for the band until the model can take the
+// design at all three table frequencies. A band the design cannot be used
+// in asks the band edges again; the file stays the one loaded.
+void LoadDesign(Console& console, OptimizerState& s) {
+  OptimizerDesign candidate;
+  AskDesignFile(console, s, candidate);
+  const float fileLow = candidate.FreqLow;
+  const float fileHigh = candidate.FreqHigh;
+  for (;;) {
+    s.FreqLow = AskBandEdge(console, screen::kAskFreqLow, fileLow);
+    s.FreqHigh = AskBandEdge(console, screen::kAskFreqHigh, fileHigh);
     // The typed band replaces the file's; the middle is the geometric mean.
     candidate.FreqLow = s.FreqLow;
     candidate.FreqHigh = s.FreqHigh;
     s.Freqs = {s.FreqLow, std::sqrt(s.FreqLow * s.FreqHigh), s.FreqHigh};
 
-    // The band edges first: thick tubing fails at the top edge, and a middle
-    // beyond single precision only follows from edges far out of range.
+    // The edges first: thick tubing fails at the top edge, and the middle
+    // lies between the two.
     std::optional<Refusal> refusal;
-    for (const float f : {s.Freqs[0], s.Freqs[2], s.Freqs[1]}) {
-      refusal = CheckTrialFrequency(candidate, f);
+    BandPoint where = BandPoint::Low;
+    for (const BandPoint point : {BandPoint::Low, BandPoint::High, BandPoint::Middle}) {
+      refusal = CheckTrialFrequency(candidate, s.Freqs[static_cast<std::size_t>(point)]);
+      where = point;
       if (refusal) break;
     }
-    if (refusal) {
-      RefuseDesign(console, s.FileName, *refusal);
-      continue;
+    if (!refusal) {
+      s.Design = candidate;
+      return;
     }
-    s.Design = candidate;
-    return;
+    console.Line(BandRefusalHeading(where, s.Freqs[static_cast<std::size_t>(where)]));
+    console.Line(TrialRefusalRecord(*refusal));
   }
 }
 
@@ -127,7 +151,7 @@ bool VaryOnce(Console& console, OptimizerState& s) {
     kind = KindOfAnswer(s.KindAnswer);
     AskReal(console, screen::kAskElement, s.ElementAnswer);
     const std::int64_t typed = IntegerPartOfAnswer(s.ElementAnswer);
-    const ElementRefusal refusal = CheckElementChoice(kind, typed, s.Design.Numel);
+    const ElementRefusal refusal = CheckElementChoice(kind, typed, s.Design.Numel, s.Design.Driven);
     if (refusal == ElementRefusal::None) {
       k = static_cast<int>(typed);
       break;
@@ -181,6 +205,8 @@ bool VaryOnce(Console& console, OptimizerState& s) {
   console.ReadName(s.SaveName, kOptimizerFileNameLength);
   if (auto failure = SaveDesignFile(s.SaveName, s.Design, s.FreqLow, s.FreqHigh)) {
     console.Line(*failure);
+  } else {
+    console.Line(SavedToRecord(s.SaveName));
   }
   console.Prompt(screen::kAskAfterSave);
   console.ReadChar(s.NextAnswer);

@@ -1,6 +1,7 @@
 #include "optimizer/optimizer_screens.h"
 
 #include "console/number_format.h"
+#include "design/file_channel.h"
 #include "design/yagi_design.h"
 #include "results/refusal_text.h"
 
@@ -10,8 +11,7 @@ std::string TrialRefusalRecord(const Refusal& r) {
   const std::string el = " Element " + std::to_string(r.Element);
   switch (r.Kind) {
     case RefusalKind::TrialElementCount:
-      return " The optimizer feeds element 2 and holds " + std::to_string(r.Limit) +
-             " elements: a design needs 2 to " + std::to_string(r.Limit) + ".";
+      return " A design for the optimizer has 2 to " + std::to_string(r.Limit) + " elements.";
     case RefusalKind::TrialSegmentCount:
       return el + " needs 1 to " + std::to_string(r.Limit) + " tube segments.";
     case RefusalKind::TrialSegmentNoLength:
@@ -48,6 +48,20 @@ std::string TrialRefusalRecord(const Refusal& r) {
       break;
   }
   return RefusalRecord(r);
+}
+
+std::string BandRefusalHeading(BandPoint where, float freqMhz) {
+  std::string_view point = "low band edge";
+  if (where == BandPoint::High) point = "high band edge";
+  if (where == BandPoint::Middle) point = "middle of the band";
+  std::string freq = FormatReal(freqMhz, 8, 3);
+  freq.erase(0, freq.find_first_not_of(' '));
+  return Indented(1, "The optimizer cannot use the design at the " + std::string(point) + ", " +
+                         freq + " MHz:");
+}
+
+std::string SavedToRecord(std::string_view typedName) {
+  return Indented(1, "Saved to " + FileNameToOpen(typedName));
 }
 
 std::string TableHeading(const VariationKind& kind, int k, std::string_view label) {

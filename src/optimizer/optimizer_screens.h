@@ -45,6 +45,8 @@ inline const std::string kAskSaveName =
 inline const std::string kAskAfterSave = Indented(1, "Continue or Quit ([C]/Q)? ");
 inline const std::string kNotANumber = Indented(1, "That is not a number; please type it again.");
 inline const std::string kBandEdgeNotPositive = Indented(1, "The band edge must be above 0 MHz.");
+inline const std::string kBandEdgeTooHigh =
+    Indented(1, "The band edge must be below 1000 MHz: the data file holds no more.");
 inline const std::string kIterationOutOfRange =
     Indented(1, "Please choose an iteration number from 1 to 9.");
 }  // namespace screen
@@ -53,6 +55,16 @@ inline const std::string kIterationOutOfRange =
 // cannot use the design in ...". The trial model's own refusals are worded
 // here; those of the equivalence it passes on keep the analyzer's record.
 std::string TrialRefusalRecord(const Refusal& r);
+
+// The three table frequencies, in the order of the column heads.
+enum class BandPoint { Low = 0, Middle = 1, High = 2 };
+
+// Over the refusal of a design at one of the table frequencies: which one;
+// the band edges are asked again after it.
+std::string BandRefusalHeading(BandPoint where, float freqMhz);
+
+// After a save: where the design went, the name as typed.
+std::string SavedToRecord(std::string_view typedName);
 
 // "Element( K) to ( K+1)" for a spacing asked for by name, else "Element( K)",
 // then three blanks and the 50-character label.

@@ -99,6 +99,7 @@ void ElementPositions(const OptimizerDesign& design, float waveLenInches,
 
 void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorkspace& w) {
   const int n = design.Numel;
+  const int fed = design.Driven;
   EquivElements(design, freqMhz, w.StdDia, w.EquivLenTable());
   w.WaveLen = kWaveLenInchMhz / freqMhz;
   ElementPositions(design, w.WaveLen, w.ElPosTable());
@@ -108,14 +109,14 @@ void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorks
     for (int j = i; j <= n; ++j) {
       if (j == i) {
         // The fed element's reactance is tuned out at the feed point.
-        a.At(i, i) = i == kFedElement ? Complex(kDipoleR, 0.0F)
-                                      : SelfZ(2.0F * w.EquivLen(i), w.StdDia, w.WaveLen);
+        a.At(i, i) =
+            i == fed ? Complex(kDipoleR, 0.0F) : SelfZ(2.0F * w.EquivLen(i), w.StdDia, w.WaveLen);
       } else {
         a.At(i, j) = MutualZ(std::fabs(w.ElPos(i) - w.ElPos(j)));
         a.At(j, i) = a.At(i, j);
       }
     }
-    a.At(i, n + 1) = Complex(i == kFedElement ? kFeedVolts : 0.0F, 0.0F);
+    a.At(i, n + 1) = Complex(i == fed ? kFeedVolts : 0.0F, 0.0F);
   }
   w.PivotRows = GaussJordan(a, n);
   for (int i = 1; i <= n; ++i) w.TrialCur(i) = a.At(i, n + 1);
@@ -138,8 +139,12 @@ std::optional<Refusal> SamePlace(const std::array<float, kTrialCapacity>& pos, i
 }  // namespace
 
 std::optional<Refusal> CheckTrialDesign(const OptimizerDesign& design) {
-  if (design.Numel < kFedElement || design.Numel > kTrialCapacity) {
+  if (design.Numel < kTrialMinElements || design.Numel > kTrialCapacity) {
     return Refusal{.Kind = RefusalKind::TrialElementCount, .Limit = kTrialCapacity};
+  }
+  if (design.Driven < 1 || design.Driven > design.Numel) {
+    return Refusal{
+        .Kind = RefusalKind::DrivenOutsideDesign, .Element = design.Driven, .Limit = design.Numel};
   }
   for (int k = 1; k <= design.Numel; ++k) {
     if (design.MaxSeg(k) < 1 || design.MaxSeg(k) > kMaxSegments) {

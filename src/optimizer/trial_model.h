@@ -2,8 +2,9 @@
 // every tapered element becomes an equivalent uniform element, each element
 // carries one unknown current, the self-impedance is that of a dipole off
 // resonance and every mutual impedance is that of two resonant half-wave
-// dipoles side by side (closed form through Si and Ci). Element 2 is fed
-// with 10 V and the currents follow by Gauss-Jordan elimination.
+// dipoles side by side (closed form through Si and Ci). The design's own fed
+// element (`Driven`) gets 10 V and the currents follow by Gauss-Jordan
+// elimination.
 //
 // Inches and MHz in; positions in wavelengths, impedances in ohms, currents
 // in amperes. All 32-bit; the matrix and tables are fixed for 35 elements and
@@ -25,8 +26,8 @@ namespace yagi {
 using Complex = std::complex<float>;
 
 inline constexpr int kTrialCapacity = kOptimizerCapacity;
-// The element the optimizer feeds, whatever the design file says.
-inline constexpr int kFedElement = 2;
+// The fewest elements worth optimizing: the fed one and one to vary.
+inline constexpr int kTrialMinElements = 2;
 
 // Z with the excitation beside it: rows 1..N, columns 1..N+1, reached as
 // At(row, col) counted from 1 like the rest of the model.
@@ -111,9 +112,9 @@ void ElementPositions(const OptimizerDesign& design, float waveLenInches,
 void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorkspace& w);
 
 // Nothing when the model can take the shape of `design`; else why not. The
-// model needs a fed element 2, tubing of positive length and diameter on
-// every element, and no two elements at one place on the boom (their mutual
-// impedance has no meaning there).
+// model needs 2 to 35 elements, a fed element among them, tubing of positive
+// length and diameter on every element, and no two elements at one place on
+// the boom (their mutual impedance has no meaning there).
 std::optional<Refusal> CheckTrialDesign(const OptimizerDesign& design);
 
 // The same for a design that passed CheckTrialDesign, at `freqMhz`: the tube

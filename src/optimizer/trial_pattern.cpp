@@ -97,7 +97,7 @@ TrialFigures EvaluateTrial(const OptimizerDesign& design, float freqMhz,
     const Complex cur = w.TrialCur(i);
     amplitude[i - 1] = std::sqrt(cur.real() * cur.real() + cur.imag() * cur.imag());
     phase[i - 1] = std::atan2(cur.imag(), cur.real());
-    phaseDist[i - 1] = kTwoPi32 * (w.ElPos(i) - w.ElPos(kFedElement));
+    phaseDist[i - 1] = kTwoPi32 * (w.ElPos(i) - w.ElPos(design.Driven));
   }
 
   std::array<Complex, kPatternRings> field{};

@@ -42,12 +42,13 @@ float BoomLengthFeet(const OptimizerDesign& design);
 // Why an element number cannot be varied, in the order the tests are made.
 enum class ElementRefusal {
   None,
-  FedElementLength,  // element 2's length does not enter the model
+  FedElementLength,  // the fed element's length does not enter the model
   BelowFirst,        // below 1
   BeyondLast,        // more than Numel
   SpaceAheadOfLast,  // the last element has no spacing ahead of it
 };
-ElementRefusal CheckElementChoice(VariationKind kind, std::int64_t k, std::int32_t numel);
+ElementRefusal CheckElementChoice(VariationKind kind, std::int64_t k, std::int32_t numel,
+                                  std::int32_t driven);
 
 // The integer part of a typed number, toward zero; numbers beyond 32 bits
 // come out as +-2^31, which no test accepts.

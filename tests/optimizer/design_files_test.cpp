@@ -75,10 +75,11 @@ std::string Crlf(std::initializer_list<std::string> lines) {
   return out;
 }
 
+// Saved as loaded, fed at element 1, with the band typed in the optimizer.
 const std::string kSavedExample = Crlf({
     "TWO ELEMENT TEST                                  ",
     " Numel =  2",
-    " Driven =  2",
+    " Driven =  1",
     " FreqLow =  14.000",
     " FreqHigh =  14.350",
     " Element( 1) MaxSeg( 1) = 2",
@@ -92,9 +93,9 @@ const std::string kSavedExample = Crlf({
     " 198.000",
 });
 
-TEST(SavedForm, FedElementTwoAndTheTypedBand) {
+TEST(SavedForm, TheFedElementAsLoadedAndTheTypedBand) {
   const OptimizerDesign saved = SavedForm(TwoElementExample(), 14.0F, 14.35F);
-  EXPECT_EQ(saved.Driven, 2);
+  EXPECT_EQ(saved.Driven, 1);
   EXPECT_EQ(saved.FreqLow, 14.0F);
   EXPECT_EQ(saved.FreqHigh, 14.35F);
   EXPECT_EQ(saved.Seg(1, 2).SegDia, 0.875F);
@@ -115,7 +116,7 @@ TEST_F(DesignFilesTest, SavedFileLoadsInBothPrograms) {
   std::ifstream in(Path("two.yag"), std::ios::binary);
   YagiDesign analyzer;
   ASSERT_FALSE(ReadDesign(in, analyzer, /*checkDriven=*/true));
-  EXPECT_EQ(analyzer.Driven, 2);
+  EXPECT_EQ(analyzer.Driven, 1);
   EXPECT_EQ(analyzer.FreqLow, 14.0F);
   EXPECT_EQ(analyzer.FreqHigh, 14.35F);
   EXPECT_EQ(analyzer.Seg(1, 2).SegLen, 200.0F);
@@ -124,6 +125,7 @@ TEST_F(DesignFilesTest, SavedFileLoadsInBothPrograms) {
   ASSERT_FALSE(LoadDesignFile(Path("two.yag"), back));
   EXPECT_EQ(back.Label, d.Label);
   EXPECT_EQ(back.Numel, 2);
+  EXPECT_EQ(back.Driven, 1);
   EXPECT_EQ(back.MaxSeg(1), 2);
   EXPECT_EQ(back.Seg(1, 2).SegDia, 0.875F);
   EXPECT_EQ(back.ElSpace(1), 96.0F);
@@ -203,6 +205,52 @@ TEST_F(DesignFilesTest, FailedSavesLeaveTheOldFileWhole) {
   const auto unnamed = SaveDesignFile("  ", TwoElementExample(), 14.0F, 14.35F);
   ASSERT_TRUE(unnamed.has_value());
   EXPECT_EQ(*unnamed, " Nothing was saved: no file name was given.");
+}
+
+// A file without any write bit is kept, by root too (who may write it
+// anyway), and so is one reached through a link; the design stays unsaved
+// and the folder as it was.
+TEST_F(DesignFilesTest, WriteProtectedFilesAreKept) {
+  const std::string old = "a protected design\r\n";
+  for (const mode_t mode : {0444, 0400, 0040}) {
+    SCOPED_TRACE(::testing::Message() << std::oct << mode);
+    for (const char* name : {"ro.yag", "link.yag"}) {
+      SCOPED_TRACE(name);
+      fs::remove(Path("ro.yag"));
+      fs::remove(Path("link.yag"));
+      Write("ro.yag", old);
+      fs::create_symlink("ro.yag", Path("link.yag"));
+      ASSERT_EQ(::chmod(Path("ro.yag").c_str(), mode), 0);
+      const auto failure = SaveDesignFile(Path(name), TwoElementExample(), 14.0F, 14.35F);
+      ASSERT_TRUE(failure.has_value());
+      EXPECT_EQ(*failure,
+                " Could not save " + Path(name) +
+                    ": that file is write-protected; any file of that name is unchanged.");
+      ::chmod(Path("ro.yag").c_str(), 0600);
+      EXPECT_EQ(Read("ro.yag"), old);
+      struct stat st {};
+      ASSERT_EQ(::lstat(Path("ro.yag").c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      int others = 0;
+      for (const auto& e : fs::directory_iterator(dir_)) {
+        others += e.path().filename() != "ro.yag" && e.path().filename() != "link.yag";
+      }
+      EXPECT_EQ(others, 0);
+    }
+  }
+}
+
+// A file that others may write but its owner may not: only the permission
+// check of the user tells (root may write it, and does).
+TEST_F(DesignFilesTest, FileTheUserMayNotWriteIsKept) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  Write("theirs.yag", "old\r\n");
+  ASSERT_EQ(::chmod(Path("theirs.yag").c_str(), 0466), 0);
+  const auto failure = SaveDesignFile(Path("theirs.yag"), TwoElementExample(), 14.0F, 14.35F);
+  ::chmod(Path("theirs.yag").c_str(), 0600);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(Read("theirs.yag"), "old\r\n");
+  EXPECT_EQ(OtherFiles("theirs.yag"), 0);
 }
 
 // A folder the program may not write in (not testable as root, who may).

@@ -65,7 +65,7 @@ TEST(TrialRefusalRecord, EveryKindTheOptimizerMeets) {
   };
   const Case cases[] = {
       {{.Kind = K::TrialElementCount, .Limit = 35},
-       " The optimizer feeds element 2 and holds 35 elements: a design needs 2 to 35."},
+       " A design for the optimizer has 2 to 35 elements."},
       {{.Kind = K::TrialSegmentCount, .Element = 3, .Limit = 7},
        " Element 3 needs 1 to 7 tube segments."},
       {{.Kind = K::TrialSegmentNoLength, .Element = 1},

@@ -68,26 +68,33 @@ TEST(CheckElementChoice, TestsInTheirOrder) {
     VariationKind kind;
     std::int64_t k;
     std::int32_t numel;
+    std::int32_t driven;
     ElementRefusal want;
   };
   const Case table[] = {
-      {length, 2, 3, ElementRefusal::FedElementLength},
-      {spacing, 2, 3, ElementRefusal::None},  // the spacing from 2 to 3 is fine
-      {length, 1, 3, ElementRefusal::None},
-      {length, 3, 3, ElementRefusal::None},
-      {length, 4, 3, ElementRefusal::BeyondLast},
-      {spacing, 4, 3, ElementRefusal::BeyondLast},  // beyond the last comes first
-      {spacing, 3, 3, ElementRefusal::SpaceAheadOfLast},
-      {other, 3, 3, ElementRefusal::None},  // no such test without S
-      {length, 0, 3, ElementRefusal::BelowFirst},
-      {spacing, -5, 3, ElementRefusal::BelowFirst},
-      {length, 2, 2, ElementRefusal::FedElementLength},  // before the last-element test
-      {spacing, 2, 2, ElementRefusal::SpaceAheadOfLast},
-      {spacing, 2147483648LL, 35, ElementRefusal::BeyondLast},
+      {length, 2, 3, 2, ElementRefusal::FedElementLength},
+      {spacing, 2, 3, 2, ElementRefusal::None},  // the spacing from 2 to 3 is fine
+      {length, 1, 3, 2, ElementRefusal::None},
+      {length, 3, 3, 2, ElementRefusal::None},
+      {length, 4, 3, 2, ElementRefusal::BeyondLast},
+      {spacing, 4, 3, 2, ElementRefusal::BeyondLast},  // beyond the last comes first
+      {spacing, 3, 3, 2, ElementRefusal::SpaceAheadOfLast},
+      {other, 3, 3, 2, ElementRefusal::None},  // no such test without S
+      {length, 0, 3, 2, ElementRefusal::BelowFirst},
+      {spacing, -5, 3, 2, ElementRefusal::BelowFirst},
+      {length, 2, 2, 2, ElementRefusal::FedElementLength},  // before the last-element test
+      {spacing, 2, 2, 2, ElementRefusal::SpaceAheadOfLast},
+      {spacing, 2147483648LL, 35, 2, ElementRefusal::BeyondLast},
+      // The fed element is the design's own, wherever it is.
+      {length, 1, 3, 1, ElementRefusal::FedElementLength},
+      {length, 2, 3, 1, ElementRefusal::None},
+      {spacing, 1, 3, 1, ElementRefusal::None},
+      {length, 3, 3, 3, ElementRefusal::FedElementLength},
+      {length, 2, 3, 3, ElementRefusal::None},
   };
   for (const Case& c : table) {
-    SCOPED_TRACE(::testing::Message() << c.k << " of " << c.numel);
-    EXPECT_EQ(CheckElementChoice(c.kind, c.k, c.numel), c.want);
+    SCOPED_TRACE(::testing::Message() << c.k << " of " << c.numel << " fed at " << c.driven);
+    EXPECT_EQ(CheckElementChoice(c.kind, c.k, c.numel, c.driven), c.want);
   }
 }
 
