@@ -46,13 +46,13 @@ void AskReal(Console& console, std::string_view prompt, float& value) {
 // A band edge the data file can hold, above 0 MHz. The question starts
 // from the file's band edge, which end of input keeps; an answer the file
 // cannot hold is refused before anything else is asked.
-float AskBandEdge(Console& console, std::string_view prompt, float fileValue) {
+float AskBandEdge(Console& console, std::string_view prompt, RecordKind record, float fileValue) {
   for (;;) {
     float answer = fileValue;
     AskReal(console, prompt, answer);
     if (!(answer > 0.0F)) {
       console.Line(screen::kBandEdgeNotPositive);
-    } else if (!FitsRecord(RecordKind::FreqLow, answer)) {
+    } else if (!FitsRecord(record, answer)) {
       console.Line(screen::kBandEdgeTooHigh);
     } else {
       return answer;
@@ -99,8 +99,8 @@ void LoadDesign(Console& console, OptimizerState& s) {
   const float fileLow = candidate.FreqLow;
   const float fileHigh = candidate.FreqHigh;
   for (;;) {
-    s.FreqLow = AskBandEdge(console, screen::kAskFreqLow, fileLow);
-    s.FreqHigh = AskBandEdge(console, screen::kAskFreqHigh, fileHigh);
+    s.FreqLow = AskBandEdge(console, screen::kAskFreqLow, RecordKind::FreqLow, fileLow);
+    s.FreqHigh = AskBandEdge(console, screen::kAskFreqHigh, RecordKind::FreqHigh, fileHigh);
     // The typed band replaces the file's; the middle is the geometric mean.
     candidate.FreqLow = s.FreqLow;
     candidate.FreqHigh = s.FreqHigh;

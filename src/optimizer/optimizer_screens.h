@@ -63,7 +63,8 @@ enum class BandPoint { Low = 0, Middle = 1, High = 2 };
 // the band edges are asked again after it.
 std::string BandRefusalHeading(BandPoint where, float freqMhz);
 
-// After a save: where the design went, the name as typed.
+// After a save: where the design went, the name as typed (its trailing
+// blanks are no part of the file name).
 std::string SavedToRecord(std::string_view typedName);
 
 // "Element( K) to ( K+1)" for a spacing asked for by name, else "Element( K)",

@@ -50,8 +50,9 @@ float BoomLengthFeet(const OptimizerDesign& design) {
 
 ElementRefusal CheckElementChoice(VariationKind kind, std::int64_t k, std::int32_t numel,
                                   std::int32_t driven) {
-  if (k == driven && kind.Quantity == VariedQuantity::Length)
+  if (k == driven && kind.Quantity == VariedQuantity::Length) {
     return ElementRefusal::FedElementLength;
+  }
   if (k < 1) return ElementRefusal::BelowFirst;
   if (k > numel) return ElementRefusal::BeyondLast;
   if (k == numel && kind.NamedSpacing) return ElementRefusal::SpaceAheadOfLast;

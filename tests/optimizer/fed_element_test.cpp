@@ -70,9 +70,8 @@ TEST(FedElement, OutsideTheDesignIsRefused) {
   for (const int fed : {0, 4, -1}) {
     OptimizerDesign d = UniformDesign({214, 204, 194}, {96, 96});
     d.Driven = fed;
-    EXPECT_EQ(CheckTrialDesign(d), (Refusal{.Kind = RefusalKind::DrivenOutsideDesign,
-                                            .Element = fed,
-                                            .Limit = 3}))
+    EXPECT_EQ(CheckTrialDesign(d),
+              (Refusal{.Kind = RefusalKind::DrivenOutsideDesign, .Element = fed, .Limit = 3}))
         << fed;
   }
 }
