@@ -43,14 +43,14 @@ void AskReal(Console& console, std::string_view prompt, float& value) {
   }
 }
 
-// A band edge the data file can hold, above 0 MHz. The question starts
-// from the file's band edge, which end of input keeps; an answer the file
-// cannot hold is refused before anything else is asked.
+// A band edge the data file can hold, above 0 MHz in its three decimals.
+// The question starts from the file's band edge, which end of input keeps;
+// an answer the file cannot hold is refused before anything else is asked.
 float AskBandEdge(Console& console, std::string_view prompt, RecordKind record, float fileValue) {
   for (;;) {
     float answer = fileValue;
     AskReal(console, prompt, answer);
-    if (!(answer > 0.0F)) {
+    if (!(std::round(static_cast<double>(answer) * 1000.0) > 0.0)) {
       console.Line(screen::kBandEdgeNotPositive);
     } else if (!FitsRecord(record, answer)) {
       console.Line(screen::kBandEdgeTooHigh);

@@ -33,7 +33,7 @@ TEST(FedElement, FiguresAreThoseOfTheElementFed) {
   for (const Case& c : designs) {
     SCOPED_TRACE(c.what);
     for (const float freq : {14.0F, 14.174F, 14.35F}) {
-      TrialFigures previous{-1.0F, -1.0F};
+      TrialFigures previous;
       for (int fed = 1; fed <= c.design.Numel; ++fed) {
         SCOPED_TRACE(::testing::Message() << freq << " MHz, fed at " << fed);
         OptimizerDesign d = c.design;
@@ -45,7 +45,9 @@ TEST(FedElement, FiguresAreThoseOfTheElementFed) {
         EXPECT_NEAR(got.ForwardGain, want.ForwardGain, kToleranceDb);
         EXPECT_NEAR(got.FrontBack, want.FrontBack, kToleranceDb);
         // Another fed element is another antenna.
-        EXPECT_GT(std::fabs(got.FrontBack - previous.FrontBack), 0.1F);
+        if (fed > 1) {
+          EXPECT_GT(std::fabs(got.FrontBack - previous.FrontBack), 0.1F);
+        }
         previous = got;
       }
     }
