@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "console/reuse_question.h"
 #include "optimizer/design_files.h"
 #include "optimizer/optimizer_screens.h"
 #include "optimizer/trial_model.h"
@@ -64,11 +65,13 @@ void RefuseDesign(Console& console, std::string_view fileName, const Refusal& re
 }
 
 // Asks for a file and the band until the model can take the design there.
-void LoadDesign(Console& console, OptimizerState& s) {
+// False when the user gives an empty name: the way out of the program.
+bool LoadDesign(Console& console, OptimizerState& s) {
   OptimizerDesign candidate;
   for (;;) {
     console.Prompt(screen::kAskFileName);
     console.ReadName(s.FileName, kOptimizerFileNameLength);
+    if (FileNameToOpen(s.FileName).empty()) return false;
     if (auto failure = LoadDesignFile(s.FileName, candidate)) {
       console.Line(*failure);
       continue;
@@ -96,7 +99,18 @@ void LoadDesign(Console& console, OptimizerState& s) {
       continue;
     }
     s.Design = candidate;
-    return;
+    return true;
+  }
+}
+
+// The name to save under. A name something already has is written over
+// only when the user says Y to the reuse question; N asks for another name.
+void AskSaveName(Console& console, OptimizerState& s) {
+  for (;;) {
+    console.Prompt(screen::kAskSaveName);
+    console.ReadName(s.SaveName, kOptimizerFileNameLength);
+    if (!NameExists(FileNameToOpen(s.SaveName))) return;
+    if (AskReuseFileName(console, 4)) return;
   }
 }
 
@@ -177,8 +191,7 @@ bool VaryOnce(Console& console, OptimizerState& s) {
   if (s.NextAnswer == 'Q' || s.NextAnswer == 'q') return false;
   if (s.NextAnswer != 'D' && s.NextAnswer != 'd') return true;
 
-  console.Prompt(screen::kAskSaveName);
-  console.ReadName(s.SaveName, kOptimizerFileNameLength);
+  AskSaveName(console, s);
   if (auto failure = SaveDesignFile(s.SaveName, s.Design, s.FreqLow, s.FreqHigh)) {
     console.Line(*failure);
   }
@@ -194,8 +207,9 @@ int RunOptimizer(std::istream& in, std::ostream& out, ConsoleOptions options) {
   OptimizerState state;
   SetupPatternTables(state.Tables);
   try {
-    LoadDesign(console, state);
-    while (VaryOnce(console, state)) {
+    if (LoadDesign(console, state)) {
+      while (VaryOnce(console, state)) {
+      }
     }
   } catch (const InputExhausted&) {
     // The input has ended for good: stop as if the user had quit.
