@@ -17,7 +17,10 @@ bool LeftAtFilePrompt(const std::string& screen, const std::string& lastTyped) {
   if (!typed.empty() && typed.back() == '\r') typed.pop_back();
   const bool endOfInput = typed == "\x1a";
   const std::string echo = endOfInput ? "^Z" : typed;
-  if (screen.compare(at + prompt.size(), std::string::npos, echo + "\n") != 0) return false;
+  // Through a pipe the answer is echoed; at a terminal the screen ends with
+  // the prompt.
+  const std::string after = screen.substr(at + prompt.size());
+  if (!after.empty() && after != echo + "\n") return false;
   if (endOfInput) return screen.find(prompt) == at;
   return typed.substr(0, 25).find_first_not_of(' ') == std::string::npos;
 }
