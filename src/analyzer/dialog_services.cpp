@@ -1,6 +1,7 @@
 #include "analyzer/dialog_services.h"
 
 #include "analyzer/analyzer_state.h"
+#include "console/reuse_question.h"
 
 namespace yagi {
 
@@ -21,11 +22,10 @@ void BadNumberPath(Console& console) {
 
 void CreateFileAskingReuse(Console& console, int indent, std::string& name, OutputFile& file) {
   for (;;) {
+    // Exclusive creation leaves a file of that name as it was; it is opened
+    // for writing, and so emptied, only once the user has said Y.
     if (file.Open(FileNameToOpen(name), OutputFile::Mode::CreateNew)) return;
-    console.Prompt(Indented(indent, "That filename has been used: reuse it (Y/N)?"));
-    char answer = ' ';
-    console.ReadChar(answer);
-    if (answer != 'N' && answer != 'n') {
+    if (AskReuseFileName(console, indent)) {
       if (file.Open(FileNameToOpen(name), OutputFile::Mode::Replace)) return;
       console.Line(Indented(indent, "Cannot write to that file."));
     }

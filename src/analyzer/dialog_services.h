@@ -20,9 +20,9 @@ void NoDesignPath(Console& console);
 void BadNumberPath(Console& console);
 
 // Opens `file` as a new file named `name`. When the name is taken the user
-// is asked whether to reuse it: any answer but N replaces the old contents;
-// N, or a file that cannot be written, asks for another name, and so on
-// until a file is open. `name` ends as the name it was opened under. The
+// is asked whether to reuse it: Y replaces the old contents; N, or a file
+// that cannot be written, asks for another name, and so on until a file is
+// open. `name` ends as the name it was opened under. The
 // questions are set in by `indent`.
 void CreateFileAskingReuse(Console& console, int indent, std::string& name, OutputFile& file);
 

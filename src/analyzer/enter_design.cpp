@@ -11,37 +11,52 @@ namespace yagi {
 
 namespace {
 
-enum class Entry { Done, BadEntry };
+// A typed design is lost only when its file cannot be written: every
+// answer can be asked again, a failed write cannot be taken back.
+enum class Entry { Done, WriteFailed };
 
-// Reads one number of the keyboard path. A bad answer abandons the entry; an
-// end of input keeps the value it had. `refusal` gives, for a value that does
-// not fit the design or its record in the file, what is allowed; that answer
-// is shown and the question asked again. An empty refusal accepts the value.
+// Reads one number of the keyboard path. A typing slip costs that one
+// answer: the question is asked again and nothing typed before is touched.
+// An end of input keeps the value it had. `refusal` gives, for a value that
+// does not fit the design or its record in the file, what is allowed; that
+// answer is shown and the question asked again. An empty refusal accepts
+// the value.
 template <typename Refusal>
-Entry AskNumber(Console& console, const std::string& prompt, float& value, Refusal refusal) {
+void AskNumber(Console& console, const std::string& prompt, float& value, Refusal refusal) {
   for (;;) {
     console.Prompt(prompt);
     float typed = value;
-    if (console.ReadReal(typed) == ReadStatus::Bad) return Entry::BadEntry;
+    if (console.ReadReal(typed) == ReadStatus::Bad) {
+      console.Line(Indented(9, kNotANumber));
+      continue;
+    }
     const std::string allowed = refusal(typed);
     if (allowed.empty()) {
       value = typed;
-      return Entry::Done;
+      return;
     }
     console.Line(Indented(10, allowed));
   }
 }
 
-Entry AskCount(Console& console, const std::string& prompt, std::int32_t& count, int low, int high,
-               const std::string& allowed) {
+// A value of the record `kind`, kept as the file holds it, so that the
+// design analysed now is the design the next load of the file gives.
+template <typename Refusal>
+void AskRecordValue(Console& console, const std::string& prompt, RecordKind kind, float& value,
+                    Refusal refusal) {
+  AskNumber(console, prompt, value, refusal);
+  value = AsFileHolds(kind, value);
+}
+
+void AskCount(Console& console, const std::string& prompt, std::int32_t& count, int low, int high,
+              const std::string& allowed) {
   float value = static_cast<float>(count);
   const auto fits = [low, high, &allowed](float v) {
     const auto n = IntegerPart(v);
     return n && *n >= low && *n <= high ? std::string() : allowed;
   };
-  if (AskNumber(console, prompt, value, fits) == Entry::BadEntry) return Entry::BadEntry;
+  AskNumber(console, prompt, value, fits);
   count = *IntegerPart(value);
-  return Entry::Done;
 }
 
 // A value written as asterisks could not be read back: the typed design
@@ -77,29 +92,21 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   d.Label = FitLabel(label);
   WriteLabelRecord(file, d.Label);
 
-  if (AskCount(console, Indented(5, "Number of Elements, XX =  "), d.Numel, 1, kAnalyzerCapacity,
-               "The analyzer takes 1 to 50 elements.") == Entry::BadEntry) {
-    return Entry::BadEntry;
-  }
+  AskCount(console, Indented(5, "Number of Elements, XX =  "), d.Numel, 1, kAnalyzerCapacity,
+           "The analyzer takes 1 to 50 elements.");
   WriteNumelRecord(file, d.Numel);
 
-  if (AskCount(console, Indented(5, "Number for Driven Element, XX = "), d.Driven, 1, d.Numel,
-               "The driven element is one of elements 1 to " + std::to_string(d.Numel) + ".") ==
-      Entry::BadEntry) {
-    return Entry::BadEntry;
-  }
+  AskCount(console, Indented(5, "Number for Driven Element, XX = "), d.Driven, 1, d.Numel,
+           "The driven element is one of elements 1 to " + std::to_string(d.Numel) + ".");
   WriteDrivenRecord(file, d.Driven);
 
-  if (AskNumber(console, Indented(5, "Lowest Frequency in band, in XXX.XXX MHz =  "), d.FreqLow,
-                BandEdgeRefusal) == Entry::BadEntry) {
-    return Entry::BadEntry;
-  }
+  AskRecordValue(console, Indented(5, "Lowest Frequency in band, in XXX.XXX MHz =  "),
+                 RecordKind::FreqLow, d.FreqLow, BandEdgeRefusal);
   WriteFreqLowRecord(file, d.FreqLow);
-  if (AskNumber(console, Indented(5, "Highest Frequency in band, in XXX.XXX MHz = "), d.FreqHigh,
-                BandEdgeRefusal) == Entry::BadEntry) {
-    return Entry::BadEntry;
-  }
+  AskRecordValue(console, Indented(5, "Highest Frequency in band, in XXX.XXX MHz = "),
+                 RecordKind::FreqHigh, d.FreqHigh, BandEdgeRefusal);
   WriteFreqHighRecord(file, d.FreqHigh);
+  if (!file) return Entry::WriteFailed;
 
   console.Line(Indented(5, ""));
   console.Line(Indented(15, "Use inches for measurements. "));
@@ -111,64 +118,59 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   for (int k = 1; k <= d.Numel; ++k) {
     const std::string caption =
         Indented(5, "Element(" + FormatInt(k, 2) + ")") + std::string(8, ' ');
-    if (AskCount(console, caption + "How many tapered segments, XX -- max.7 = ", d.MaxSeg(k), 0,
-                 kMaxSegments, "An element has 0 to 7 tapered segments.") == Entry::BadEntry) {
-      return Entry::BadEntry;
-    }
+    AskCount(console, caption + "How many tapered segments, XX -- max.7 = ", d.MaxSeg(k), 0,
+             kMaxSegments, "An element has 0 to 7 tapered segments.");
     WriteElementHeaderRecord(file, k, d.MaxSeg(k));
     for (int j = 1; j <= d.MaxSeg(k); ++j) {
       const std::string jj = FormatInt(j, 1);
-      if (AskNumber(console, Indented(8, "Diameter of segment(" + jj + "), X.XXX = "),
-                    d.Seg(k, j).SegDia, SegDiaRefusal) == Entry::BadEntry) {
-        return Entry::BadEntry;
-      }
-      WriteSegDiaRecord(file, d.Seg(k, j).SegDia);
-      if (AskNumber(console, Indented(8, "Length of segment(" + jj + "), XXX.XXX = "),
-                    d.Seg(k, j).SegLen, SegLenRefusal) == Entry::BadEntry) {
-        return Entry::BadEntry;
-      }
-      WriteSegLenRecord(file, d.Seg(k, j).SegLen);
+      TaperSegment& seg = d.Seg(k, j);
+      AskRecordValue(console, Indented(8, "Diameter of segment(" + jj + "), X.XXX = "),
+                     RecordKind::SegDia, seg.SegDia, SegDiaRefusal);
+      WriteSegDiaRecord(file, seg.SegDia);
+      AskRecordValue(console, Indented(8, "Length of segment(" + jj + "), XXX.XXX = "),
+                     RecordKind::SegLen, seg.SegLen, SegLenRefusal);
+      WriteSegLenRecord(file, seg.SegLen);
     }
     if (k < d.Numel) {
       const std::string prompt = Indented(8, "Spacing, Ele.(" + FormatInt(k, 2) + ") to Ele.(" +
                                                  FormatInt(k + 1, 2) + "), XXX.XXX = ");
-      if (AskNumber(console, prompt, d.ElSpace(k), ElSpaceRefusal) == Entry::BadEntry) {
-        return Entry::BadEntry;
-      }
+      AskRecordValue(console, prompt, RecordKind::ElSpace, d.ElSpace(k), ElSpaceRefusal);
       WriteElSpaceRecord(file, k, d.ElSpace(k));
     }
+    if (!file) return Entry::WriteFailed;
   }
   return Entry::Done;
 }
 
 // The file a typed design goes to: created under the name the user gives;
-// a name already in use is reused when the user agrees, another asked for
-// otherwise. After a bad entry the name is not asked again.
-void OpenNewDesignFile(Console& console, AnalyzerState& state, OutputFile& file, bool askName) {
-  if (askName) {
-    console.Prompt(Indented(10, "Enter new disk filename to save data:  "));
-    console.ReadName(state.FileName, kAnalyzerFileNameLength);
-  }
-  CreateFileAskingReuse(console, 11, state.FileName, file);
-}
-
-void KeyboardPath(Console& console, AnalyzerState& state) {
-  bool askName = true;
+// a name already in use is reused when the user says so, another asked for
+// otherwise. An empty name gives the entry up before anything is touched:
+// false, with the design and file name of before.
+bool KeyboardPath(Console& console, AnalyzerState& state) {
+  std::string name = state.FileName;
+  console.Prompt(Indented(10, "Enter new disk filename to save data:  "));
+  console.ReadName(name, kAnalyzerFileNameLength);
+  if (FileNameToOpen(name).empty()) return false;
   for (;;) {
     OutputFile file;
-    OpenNewDesignFile(console, state, file, askName);
-    askName = false;
-    if (TypeDesign(console, state.Design, file.stream()) == Entry::Done) return;
+    CreateFileAskingReuse(console, 11, name, file);
+    state.FileName = name;
+    if (TypeDesign(console, state.Design, file.stream()) == Entry::Done) {
+      state.Design.ClearUnusedSlots();
+      return true;
+    }
+    // The file no longer holds what was typed (the disk is full, say): the
+    // entry starts again, on this file if the user reuses it or on another.
     console.Line(Indented(1, ""));
-    console.Line(Indented(9, "Bad entry: sorry, start all over again!"));
+    console.Line(Indented(9, "The data file could not be written: sorry, start all over again!"));
     console.Beep();
-    console.ClearScreen();
-    // The file keeps the lines written so far until it is rewritten.
   }
 }
 
 // The design read from a file, checked beyond what the reader checks:
-// negative band edges would give no band centre.
+// negative band edges would give no band centre. False, with the design and
+// file name of before, when the user gives an empty name or the file cannot
+// be taken.
 bool DiskPath(Console& console, AnalyzerState& state) {
   std::string name = state.FileName;
   std::ifstream in;
@@ -176,6 +178,8 @@ bool DiskPath(Console& console, AnalyzerState& state) {
     console.Prompt(Indented(10, "Enter existing disk filename for yagi data:  "));
     console.ReadName(name, kAnalyzerFileNameLength);
     const std::string path = FileNameToOpen(name);
+    // An empty name is the way back to the menu without a new design.
+    if (path.empty()) return false;
     if (IsRegularFile(path)) {
       in.open(path, std::ios::in | std::ios::binary);
       if (in) break;
@@ -214,10 +218,7 @@ bool EnterDesign(Console& console, AnalyzerState& state) {
   console.Prompt(Indented(10, "Enter data from Disk or Keyboard ([D]/K)? "));
   char answer = ' ';
   console.ReadChar(answer);
-  if (answer == 'K' || answer == 'k') {
-    KeyboardPath(console, state);
-    return true;
-  }
+  if (answer == 'K' || answer == 'k') return KeyboardPath(console, state);
   return DiskPath(console, state);
 }
 

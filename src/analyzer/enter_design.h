@@ -8,8 +8,9 @@
 namespace yagi {
 
 // True when a complete design is in memory and `FileName` names its file.
-// False when a file could not be taken: the message has been shown and the
-// design and file name in memory are those of before.
+// False when the user gave an empty file name or a file could not be taken
+// (its message has been shown): the design and file name in memory are those
+// of before.
 bool EnterDesign(Console& console, AnalyzerState& state);
 
 }  // namespace yagi

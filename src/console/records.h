@@ -16,5 +16,7 @@ std::string Indented(int indent, std::string_view text);
 
 // What every dialog says to an answer that is no usable number.
 inline constexpr std::string_view kCorrectNumber = "Enter correct number, please!";
+// What a question that is asked again says to an answer that is no number.
+inline constexpr std::string_view kNotANumber = "That is not a number; please type it again.";
 
 }  // namespace yagi

@@ -56,6 +56,11 @@ std::string FileNameToOpen(std::string_view typed) {
   return std::string(end == std::string_view::npos ? std::string_view() : typed.substr(0, end + 1));
 }
 
+bool NameExists(const std::string& name) {
+  struct stat st {};
+  return !name.empty() && ::lstat(name.c_str(), &st) == 0;
+}
+
 bool IsRegularFile(const std::string& name) {
   struct stat st {};
   return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -53,6 +53,10 @@ class OutputFile {
 // (a name read into a fixed field is padded with them).
 std::string FileNameToOpen(std::string_view typed);
 
+// True when something has that name: a file, a folder, a link (even one
+// that leads nowhere).
+bool NameExists(const std::string& name);
+
 // True when `name` is an existing regular file (not a folder, device or pipe).
 bool IsRegularFile(const std::string& name);
 

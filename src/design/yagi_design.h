@@ -7,6 +7,7 @@
 // nothing is allocated while a design is analysed.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +61,21 @@ struct YagiDesignOf {
   std::span<const SegmentRow, Capacity> SegTable() const { return seg_; }
   std::span<float, Capacity> ElSpaceTable() { return elSpace_; }
   std::span<const float, Capacity> ElSpaceTable() const { return elSpace_; }
+
+  // Zeroes every slot the design does not use: the segments beyond each
+  // element's MaxSeg, the elements beyond Numel and the spacings from
+  // element Numel on. A design loaded or typed over an earlier one keeps
+  // nothing of it, so a report printing all seven segment slots shows only
+  // this design's tubing.
+  void ClearUnusedSlots() {
+    for (int k = 1; k <= Capacity; ++k) {
+      const bool inUse = k <= Numel;
+      if (!inUse) MaxSeg(k) = 0;
+      const int keep = std::clamp(MaxSeg(k), 0, kMaxSegments);
+      for (int j = keep + 1; j <= kMaxSegments; ++j) Seg(k, j) = {};
+      if (k >= Numel) ElSpace(k) = 0.0F;
+    }
+  }
 
  private:
   static constexpr std::size_t Index(int oneBased) {

@@ -123,6 +123,17 @@ bool ReadRealField(std::string_view line, int first, int last, float& value) {
   return ParseReal(text, value);
 }
 
+float AsFileHolds(RecordKind kind, float value) {
+  const RecordField& f = Record(kind);
+  if (f.Type != FieldType::Real) return value;
+  const std::string written = FormatReal(value, f.Width, f.Decimals);
+  float held = value;
+  if (written.find('*') != std::string::npos || !ReadRealField(written, 1, f.Width, held)) {
+    return value;
+  }
+  return held;
+}
+
 bool ReadFileLine(std::istream& in, std::string& line) {
   line.clear();
   std::streambuf* buf = in.rdbuf();

@@ -44,6 +44,11 @@ bool ReadRealField(std::string_view line, int first, int last, float& value);
 bool ReadRecordValue(std::string_view line, RecordKind kind, std::int32_t& value);
 bool ReadRecordValue(std::string_view line, RecordKind kind, float& value);
 
+// A real value as the file holds it: rounded to its record's decimals, as
+// the writer puts it and the reader takes it back. A value the field cannot
+// hold (it would be written as asterisks) is returned as it is.
+float AsFileHolds(RecordKind kind, float value);
+
 // A line of a data file without its line end, cut at a length no record
 // needs, so that a huge or binary file cannot exhaust memory.
 bool ReadFileLine(std::istream& in, std::string& line);
@@ -85,8 +90,9 @@ void WriteDesign(std::ostream& out, const YagiDesignOf<C>& d) {
 // Fills `d` from a file positioned at its start. Refuses, before any table is
 // touched beyond its size, an element count outside 1 to the capacity, a
 // segment count outside 0 to 7 and (when `checkDriven`) a fed element outside
-// 1 to the element count. On an error `d` holds a partial design: read into a
-// copy and take it only on success.
+// 1 to the element count. On success the slots the file does not fill are
+// zero. On an error `d` holds a partial design: read into a copy and take it
+// only on success.
 template <int C>
 std::optional<DesignReadError> ReadDesign(std::istream& in, YagiDesignOf<C>& d,
                                           bool checkDriven = true) {
@@ -133,6 +139,7 @@ std::optional<DesignReadError> ReadDesign(std::istream& in, YagiDesignOf<C>& d,
       if (auto e = read(ElSpace, d.ElSpace(k), k)) return e;
     }
   }
+  d.ClearUnusedSlots();
   return std::nullopt;
 }
 

@@ -93,6 +93,36 @@ std::optional<std::string> ValueThatDoesNotFit(const OptimizerDesign& d) {
   return std::nullopt;
 }
 
+namespace {
+
+std::filesystem::path SaveTarget(const std::string& name) {
+  namespace fs = std::filesystem;
+  fs::path target(name);
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path real = fs::canonical(target, ec);
+    if (!ec) target = real;
+  }
+  return target;
+}
+
+}  // namespace
+
+std::optional<std::string> SaveTargetRefusal(std::string_view fileName) {
+  const std::string name = FileNameToOpen(fileName);
+  const std::filesystem::path target = SaveTarget(name);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) return NotSaved(name, "that name is not a plain file");
+  // The rename needs only the folder's permission, so the file's own is
+  // asked here. A file without any write bit is kept even from root, whom
+  // access() lets write anything: it was protected on purpose.
+  if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
+    return NotSaved(name, "that file is write-protected");
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> SaveDesignFile(std::string_view fileName, const OptimizerDesign& design,
                                           float freqLow, float freqHigh) {
   namespace fs = std::filesystem;
@@ -107,24 +137,11 @@ std::optional<std::string> SaveDesignFile(std::string_view fileName, const Optim
   WriteDesign(text, saved);
 
   // Saving over a link replaces the file it points to, and keeps the link.
-  fs::path target(name);
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    const fs::path real = fs::canonical(target, ec);
-    if (!ec) target = real;
-  }
+  const fs::path target = SaveTarget(name);
+  if (auto refusal = SaveTargetRefusal(fileName)) return refusal;
   struct stat st {};
   mode_t mode = NewFileMode();
-  if (::stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return NotSaved(name, "that name is not a plain file");
-    // The rename needs only the folder's permission, so the file's own is
-    // asked here. A file without any write bit is kept even from root, whom
-    // access() lets write anything: it was protected on purpose.
-    if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
-      return NotSaved(name, "that file is write-protected");
-    }
-    mode = static_cast<mode_t>(st.st_mode & 07777);
-  }
+  if (::stat(target.c_str(), &st) == 0) mode = static_cast<mode_t>(st.st_mode & 07777);
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temp = (folder / ".zandril-save-XXXXXX").string();

@@ -27,6 +27,12 @@ OptimizerDesign SavedForm(const OptimizerDesign& design, float freqLow, float fr
 // unreadable), named for a message; nothing when every value fits.
 std::optional<std::string> ValueThatDoesNotFit(const OptimizerDesign& design);
 
+// Why an existing `fileName` may not be saved over (a folder or device, a
+// write-protected file), as a console record; nothing when it may, or when
+// nothing has that name. Asked before the reuse question, so that nobody
+// answers Y only to be refused.
+std::optional<std::string> SaveTargetRefusal(std::string_view fileName);
+
 // Writes SavedForm(design, ...) over `fileName`. Nothing on success, else a
 // console record saying why the file was not written.
 std::optional<std::string> SaveDesignFile(std::string_view fileName, const OptimizerDesign& design,

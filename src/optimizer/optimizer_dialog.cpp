@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "console/reuse_question.h"
 #include "design/yagi_records.h"
 #include "optimizer/design_files.h"
 #include "optimizer/optimizer_screens.h"
@@ -73,11 +74,13 @@ void RefuseDesign(Console& console, std::string_view fileName, const Refusal& re
   console.Line(TrialRefusalRecord(reason));
 }
 
-// Asks for a file until it holds a design the model can take.
-void AskDesignFile(Console& console, OptimizerState& s, OptimizerDesign& candidate) {
+// Asks for a file until it holds a design the model can take. False when
+// the user gives an empty name: the way out of the program.
+bool AskDesignFile(Console& console, OptimizerState& s, OptimizerDesign& candidate) {
   for (;;) {
     console.Prompt(screen::kAskFileName);
     console.ReadName(s.FileName, kOptimizerFileNameLength);
+    if (FileNameToOpen(s.FileName).empty()) return false;
     if (auto failure = LoadDesignFile(s.FileName, candidate)) {
       console.Line(*failure);
       continue;
@@ -86,16 +89,17 @@ void AskDesignFile(Console& console, OptimizerState& s, OptimizerDesign& candida
       RefuseDesign(console, s.FileName, *refusal);
       continue;
     }
-    return;
+    return true;
   }
 }
 
 // Loads the design, then asks for the band until the model can take the
 // design at all three table frequencies. A band the design cannot be used
-// in asks the band edges again; the file stays the one loaded.
-void LoadDesign(Console& console, OptimizerState& s) {
+// in asks the band edges again; the file stays the one loaded. False when
+// the user leaves at the file prompt.
+bool LoadDesign(Console& console, OptimizerState& s) {
   OptimizerDesign candidate;
-  AskDesignFile(console, s, candidate);
+  if (!AskDesignFile(console, s, candidate)) return false;
   const float fileLow = candidate.FreqLow;
   const float fileHigh = candidate.FreqHigh;
   for (;;) {
@@ -117,10 +121,26 @@ void LoadDesign(Console& console, OptimizerState& s) {
     }
     if (!refusal) {
       s.Design = candidate;
-      return;
+      return true;
     }
     console.Line(BandRefusalHeading(where, s.Freqs[static_cast<std::size_t>(where)]));
     console.Line(TrialRefusalRecord(*refusal));
+  }
+}
+
+// The name to save under. A name something already has is written over
+// only when the user says Y to the reuse question; N asks for another name.
+// False, with the reason on the screen, when that name may not be saved over.
+bool AskSaveName(Console& console, OptimizerState& s) {
+  for (;;) {
+    console.Prompt(screen::kAskSaveName);
+    console.ReadName(s.SaveName, kOptimizerFileNameLength);
+    if (!NameExists(FileNameToOpen(s.SaveName))) return true;
+    if (auto refusal = SaveTargetRefusal(s.SaveName)) {
+      console.Line(*refusal);
+      return false;
+    }
+    if (AskReuseFileName(console, 4)) return true;
   }
 }
 
@@ -201,12 +221,12 @@ bool VaryOnce(Console& console, OptimizerState& s) {
   if (s.NextAnswer == 'Q' || s.NextAnswer == 'q') return false;
   if (s.NextAnswer != 'D' && s.NextAnswer != 'd') return true;
 
-  console.Prompt(screen::kAskSaveName);
-  console.ReadName(s.SaveName, kOptimizerFileNameLength);
-  if (auto failure = SaveDesignFile(s.SaveName, s.Design, s.FreqLow, s.FreqHigh)) {
-    console.Line(*failure);
-  } else {
-    console.Line(SavedToRecord(s.SaveName));
+  if (AskSaveName(console, s)) {
+    if (auto failure = SaveDesignFile(s.SaveName, s.Design, s.FreqLow, s.FreqHigh)) {
+      console.Line(*failure);
+    } else {
+      console.Line(SavedToRecord(s.SaveName));
+    }
   }
   console.Prompt(screen::kAskAfterSave);
   console.ReadChar(s.NextAnswer);
@@ -220,8 +240,9 @@ int RunOptimizer(std::istream& in, std::ostream& out, ConsoleOptions options) {
   OptimizerState state;
   SetupPatternTables(state.Tables);
   try {
-    LoadDesign(console, state);
-    while (VaryOnce(console, state)) {
+    if (LoadDesign(console, state)) {
+      while (VaryOnce(console, state)) {
+      }
     }
   } catch (const InputExhausted&) {
     // The input has ended for good: stop as if the user had quit.

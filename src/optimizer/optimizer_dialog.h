@@ -3,6 +3,9 @@
 // tabulate gain and F/B at the low edge, the geometric middle and the high
 // edge of the band, adopt the step the user picks, and save on request.
 //
+// An empty name at the first file prompt ends the run. Saving onto a name
+// that is taken asks first whether to reuse it.
+//
 // Bad answers are asked again rather than ending the run. An input that has
 // ended for good ends the run as if the user had quit: the open line is
 // ended, nothing half written is left behind, and the status is 0.

@@ -85,9 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReuseCase{"FreeNameIsCreatedWithoutAQuestion", 6, "free.pat", "", "", "free.pat", "old\n"},
         ReuseCase{"TakenAndYesReplacesIt", 6, "taken.pat", "Y\n", kAsk6 + "Y\n", "taken.pat",
                   "new\n"},
-        // Anything but N counts as yes, an empty answer too.
-        ReuseCase{"TakenAndEmptyAnswerReplacesIt", 6, "taken.pat", "\n", kAsk6 + "\n", "taken.pat",
-                  "new\n"},
+        // Only Y or N ends the question: an empty answer, another letter or
+        // an end of input (Ctrl-Z) asks again and leaves the file alone.
+        ReuseCase{"TakenAndEmptyAnswerAsksAgain", 6, "taken.pat", "\nn\nother.pat\n",
+                  kAsk6 + "\n" + kAsk6 + "n\n" + kNew6 + "other.pat\n", "other.pat", "old\n"},
+        ReuseCase{"TakenAndOtherLettersAskAgain", 6, "taken.pat", "x\n \nyes\n",
+                  kAsk6 + "x\n" + kAsk6 + " \n" + kAsk6 + "yes\n", "taken.pat", "new\n"},
+        ReuseCase{"TakenAndEndOfInputAsksAgain", 6, "taken.pat", "\x1a\nN\nother.pat\n",
+                  kAsk6 + "^Z\n" + kAsk6 + "N\n" + kNew6 + "other.pat\n", "other.pat", "old\n"},
         ReuseCase{"TakenAndNoAsksForAnotherName", 6, "taken.pat", "n\nother.pat\n",
                   kAsk6 + "n\n" + kNew6 + "other.pat\n", "other.pat", "old\n"},
         ReuseCase{"AnotherNameThatIsTakenIsAskedAboutAgain", 6, "taken.pat", "N\ntaken.pat\ny\n",

@@ -477,5 +477,70 @@ TEST(RecordMessagesTest, NameEachRecordAndItsColumns) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+// A design read over one that filled every slot keeps nothing of it: the
+// slots beyond each element's segments, the elements beyond Numel and the
+// spacings from the last element on are zero, whatever was there.
+TEST(ReadDesignTest, ReadingOverAFullerDesignLeavesNothingOfIt) {
+  const std::string files[] = {
+      Slurp(YAGI_EXAMPLES_DIR "/two-element-test.yag"),
+      // An element without segments clears its whole row.
+      "L\n Numel =  2\n Driven =  1\n FreqLow = 14\n FreqHigh = 14\n"
+      " Element( 1) MaxSeg( 1) = 0\n ElSpace( 1) = 1\n Element( 2) MaxSeg( 2) = 1\n"
+      " 1.0\n 100.0\n",
+  };
+  for (const std::string& text : files) {
+    SCOPED_TRACE(text.substr(0, 20));
+    YagiDesign d;
+    for (int k = 1; k <= YagiDesign::kCapacity; ++k) {
+      d.MaxSeg(k) = kMaxSegments;
+      for (int j = 1; j <= kMaxSegments; ++j) d.Seg(k, j) = {9.0F, 99.0F};
+      d.ElSpace(k) = 48.0F;
+    }
+    std::istringstream in(text);
+    ASSERT_EQ(ReadDesign(in, d), std::nullopt);
+    for (int k = 1; k <= YagiDesign::kCapacity; ++k) {
+      if (k > d.Numel) {
+        EXPECT_EQ(d.MaxSeg(k), 0) << "element " << k;
+      }
+      for (int j = d.MaxSeg(k) + 1; j <= kMaxSegments; ++j) {
+        EXPECT_EQ(d.Seg(k, j).SegDia, 0.0F) << k << "," << j;
+        EXPECT_EQ(d.Seg(k, j).SegLen, 0.0F) << k << "," << j;
+      }
+      if (k >= d.Numel) {
+        EXPECT_EQ(d.ElSpace(k), 0.0F) << "spacing " << k;
+      }
+    }
+    // What the file says is all there.
+    for (int j = 1; j <= d.MaxSeg(2); ++j) EXPECT_NE(d.Seg(2, j).SegLen, 0.0F);
+    EXPECT_NE(d.ElSpace(1), 0.0F);
+  }
+}
+
+// A typed value is kept as its record holds it: the value the written line
+// reads back as. The expected values are the lines' own digits; a value the
+// field cannot hold (written as asterisks) is left as it is.
+TEST(AsFileHoldsTest, TheValueTheWrittenRecordReadsBackAs) {
+  struct Case {
+    RecordKind kind;
+    float typed;
+    float held;
+  };
+  const Case cases[] = {
+      {RecordKind::FreqLow, 14.0004F, 14.0F},   {RecordKind::FreqHigh, 14.3496F, 14.35F},
+      {RecordKind::FreqLow, 0.0001F, 0.0F},     {RecordKind::ElSpace, 0.0001F, 0.0F},
+      {RecordKind::ElSpace, 96.0126F, 96.013F}, {RecordKind::SegDia, 0.87549F, 0.875F},
+      {RecordKind::SegDia, 1.0004F, 1.0F},      {RecordKind::SegLen, 213.9996F, 214.0F},
+      {RecordKind::SegLen, -0.0004F, 0.0F},     {RecordKind::SegLen, 60.0F, 60.0F},
+      {RecordKind::SegDia, 100.0F, 100.0F},     {RecordKind::FreqLow, 999.9996F, 999.9996F},
+      {RecordKind::ElSpace, -100.0F, -100.0F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Record(c.kind).What) + " " + std::to_string(c.typed));
+    EXPECT_FLOAT_EQ(AsFileHolds(c.kind, c.typed), c.held);
+    // Holding it again changes nothing.
+    EXPECT_FLOAT_EQ(AsFileHolds(c.kind, AsFileHolds(c.kind, c.typed)), c.held);
+  }
+}
+
 }  // namespace
 }  // namespace yagi
