@@ -40,7 +40,8 @@ std::vector<std::string> EntryQuestionsOfThreeElements() {
       "Number for Driven Element, XX = ", "Lowest Frequency in band, in XXX.XXX MHz =  ",
       "Highest Frequency in band, in XXX.XXX MHz = "};
   for (int k = 1; k <= 3; ++k) {
-    q.push_back("Element( " + std::to_string(k) + ")        How many tapered segments, XX -- max.7 = ");
+    q.push_back("Element( " + std::to_string(k) +
+                ")        How many tapered segments, XX -- max.7 = ");
     for (int j = 1; j <= 4; ++j) {
       q.push_back("Diameter of segment(" + std::to_string(j) + "), X.XXX = ");
       q.push_back("Length of segment(" + std::to_string(j) + "), XXX.XXX = ");
@@ -55,7 +56,11 @@ std::vector<std::string> EntryQuestionsOfThreeElements() {
 
 class AnalyzerAtATerminal : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_FALSE(SanitizerSpoke(session->screen())); }
+  void TearDown() override {
+    if (session) {
+      EXPECT_FALSE(SanitizerSpoke(session->screen()));
+    }
+  }
 
   ScratchFolder folder;
   PtyWindow window;
@@ -163,7 +168,8 @@ TEST_F(AnalyzerAtATerminal, DrawsThePlotInBrailleAtTheWindowSize) {
   ASSERT_TRUE(Reached(s, saved));
   ASSERT_GT(pictureStart, answered);
 
-  const std::string picture = s.screen().substr(pictureStart, s.mark() - saved.size() - pictureStart);
+  const std::string picture =
+      s.screen().substr(pictureStart, s.mark() - saved.size() - pictureStart);
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < picture.size();) {
     const std::size_t end = picture.find("\r\n", at);

@@ -71,7 +71,9 @@ TEST(ConsoleAtATerminalTest, EachCtrlDIsOneEndOfInputAndTheNextLineIsRead) {
   Console console(in, out, options);
 
   // Typed before the reads: the terminal keeps the lines, Ctrl-D included.
-  terminal.Type("7\r\x04\x04" "8\r");
+  terminal.Type(
+      "7\r\x04\x04"
+      "8\r");
   std::int32_t n = 0;
   console.Prompt(" First? ");
   EXPECT_EQ(console.ReadInt(n), ReadStatus::Good);
@@ -103,7 +105,9 @@ TEST(ConsoleAtATerminalTest, TextEndedByCtrlDIsAnAnswerOnALineOfItsOwn) {
   options.InputFile = terminal.file;
   Console console(in, out, options);
 
-  terminal.Type("14\x04\x04" "3\r");
+  terminal.Type(
+      "14\x04\x04"
+      "3\r");
   float f = 0.0F;
   console.Prompt(" Edge? ");
   EXPECT_EQ(console.ReadReal(f), ReadStatus::Good);

@@ -19,7 +19,8 @@ class ScratchFolder {
     std::string pattern = (fs::path(tmp != nullptr ? tmp : "/tmp") / "pty.XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     for (const auto& entry : fs::directory_iterator(YAGI_EXAMPLES_DIR)) {
-      if (entry.path().extension() == ".yag") fs::copy_file(entry.path(), path_ / entry.path().filename());
+      if (entry.path().extension() == ".yag")
+        fs::copy_file(entry.path(), path_ / entry.path().filename());
     }
   }
   ~ScratchFolder() {

@@ -35,8 +35,7 @@ inline std::string ShownTail(const std::string& screen, std::size_t bytes = 700)
 
 inline ::testing::AssertionResult Reached(PtySession& s, std::string_view text) {
   if (s.WaitFor(text)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the screen never showed \"" << text
-                                       << "\"; it ends:\n"
+  return ::testing::AssertionFailure() << "the screen never showed \"" << text << "\"; it ends:\n"
                                        << ShownTail(s.screen());
 }
 
