@@ -17,10 +17,14 @@ class ScratchFolder {
     namespace fs = std::filesystem;
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = (fs::path(tmp != nullptr ? tmp : "/tmp") / "pty.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    // Without a folder of its own the run stays without one (the program
+    // cannot start in it), rather than writing where the test was started.
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
     for (const auto& entry : fs::directory_iterator(YAGI_EXAMPLES_DIR)) {
-      if (entry.path().extension() == ".yag")
+      if (entry.path().extension() == ".yag") {
         fs::copy_file(entry.path(), path_ / entry.path().filename());
+      }
     }
   }
   ~ScratchFolder() {
