@@ -1,6 +1,7 @@
 // sorvatik: the Yagi beam analyzer.
 #include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
 
 #include "analyzer/analyzer.h"
@@ -11,5 +12,6 @@ int main() {
   options.InputIsTerminal = ::isatty(0) == 1;
   options.OutputIsTerminal = ::isatty(1) == 1;
   if (options.OutputIsTerminal) options.TerminalFd = 1;
+  options.InputFile = stdin;
   return yagi::RunAnalyzer(std::cin, std::cout, options);
 }

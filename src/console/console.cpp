@@ -45,6 +45,7 @@ std::optional<std::string> Console::ReadLine() {
   std::streambuf* buf = in_.rdbuf();
   bool gotAny = false;
   bool ended = buf == nullptr;
+  bool gotNewline = false;
   while (!ended) {
     const int c = buf->sbumpc();
     if (c == std::char_traits<char>::eof()) {
@@ -52,17 +53,24 @@ std::optional<std::string> Console::ReadLine() {
       break;
     }
     gotAny = true;
-    if (c == '\n') break;
+    if (c == '\n') {
+      gotNewline = true;
+      break;
+    }
     if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(c));
+  }
+  if (ended && options_.InputIsTerminal) {
+    // Ctrl-D at a terminal ends this read only: the streams forget it, so
+    // that the next read waits for the user again.
+    in_.clear();
+    if (options_.InputFile != nullptr) std::clearerr(options_.InputFile);
   }
   if (ended && !gotAny) {
     if (!options_.InputIsTerminal || ++terminalEndsInARow_ >= kTerminalEndLimit) {
       throw InputExhausted();
     }
     // Ctrl-D at a terminal: an end of input the dialog survives.
-    in_.clear();
-    screen_.Record(" ");
-    screen_.LineEndedByInput();
+    EndLineNotEchoed(false);
     return std::nullopt;
   }
   terminalEndsInARow_ = 0;
@@ -76,10 +84,23 @@ std::optional<std::string> Console::ReadLine() {
       out.write(line.data(), static_cast<std::streamsize>(line.size()));
     }
     out << '\n';
+    screen_.LineEndedByInput();
+  } else if (!gotNewline) {
+    // Text ended with Ctrl-D instead of Enter.
+    EndLineNotEchoed(true);
+  } else {
+    screen_.LineEndedByInput();
   }
-  screen_.LineEndedByInput();
   if (endLine) return std::nullopt;
   return line;
+}
+
+// A Ctrl-D is not echoed: the cursor stays where it was, after the prompt or
+// after what was typed, and the line that the user's Enter would have ended
+// is ended here, so that the next record starts on a line of its own.
+void Console::EndLineNotEchoed(bool typedText) {
+  if (typedText || screen_.lineOpen()) screen_.Control("\n");
+  screen_.LineEndedByInput();
 }
 
 ReadStatus Console::ReadChar(char& answer) {

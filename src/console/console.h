@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <istream>
 #include <optional>
@@ -35,6 +36,11 @@ struct ConsoleOptions {
   // The descriptor of the terminal the screen is on, asked for its size
   // whenever a picture fills it; -1: none, the size is 80 x 24.
   int TerminalFd = -1;
+  // The C stream under the input stream, if there is one. A Ctrl-D leaves
+  // its end-of-file flag set, and a C stream that has once seen end of file
+  // answers every later read with it; the flag is cleared so that the next
+  // read waits for the next line.
+  std::FILE* InputFile = nullptr;
 };
 
 class Console {
@@ -74,6 +80,7 @@ class Console {
   ReadStatus ReadReals(std::span<float> values);
 
  private:
+  void EndLineNotEchoed(bool typedText);
   template <typename T, typename Parse>
   ReadStatus ReadList(std::span<T> values, Parse parse);
 
