@@ -116,6 +116,14 @@ std::vector<std::string> RenderBraille(const Picture& picture, int columns, int 
     int col0 = static_cast<int>(std::floor(cx * columns / kScreenWidth));
     const int row0 = static_cast<int>(std::floor(cy * rows / kScreenHeight));
     const bool downward = t.Direction == TextDirection::Downward;
+    if (t.AxisNumber && !downward) {
+      // An axis number stands centred where it stood on the screen: where a
+      // terminal cell is wider than a screen cell, a number right-aligned
+      // beside a vertical axis then still ends short of the axis.
+      const double length = static_cast<double>(t.Text.size());
+      const double mid = (t.At.X + length * kCellWidth / 2.0) * columns / kScreenWidth;
+      col0 = std::max(0, static_cast<int>(std::floor(mid - length / 2.0 + 0.5)));
+    }
     // A label near the right edge, wider in terminal cells than on the
     // screen, ends in the last column rather than losing its end.
     const int span = downward ? 1 : static_cast<int>(t.Text.size());

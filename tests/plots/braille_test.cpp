@@ -243,6 +243,29 @@ TEST(BrailleTest, PolarRingsComeOutRoundOnTheFittedArea) {
   }
 }
 
+TEST(BrailleTest, AxisNumbersStayCentredWhereTheyStoodAndClearOfTheAxis) {
+  // The rectangular plot's y axis at column 100 and its number "-12.0"
+  // right-aligned 9 pixels left of it (x 46..91); "100" centred under a tick
+  // at x 433 of an x axis. On 58 columns a cell is 12.4 pixels: the axis
+  // falls in column 8.
+  Picture p;
+  p.Strokes.push_back(Line({100, 0}, {100, 347}));
+  TextItem y = Text("-12.0", 46, 160);
+  y.AxisNumber = true;
+  TextItem x = Text("100", 433 - 13.5, 30);
+  x.AxisNumber = true;
+  p.Texts.push_back(y);
+  p.Texts.push_back(x);
+  const auto lines = RenderBraille(p, 58, 21);
+  // centre x 68.5 -> 5.5 cells: "-12.0" in columns 3..7 of row 10, the axis
+  // dots in column 8
+  EXPECT_EQ(lines[10].substr(0, 8), "   -12.0");
+  EXPECT_EQ(lines[10].substr(8, 3), lines[0].substr(8, 3));
+  // centre x 433 -> 34.9 cells: "100" in columns 33..35 (first-glyph
+  // anchoring would start it at column 35)
+  EXPECT_EQ(lines[18].substr(8 + 3 + 24, 3), "100");
+}
+
 TEST(BrailleTest, LabelsRunOnRightOfThePictureAndStopAtTheLineEnd) {
   // A label starting at the right edge: beside a narrower picture it runs
   // on into the free columns; with no room it ends in the last column.
