@@ -459,7 +459,7 @@ void DrawSweep(cairo_t* cr, const SweepChart& chart) {
   // Bottom panel: SWR from 1 up.
   double swrTop = std::max(MaxOf(swr), haveGamma ? MaxOf(swrGamma) : 1.0);
   if (!std::isfinite(swrTop) || swrTop < 1.5) swrTop = 1.5;
-  NiceAxis swrAxis = MakeNiceAxis(1.0, std::min(swrTop, kSwrCeiling), 5);
+  NiceAxis swrAxis = MakeNiceAxis(1.0, std::min(swrTop * 1.04, kSwrCeiling), 5);
   swrAxis.Lo = 1.0;
   if (swrAxis.Hi <= swrAxis.Lo) swrAxis.Hi = swrAxis.Lo + swrAxis.Step;
   Panel bottom{90.0, 420.0, 720.0, 210.0, freq, swrAxis};
