@@ -144,8 +144,10 @@ bool HasBraille(std::string_view line) {
 }
 
 // A rectangular plot at a terminal of 100 x 40: after the clearing, the
-// picture fills the window but for the three lines of the files written and
-// the wait, drawn in braille, and the picture files are there too.
+// picture is drawn in braille as large as the window allows but for the
+// three lines of the files written and the wait, keeping the old screen's
+// shape (37 rows would need 102 columns, so the 100 columns take 36 rows),
+// and the picture files are there too.
 TEST_F(AnalyzerAtATerminal, DrawsThePlotInBrailleAtTheWindowSize) {
   window.Columns = 100;
   window.Rows = 40;
@@ -177,7 +179,7 @@ TEST_F(AnalyzerAtATerminal, DrawsThePlotInBrailleAtTheWindowSize) {
     lines.push_back(picture.substr(at, end - at));
     at = end + 2;
   }
-  EXPECT_EQ(lines.size(), 37U);
+  EXPECT_EQ(lines.size(), 36U);
   std::size_t widest = 0;
   std::size_t withBraille = 0;
   for (const std::string& line : lines) {
