@@ -8,6 +8,7 @@
 
 #include "analyzer/analysis_pass.h"
 #include "analyzer/dialog_services.h"
+#include "analyzer/sweep_points.h"
 #include "console/number_format.h"
 #include "console/printer.h"
 #include "design/file_channel.h"
@@ -19,9 +20,6 @@
 namespace yagi {
 
 namespace {
-
-// Far more points than any report needs; a tiny step must not run for ever.
-constexpr float kMaxSweepPoints = 10000.0F;
 
 bool IsYes(char c) { return c == 'Y' || c == 'y'; }
 
@@ -112,15 +110,6 @@ struct ReportChannels {
   }
 };
 
-// Number of sweep points: the nearest integer to the number of steps, halves
-// away from zero, plus 1; in single precision, like the frequencies.
-std::optional<int> PointCount(float start, float stop, float step) {
-  if (step == 0.0F) return std::nullopt;
-  const float steps = std::round((stop - start) / step);
-  if (!std::isfinite(steps) || steps + 1.0F > kMaxSweepPoints) return std::nullopt;
-  return static_cast<int>(steps) + 1;
-}
-
 }  // namespace
 
 void SweepTable(Console& console, AnalyzerState& state) {
@@ -179,7 +168,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
       BadNumberPath(console);
       return;
     }
-    if (sweep[0] >= 1.0F && sweep[1] >= 1.0F) points = PointCount(sweep[0], sweep[1], sweep[2]);
+    points = SweepPointCount(sweep[0], sweep[1], sweep[2]);
     if (points) break;
     console.Line(Indented(11, "Try another set of numbers!"));
   }
@@ -195,7 +184,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
       printer, &state.LineCount,
       channels.PatternFile.isOpen() ? &channels.PatternFile.stream() : nullptr};
   for (int p = 1; p <= *points; ++p) {
-    state.PresentFreq = sweep[0] + static_cast<float>(p - 1) * sweep[2];
+    state.PresentFreq = SweepPoint(sweep[0], sweep[2], p);
     if (!AnalysisPass(console, state)) return;
     state.Vswr = ShowResults(console.screen(), routing, d.Label, state.PresentFreq, state.Gamma,
                              state.Radiation);
