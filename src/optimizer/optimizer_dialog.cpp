@@ -84,14 +84,11 @@ void LoadDesign(Console& console, OptimizerState& s) {
     candidate.FreqHigh = s.FreqHigh;
     s.Freqs = {s.FreqLow, std::sqrt(s.FreqLow * s.FreqHigh), s.FreqHigh};
 
-    // The band edges first: thick tubing fails at the top edge, and a middle
-    // beyond single precision only follows from edges far out of range.
-    std::optional<Refusal> refusal;
-    for (const float f : {s.Freqs[0], s.Freqs[2], s.Freqs[1]}) {
-      refusal = CheckTrialFrequency(candidate, f);
-      if (refusal) break;
-    }
-    if (refusal) {
+    // The band edges are checked first: thick tubing fails at the top edge,
+    // and a middle beyond single precision only follows from edges far out
+    // of range. A design whose figures would not be numbers is refused too.
+    TableFigures figures{};
+    if (auto refusal = ScreenAndEvaluate(candidate, s.Freqs, s.Tables, s.Workspace, figures)) {
       RefuseDesign(console, s.FileName, *refusal);
       continue;
     }
@@ -141,13 +138,21 @@ bool VaryOnce(Console& console, OptimizerState& s) {
   console.Line(ColumnHeads(kind.Quantity, s.Freqs));
   console.Line(HyphenRule());
 
+  // A step is a design of its own: one the model would refuse (tubes that
+  // touch, figures that are not numbers) shows why instead of its figures
+  // and cannot be adopted. The present value, step 5, passed when it was
+  // loaded or adopted.
   float& varied = VariedValue(s.Design, kind.Quantity, k);
   const std::array<float, kTrialSteps> trials = TrialValues(kind.Quantity, varied);
+  std::array<bool, kTrialSteps> refused{};
   for (int n = 1; n <= kTrialSteps; ++n) {
     varied = trials[n - 1];
-    std::array<TrialFigures, kTableFrequencies> figures{};
-    for (int f = 0; f < kTableFrequencies; ++f) {
-      figures[f] = EvaluateTrial(s.Design, s.Freqs[f], s.Tables, s.Workspace);
+    TableFigures figures{};
+    if (auto refusal = ScreenAndEvaluate(s.Design, s.Freqs, s.Tables, s.Workspace, figures)) {
+      refused[n - 1] = true;
+      console.Line(RefusedStepRow(n, varied));
+      console.Line(TrialRefusalRecord(*refusal));
+      continue;
     }
     console.Line(GainRow(n, varied, figures));
     console.Line(FrontBackRow(figures));
@@ -161,11 +166,14 @@ bool VaryOnce(Console& console, OptimizerState& s) {
   for (;;) {
     AskReal(console, screen::kAskIteration, s.IterationAnswer);
     const std::int64_t step = IntegerPartOfAnswer(s.IterationAnswer);
-    if (step >= 1 && step <= kTrialSteps) {
+    if (step < 1 || step > kTrialSteps) {
+      console.Line(screen::kIterationOutOfRange);
+    } else if (refused[static_cast<std::size_t>(step - 1)]) {
+      console.Line(screen::kStepRefused);
+    } else {
       varied = trials[static_cast<std::size_t>(step - 1)];
       break;
     }
-    console.Line(screen::kIterationOutOfRange);
   }
 
   if (kind.Quantity == VariedQuantity::Length) {

@@ -47,11 +47,11 @@ TEST(SweepPointCount, TypedNumbersAndTheirCounts) {
       {"a start far above the stop, stepping up", 1e10F, 1.0F, 1.0F, 0},
       {"a stop far above the start, tiny steps", 1.0F, 1e10F, 1.0F, std::nullopt},
       {"steps beyond every int, the other way", 1e30F, 1.0F, 1e-5F, 0},
-            // 1.6 steps round to 2, and two steps are 1.25 times the largest real.
+      // 1.6 steps round to 2, and two steps are 1.25 times the largest real.
       {"a last point beyond the largest real", 1.0F, kMax, kMax / 1.6F, std::nullopt},
       {"an infinite start", kInf, 14.0F, 1.0F, std::nullopt},
       {"an infinite stop", 14.0F, kInf, 1.0F, std::nullopt},
-            // No step to take, but the first point times an infinite step is NaN.
+      // No step to take, but the first point times an infinite step is NaN.
       {"an infinite step", 14.0F, 15.0F, kInf, std::nullopt},
       {"not a number as the step", 14.0F, 15.0F, kNan, std::nullopt},
       {"not a number as the start", kNan, 15.0F, 0.1F, std::nullopt},
