@@ -12,6 +12,7 @@
 #include "console/number_format.h"
 #include "console/printer.h"
 #include "design/file_channel.h"
+#include "model/analysis.h"
 #include "model/equiv_elements.h"
 #include "model/model_constants.h"
 #include "results/refusal_text.h"
@@ -135,7 +136,10 @@ void SweepTable(Console& console, AnalyzerState& state) {
   // The normalized block is taken at the band centre throughout, the
   // frequency its heading shows.
   const float normWaveLen = kWaveLenInchMhz / state.PresentFreq;
-  if (const auto refusal = CheckModelInput(d, state.PresentFreq)) {
+  // A design the model refuses whatever the frequency gets no heading.
+  std::optional<Refusal> refusal = CheckModelInput(d, state.PresentFreq);
+  if (!refusal) refusal = CheckLayout(d);
+  if (refusal) {
     console.Line(RefusalRecord(*refusal));
     console.ShortPause();
     return;

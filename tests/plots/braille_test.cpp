@@ -157,5 +157,50 @@ TEST(BrailleTest, TheScreenStretchesOverTheTerminal) {
   }
 }
 
+// The label block of a plot starts at pixel column 400: on a narrow
+// terminal it runs past the right edge. Such a label is left out whole, not
+// cut short or piled into the last column, where "F/B =  32.7 dB" read as
+// "F/B =  3B".
+TEST(BrailleTest, LabelsPastTheRightEdgeAreLeftOut) {
+  Picture p;
+  p.Texts.push_back(Text("F/B =  32.7 dB  ", 400, 260));
+  p.Texts.push_back(Text("H - PLANE", 18, 308));
+  // 20 columns: the F/B label would start in column 11 and needs 14.
+  const auto narrow = RenderBraille(p, 20, 10);
+  ASSERT_EQ(narrow.size(), 10U);
+  EXPECT_EQ(narrow[0], "H - PLANE");
+  for (std::size_t r = 1; r < narrow.size(); ++r) EXPECT_EQ(narrow[r], "") << r;
+  // 40 columns: it starts in column 22 and fits, trailing blanks aside.
+  const auto wide = RenderBraille(p, 40, 10);
+  EXPECT_EQ(wide[0], " H - PLANE");
+  EXPECT_EQ(wide[2], std::string(22, ' ') + "F/B =  32.7 dB");
+}
+
+// A downward label longer than the terminal is high is left out too; it
+// moves sideways only, so no shift brings it inside.
+TEST(BrailleTest, LabelsPastTheBottomAreLeftOut) {
+  Picture p;
+  p.Texts.push_back(Text("Gain dB", 30, 250, TextDirection::Downward));
+  for (const std::string& line : RenderBraille(p, 80, 6)) EXPECT_EQ(line, "");
+  // With room it runs down from row 6.
+  const auto tall = RenderBraille(p, 80, 24);
+  EXPECT_EQ(tall[6], std::string(3, ' ') + "G");
+  EXPECT_EQ(tall[12], std::string(3, ' ') + "B");
+}
+
+// Labels at one place move on a row each, as far as three rows; one that
+// finds every row taken is left out rather than written over the first.
+TEST(BrailleTest, ALabelWithNoClearPlaceIsLeftOut) {
+  Picture p;
+  for (const char* label : {"A1", "A2", "A3", "A4", "A5"}) p.Texts.push_back(Text(label, 90, 200));
+  const auto lines = RenderBraille(p, 80, 24);
+  const std::string pad(10, ' ');
+  EXPECT_EQ(lines[9], pad + "A1");
+  EXPECT_EQ(lines[10], pad + "A2");
+  EXPECT_EQ(lines[11], pad + "A3");
+  EXPECT_EQ(lines[12], pad + "A4");
+  for (const std::string& line : lines) EXPECT_EQ(line.find("A5"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace yagi
