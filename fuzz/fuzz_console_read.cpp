@@ -10,7 +10,8 @@
 // - a name is the line cut to its field, and the name to open has no trailing blanks;
 // - the input ends: a pipe throws InputExhausted at its first read past the
 //   end, a terminal after a bounded run of end-of-input answers;
-// - through a pipe the screen shows exactly the echo of every line read.
+// - through a pipe the screen shows exactly the echo of every line read, its
+//   control characters as '?'.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -107,7 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t endsAfterInput = 0;  // end-of-input answers a terminal gave past the end
   const auto echo = [&](std::size_t from, std::size_t to) {
     for (std::size_t n = from; n < to; ++n) {
-      expectedEcho += lines[n].endOfInput ? std::string("^Z") : lines[n].text;
+      if (lines[n].endOfInput) {
+        expectedEcho += "^Z";
+      } else {
+        // Control characters (below 32, and 127) are echoed as '?'.
+        for (const unsigned char c : lines[n].text) {
+          expectedEcho += (c < 32U || c == 127U) ? '?' : static_cast<char>(c);
+        }
+      }
       expectedEcho += '\n';
     }
   };

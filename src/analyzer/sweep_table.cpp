@@ -8,9 +8,11 @@
 
 #include "analyzer/analysis_pass.h"
 #include "analyzer/dialog_services.h"
+#include "analyzer/sweep_points.h"
 #include "console/number_format.h"
 #include "console/printer.h"
 #include "design/file_channel.h"
+#include "model/analysis.h"
 #include "model/equiv_elements.h"
 #include "model/model_constants.h"
 #include "results/refusal_text.h"
@@ -19,9 +21,6 @@
 namespace yagi {
 
 namespace {
-
-// Far more points than any report needs; a tiny step must not run for ever.
-constexpr float kMaxSweepPoints = 10000.0F;
 
 bool IsYes(char c) { return c == 'Y' || c == 'y'; }
 
@@ -112,15 +111,6 @@ struct ReportChannels {
   }
 };
 
-// Number of sweep points: the nearest integer to the number of steps, halves
-// away from zero, plus 1; in single precision, like the frequencies.
-std::optional<int> PointCount(float start, float stop, float step) {
-  if (step == 0.0F) return std::nullopt;
-  const float steps = std::round((stop - start) / step);
-  if (!std::isfinite(steps) || steps + 1.0F > kMaxSweepPoints) return std::nullopt;
-  return static_cast<int>(steps) + 1;
-}
-
 }  // namespace
 
 void SweepTable(Console& console, AnalyzerState& state) {
@@ -146,7 +136,10 @@ void SweepTable(Console& console, AnalyzerState& state) {
   // The normalized block is taken at the band centre throughout, the
   // frequency its heading shows.
   const float normWaveLen = kWaveLenInchMhz / state.PresentFreq;
-  if (const auto refusal = CheckModelInput(d, state.PresentFreq)) {
+  // A design the model refuses whatever the frequency gets no heading.
+  std::optional<Refusal> refusal = CheckModelInput(d, state.PresentFreq);
+  if (!refusal) refusal = CheckLayout(d);
+  if (refusal) {
     console.Line(RefusalRecord(*refusal));
     console.ShortPause();
     return;
@@ -179,7 +172,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
       BadNumberPath(console);
       return;
     }
-    if (sweep[0] >= 1.0F && sweep[1] >= 1.0F) points = PointCount(sweep[0], sweep[1], sweep[2]);
+    points = SweepPointCount(sweep[0], sweep[1], sweep[2]);
     if (points) break;
     console.Line(Indented(11, "Try another set of numbers!"));
   }
@@ -195,7 +188,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
       printer, &state.LineCount,
       channels.PatternFile.isOpen() ? &channels.PatternFile.stream() : nullptr};
   for (int p = 1; p <= *points; ++p) {
-    state.PresentFreq = sweep[0] + static_cast<float>(p - 1) * sweep[2];
+    state.PresentFreq = SweepPoint(sweep[0], sweep[2], p);
     if (!AnalysisPass(console, state)) return;
     state.Vswr = ShowResults(console.screen(), routing, d.Label, state.PresentFreq, state.Gamma,
                              state.Radiation);

@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "console/safe_text.h"
+
 namespace yagi {
 
 namespace {
@@ -81,7 +83,9 @@ std::optional<std::string> Console::ReadLine() {
     if (endLine) {
       out << "^Z";
     } else {
-      out.write(line.data(), static_cast<std::streamsize>(line.size()));
+      // The line may come from a file; its control characters would act on
+      // whatever shows the echo.
+      WriteSafeText(out, line);
     }
     out << '\n';
     screen_.LineEndedByInput();

@@ -1,9 +1,15 @@
 #include "console/control_writer.h"
 
+#include "console/safe_text.h"
+
 namespace yagi {
 
 void ControlWriter::Text(std::string_view text) {
-  out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+  // A record is text. A control character in it can only have come with a
+  // label or a name from outside, and would act on the terminal or the
+  // printer; the writer's own line ends, page breaks and beeps are written
+  // apart from the text.
+  WriteSafeText(*out_, text);
   lineOpen_ = true;
 }
 

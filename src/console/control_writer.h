@@ -12,6 +12,10 @@
 // A prompt leaves the cursor after its text. A record written right after a
 // prompt, with no read in between, continues the prompt's line and shows its
 // first character.
+//
+// The text of a record, a prompt or a raw line never carries a control
+// character: any that it holds (from a label or a name read from a file) is
+// shown as '?'. Only Control writes bytes as they are.
 #pragma once
 
 #include <ostream>

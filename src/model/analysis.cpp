@@ -130,7 +130,7 @@ std::optional<Refusal> HalfLengthGuard(int numel, std::span<const float, kMaxEle
   return std::nullopt;
 }
 
-std::optional<Refusal> PrepareGeometry(const YagiDesign& d, float freqMhz, AnalysisWork& w) {
+std::optional<Refusal> CheckLayout(const YagiDesign& d) {
   const int n = d.Numel;
   if (d.Driven < 1 || d.Driven > n) {
     return Refusal{.Kind = RefusalKind::DrivenOutsideDesign, .Element = d.Driven, .Limit = n};
@@ -142,6 +142,12 @@ std::optional<Refusal> PrepareGeometry(const YagiDesign& d, float freqMhz, Analy
       return Refusal{.Kind = RefusalKind::SpacingNotPositive, .Element = i, .Other = i + 1};
     }
   }
+  return CheckTubeClearance(d);
+}
+
+std::optional<Refusal> PrepareGeometry(const YagiDesign& d, float freqMhz, AnalysisWork& w) {
+  const int n = d.Numel;
+  if (auto refusal = CheckLayout(d)) return refusal;
 
   w.WaveLen = kWaveLenInchMhz / freqMhz;
   for (int i = 1; i <= n; ++i) {

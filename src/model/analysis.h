@@ -24,6 +24,7 @@
 #include "model/equiv_elements.h"
 #include "model/pair_terms.h"
 #include "model/refusal.h"
+#include "model/tube_clearance.h"
 
 namespace yagi {
 
@@ -124,11 +125,15 @@ struct AnalysisWork {
 // SelfSteps for an element with itself.
 PairTermsResult PairTerms(int j, int i, const AnalysisWork& w, int mutualSteps, int selfSteps);
 
+// The screen of the design's layout, which no frequency changes: a driven
+// element inside the design, positive spacings, and tubes that clear each
+// other (CheckTubeClearance). The report runs it before its heading.
+std::optional<Refusal> CheckLayout(const YagiDesign& d);
+
 // WaveLen, HalfLen, Dist and Vexc of design d at freqMhz from w.StdDia and
-// w.EquivLen. Refuses, naming the first offending element, a half-length
-// within kHalfWaveTolerance of a quarter wave (the element is a half wave
-// long), then one at another zero of the determinant or too short; also a
-// driven element outside the design and a spacing that is not positive.
+// w.EquivLen, once CheckLayout has passed. Refuses, naming the first offending element, a
+// half-length within kHalfWaveTolerance of a quarter wave (the element is a half wave long), then
+// one at another zero of the determinant or too short.
 std::optional<Refusal> PrepareGeometry(const YagiDesign& d, float freqMhz, AnalysisWork& w);
 
 // Fills ZMat and the right-hand side for numel elements and solves for Cur.

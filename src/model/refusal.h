@@ -23,6 +23,8 @@ enum class RefusalKind {
   StepsOutOfRange,       // an integration step count outside 2 .. `limit`
   DrivenOutsideDesign,   // driven `element` is not one of the `limit` elements
   SpacingNotPositive,    // `element` to `other` (the next) is not a positive distance
+  TubesTouch,            // `element` and the later `other` are no farther apart than the
+                         // sum of their largest tube radii: the tubes touch or cross
   HalfWaveElement,       // `element` is within the tolerance of a half wave long
   TooLongForFrequency,   // `element`'s half-length in wavelengths is not finite
   TooShortForFrequency,  // `element`'s half-length is within the tolerance of 0
@@ -42,6 +44,7 @@ enum class RefusalKind {
   TrialSegmentNoDiameter,  // a segment of `element` has a diameter of 0 or below
   TrialSamePlace,          // `element` and the later `other` are at one place on the boom
   TrialTubingTooThick,     // the standard diameter leaves no positive resonance factor
+  TrialFiguresNotFinite,   // a gain or F/B of the design would not be a finite number
 };
 
 struct Refusal {

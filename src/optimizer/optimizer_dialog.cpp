@@ -95,36 +95,45 @@ bool AskDesignFile(Console& console, OptimizerState& s, OptimizerDesign& candida
 
 // Loads the design, then asks for the band until the model can take the
 // design at all three table frequencies. A band the design cannot be used
-// in asks the band edges again; the file stays the one loaded. False when
-// the user leaves at the file prompt.
+// in asks the band edges again; the file stays the one loaded. A design
+// whose figures would not be numbers at a usable band is the file's fault:
+// another file is asked for. False when the user leaves at the file prompt.
 bool LoadDesign(Console& console, OptimizerState& s) {
   OptimizerDesign candidate;
-  if (!AskDesignFile(console, s, candidate)) return false;
-  const float fileLow = candidate.FreqLow;
-  const float fileHigh = candidate.FreqHigh;
   for (;;) {
-    s.FreqLow = AskBandEdge(console, screen::kAskFreqLow, RecordKind::FreqLow, fileLow);
-    s.FreqHigh = AskBandEdge(console, screen::kAskFreqHigh, RecordKind::FreqHigh, fileHigh);
-    // The typed band replaces the file's; the middle is the geometric mean.
-    candidate.FreqLow = s.FreqLow;
-    candidate.FreqHigh = s.FreqHigh;
-    s.Freqs = {s.FreqLow, std::sqrt(s.FreqLow * s.FreqHigh), s.FreqHigh};
+    if (!AskDesignFile(console, s, candidate)) return false;
+    const float fileLow = candidate.FreqLow;
+    const float fileHigh = candidate.FreqHigh;
+    for (;;) {
+      s.FreqLow = AskBandEdge(console, screen::kAskFreqLow, RecordKind::FreqLow, fileLow);
+      s.FreqHigh = AskBandEdge(console, screen::kAskFreqHigh, RecordKind::FreqHigh, fileHigh);
+      // The typed band replaces the file's; the middle is the geometric mean.
+      candidate.FreqLow = s.FreqLow;
+      candidate.FreqHigh = s.FreqHigh;
+      s.Freqs = {s.FreqLow, std::sqrt(s.FreqLow * s.FreqHigh), s.FreqHigh};
 
-    // The edges first: thick tubing fails at the top edge, and the middle
-    // lies between the two.
-    std::optional<Refusal> refusal;
-    BandPoint where = BandPoint::Low;
-    for (const BandPoint point : {BandPoint::Low, BandPoint::High, BandPoint::Middle}) {
-      refusal = CheckTrialFrequency(candidate, s.Freqs[static_cast<std::size_t>(point)]);
-      where = point;
-      if (refusal) break;
-    }
-    if (!refusal) {
+      // The edges first: thick tubing fails at the top edge, and the middle
+      // lies between the two.
+      std::optional<Refusal> refusal;
+      BandPoint where = BandPoint::Low;
+      for (const BandPoint point : {BandPoint::Low, BandPoint::High, BandPoint::Middle}) {
+        refusal = CheckTrialFrequency(candidate, s.Freqs[static_cast<std::size_t>(point)]);
+        where = point;
+        if (refusal) break;
+      }
+      if (refusal) {
+        console.Line(BandRefusalHeading(where, s.Freqs[static_cast<std::size_t>(where)]));
+        console.Line(TrialRefusalRecord(*refusal));
+        continue;
+      }
+      TableFigures figures{};
+      if (auto notFinite = ScreenAndEvaluate(candidate, s.Freqs, s.Tables, s.Workspace, figures)) {
+        RefuseDesign(console, s.FileName, *notFinite);
+        break;
+      }
       s.Design = candidate;
       return true;
     }
-    console.Line(BandRefusalHeading(where, s.Freqs[static_cast<std::size_t>(where)]));
-    console.Line(TrialRefusalRecord(*refusal));
   }
 }
 
@@ -185,13 +194,21 @@ bool VaryOnce(Console& console, OptimizerState& s) {
   console.Line(ColumnHeads(kind.Quantity, s.Freqs));
   console.Line(HyphenRule());
 
+  // A step is a design of its own: one the model would refuse (tubes that
+  // touch, figures that are not numbers) shows why instead of its figures
+  // and cannot be adopted. The present value, step 5, passed when it was
+  // loaded or adopted.
   float& varied = VariedValue(s.Design, kind.Quantity, k);
   const std::array<float, kTrialSteps> trials = TrialValues(kind.Quantity, varied);
+  std::array<bool, kTrialSteps> refused{};
   for (int n = 1; n <= kTrialSteps; ++n) {
     varied = trials[n - 1];
-    std::array<TrialFigures, kTableFrequencies> figures{};
-    for (int f = 0; f < kTableFrequencies; ++f) {
-      figures[f] = EvaluateTrial(s.Design, s.Freqs[f], s.Tables, s.Workspace);
+    TableFigures figures{};
+    if (auto refusal = ScreenAndEvaluate(s.Design, s.Freqs, s.Tables, s.Workspace, figures)) {
+      refused[n - 1] = true;
+      console.Line(RefusedStepRow(n, varied));
+      console.Line(TrialRefusalRecord(*refusal));
+      continue;
     }
     console.Line(GainRow(n, varied, figures));
     console.Line(FrontBackRow(figures));
@@ -205,11 +222,14 @@ bool VaryOnce(Console& console, OptimizerState& s) {
   for (;;) {
     AskReal(console, screen::kAskIteration, s.IterationAnswer);
     const std::int64_t step = IntegerPartOfAnswer(s.IterationAnswer);
-    if (step >= 1 && step <= kTrialSteps) {
+    if (step < 1 || step > kTrialSteps) {
+      console.Line(screen::kIterationOutOfRange);
+    } else if (refused[static_cast<std::size_t>(step - 1)]) {
+      console.Line(screen::kStepRefused);
+    } else {
       varied = trials[static_cast<std::size_t>(step - 1)];
       break;
     }
-    console.Line(screen::kIterationOutOfRange);
   }
 
   if (kind.Quantity == VariedQuantity::Length) {

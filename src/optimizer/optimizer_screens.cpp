@@ -1,5 +1,7 @@
 #include "optimizer/optimizer_screens.h"
 
+#include <cmath>
+
 #include "console/number_format.h"
 #include "design/file_channel.h"
 #include "design/yagi_design.h"
@@ -23,6 +25,11 @@ std::string TrialRefusalRecord(const Refusal& r) {
              " are at the same place on the boom.";
     case RefusalKind::TrialTubingTooThick:
       return " The tubing is too thick for the model at this frequency.";
+    case RefusalKind::TubesTouch:
+      return " The tubes of elements " + std::to_string(r.Element) + " and " +
+             std::to_string(r.Other) + " touch or pass through each other.";
+    case RefusalKind::TrialFiguresNotFinite:
+      return " The gain or F/B would not be a finite number.";
     // The equivalence's screen is the analyzer's, and so are its words.
     case RefusalKind::FrequencyNotPositive:
     case RefusalKind::NoElements:
@@ -101,6 +108,12 @@ std::string FrontBackRow(const std::array<TrialFigures, kTableFrequencies>& figu
     out += f + 1 < kTableFrequencies ? "  dB      " : "dB";
   }
   return out;
+}
+
+std::string RefusedStepRow(int step, float value) {
+  // A trial value beyond the largest real never reaches the number format.
+  const std::string shown = std::isfinite(value) ? FormatReal(value, 7, 3) : std::string(7, '*');
+  return Indented(1, FormatInt(step, 1) + "  " + shown + "   refused:");
 }
 
 std::string LengthTableFooter(float boomFeet, std::string_view fileName) {

@@ -17,7 +17,6 @@
 namespace yagi {
 
 inline constexpr std::size_t kOptimizerFileNameLength = 25;
-inline constexpr int kTableFrequencies = 3;
 
 namespace screen {
 inline const std::string kAskFileName =
@@ -49,6 +48,8 @@ inline const std::string kBandEdgeTooHigh =
     Indented(1, "The band edge must be below 1000 MHz: the data file holds no more.");
 inline const std::string kIterationOutOfRange =
     Indented(1, "Please choose an iteration number from 1 to 9.");
+inline const std::string kStepRefused =
+    Indented(1, "That step was refused; please choose another iteration number.");
 }  // namespace screen
 
 // Why the optimizer cannot use a design: the record under "The optimizer
@@ -80,6 +81,10 @@ std::string HyphenRule();
 std::string GainRow(int step, float value,
                     const std::array<TrialFigures, kTableFrequencies>& figures);
 std::string FrontBackRow(const std::array<TrialFigures, kTableFrequencies>& figures);
+// In place of both rows of a step the model refused: its number and trial
+// value (asterisks when it is not a finite number); the refusal's record
+// follows.
+std::string RefusedStepRow(int step, float value);
 
 // Under a length table: boom length and the file the design was loaded from.
 std::string LengthTableFooter(float boomFeet, std::string_view fileName);

@@ -4,6 +4,7 @@
 
 #include "model/equiv_elements.h"
 #include "model/model_constants.h"
+#include "model/tube_clearance.h"
 #include "optimizer/sine_cosine_integrals.h"
 
 namespace yagi {
@@ -162,7 +163,8 @@ std::optional<Refusal> CheckTrialDesign(const OptimizerDesign& design) {
   // Positions in inches (a "wavelength" of one inch).
   std::array<float, kTrialCapacity> posInches{};
   ElementPositions(design, 1.0F, posInches);
-  return SamePlace(posInches, design.Numel);
+  if (auto refusal = SamePlace(posInches, design.Numel)) return refusal;
+  return CheckTubeClearance(design);
 }
 
 std::optional<Refusal> CheckTrialFrequency(const OptimizerDesign& design, float freqMhz) {

@@ -113,8 +113,9 @@ void SolveTrialCurrents(const OptimizerDesign& design, float freqMhz, TrialWorks
 
 // Nothing when the model can take the shape of `design`; else why not. The
 // model needs 2 to 35 elements, a fed element among them, tubing of positive
-// length and diameter on every element, and no two elements at one place on
-// the boom (their mutual impedance has no meaning there).
+// length and diameter on every element, no two elements at one place on the
+// boom (their mutual impedance has no meaning there) and no two whose tubes
+// touch or cross (CheckTubeClearance).
 std::optional<Refusal> CheckTrialDesign(const OptimizerDesign& design);
 
 // The same for a design that passed CheckTrialDesign, at `freqMhz`: the tube

@@ -1,6 +1,8 @@
 #include "optimizer/trial_pattern.h"
 
 #include <cmath>
+#include <cstddef>
+#include <initializer_list>
 
 #include "model/model_constants.h"
 
@@ -114,6 +116,31 @@ TrialFigures EvaluateTrial(const OptimizerDesign& design, float freqMhz,
     field[k] = Complex(re, im);
   }
   return FiguresOfField(field, tables);
+}
+
+std::optional<Refusal> CheckFigures(const TrialFigures& figures) {
+  if (std::isfinite(figures.ForwardGain) && std::isfinite(figures.FrontBack)) return std::nullopt;
+  return Refusal{.Kind = RefusalKind::TrialFiguresNotFinite};
+}
+
+std::optional<Refusal> ScreenAndEvaluate(const OptimizerDesign& design,
+                                         const TableFrequencies& freqs, const PatternTables& tables,
+                                         TrialWorkspace& w, TableFigures& figures) {
+  figures = {};
+  if (auto refusal = CheckTrialDesign(design)) return refusal;
+  for (const int f : {0, 2, 1}) {
+    if (auto refusal = CheckTrialFrequency(design, freqs[static_cast<std::size_t>(f)])) {
+      return refusal;
+    }
+  }
+  for (std::size_t f = 0; f < freqs.size(); ++f) {
+    figures[f] = EvaluateTrial(design, freqs[f], tables, w);
+    if (auto refusal = CheckFigures(figures[f])) {
+      figures = {};
+      return refusal;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace yagi

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "design/yagi_design.h"
+#include "model/refusal.h"
 #include "optimizer/trial_model.h"
 
 namespace yagi {
@@ -51,5 +53,24 @@ TrialFigures FiguresOfField(const std::array<Complex, kPatternRings>& field,
 // of exactly zero on any element gives 0 dBi and 0 dB.
 TrialFigures EvaluateTrial(const OptimizerDesign& design, float freqMhz,
                            const PatternTables& tables, TrialWorkspace& w);
+
+// A table gives the figures at the low band edge, the geometric middle and
+// the high edge, in this order.
+inline constexpr int kTableFrequencies = 3;
+using TableFrequencies = std::array<float, kTableFrequencies>;
+using TableFigures = std::array<TrialFigures, kTableFrequencies>;
+
+// Nothing when both figures are finite numbers.
+std::optional<Refusal> CheckFigures(const TrialFigures& figures);
+
+// Everything the optimizer asks of a design, loaded or a trial step, before
+// it shows figures for it: the shape (CheckTrialDesign), each frequency with
+// the band edges first (CheckTrialFrequency; thick tubing fails at the top
+// edge first), and figures that are finite numbers at all three. Nothing
+// when the design passes, with its figures in `figures`; else the first
+// refusal, and `figures` holds nothing to show.
+std::optional<Refusal> ScreenAndEvaluate(const OptimizerDesign& design,
+                                         const TableFrequencies& freqs, const PatternTables& tables,
+                                         TrialWorkspace& w, TableFigures& figures);
 
 }  // namespace yagi

@@ -100,7 +100,10 @@ std::vector<std::string> RenderBraille(const Picture& picture, int columns, int 
   // On a terminal with fewer rows than the screen has text rows, labels a
   // cell row apart on the screen can fall into one terminal row; such a
   // text moves on by a row (a column for downward text) until it is clear
-  // of the texts placed before it, so that every label stays readable.
+  // of the texts placed before it, so that every label stays readable. A
+  // label that finds no such place inside the terminal (on a narrow one the
+  // label block runs past the right edge) is left out: part of a label, or
+  // one written over another, would read as a wrong figure.
   std::vector<char> letters(static_cast<std::size_t>(lineColumns * rows), '\0');
   constexpr int kMaxShifts = 3;
   for (const TextItem& t : picture.Texts) {
@@ -136,19 +139,24 @@ std::vector<std::string> RenderBraille(const Picture& picture, int columns, int 
       const int step = static_cast<int>(i);
       cells.push_back({col0 + (downward ? 0 : step), row0 + (downward ? step : 0), c});
     }
-    auto at = [&](const Placed& p, int shift) -> char& {
-      const int col = std::clamp(p.Col + (downward ? shift : 0), 0, lineColumns - 1);
-      const int row = std::clamp(p.Row + (downward ? 0 : shift), 0, rows - 1);
-      return letters[static_cast<std::size_t>(row * lineColumns + col)];
+    // The letter slot of a placed character moved on by `shift`, or null
+    // when that falls outside the terminal.
+    auto slot = [&](const Placed& p, int shift) -> char* {
+      const int col = p.Col + (downward ? shift : 0);
+      const int row = p.Row + (downward ? 0 : shift);
+      if (col < 0 || col >= lineColumns || row < 0 || row >= rows) return nullptr;
+      return &letters[static_cast<std::size_t>(row * lineColumns + col)];
     };
-    auto clear = [&](int shift) {
-      return std::none_of(cells.begin(), cells.end(),
-                          [&](const Placed& p) { return at(p, shift) != '\0'; });
+    auto fits = [&](int shift) {
+      return std::all_of(cells.begin(), cells.end(), [&](const Placed& p) {
+        const char* letter = slot(p, shift);
+        return letter != nullptr && *letter == '\0';
+      });
     };
     int shift = 0;
-    while (shift < kMaxShifts && !clear(shift)) ++shift;
-    if (!clear(shift)) shift = 0;
-    for (const Placed& p : cells) at(p, shift) = p.Letter;
+    while (shift <= kMaxShifts && !fits(shift)) ++shift;
+    if (shift > kMaxShifts) continue;
+    for (const Placed& p : cells) *slot(p, shift) = p.Letter;
   }
 
   std::vector<std::string> lines;

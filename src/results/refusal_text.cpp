@@ -49,6 +49,8 @@ std::string RefusalRecord(const Refusal& r) {
       return " DRIVEN ELEMENT MUST BE NUMBERED 1 TO " + std::to_string(r.Limit);
     case RefusalKind::SpacingNotPositive:
       return " SPACING" + el + " TO" + ElementTag(r.Other) + " MUST BE ABOVE 0";
+    case RefusalKind::TubesTouch:
+      return " TUBES OF" + el + " AND" + ElementTag(r.Other) + " TOUCH OR CROSS";
     case RefusalKind::HalfWaveElement:
       return el + " TOO CLOSE TO HALFWAVE";
     case RefusalKind::TooLongForFrequency:
@@ -73,6 +75,7 @@ std::string RefusalRecord(const Refusal& r) {
     case RefusalKind::TrialSegmentNoDiameter:
     case RefusalKind::TrialSamePlace:
     case RefusalKind::TrialTubingTooThick:
+    case RefusalKind::TrialFiguresNotFinite:
       break;
   }
   return {};

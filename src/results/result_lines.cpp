@@ -1,6 +1,7 @@
 #include "results/result_lines.h"
 
 #include "console/number_format.h"
+#include "console/safe_text.h"
 
 namespace yagi {
 
@@ -31,7 +32,9 @@ void WritePatternBlock(std::ostream& file, std::string_view label, const std::st
                        const std::string& line2, const std::string& line3,
                        const std::array<float, 180>& ePlaneDb,
                        const std::array<float, 180>& hPlaneDb) {
-  FileLine(file, PadText(label, 50));
+  // The label comes from the data file; a control character in it would
+  // break the block's lines or act on whatever shows the file.
+  FileLine(file, SafeText(PadText(label, 50)));
   FileLine(file, line1);
   FileLine(file, line2);
   if (!line3.empty()) FileLine(file, line3);

@@ -56,6 +56,37 @@ TEST(ControlWriterTest, PrinterNewPageIsAFormFeed) {
   EXPECT_EQ(out.str(), "one\n\ftwo\n\fhead\n");
 }
 
+// A record's text never carries a control character to the terminal or the
+// printer, whichever way it is written; the writer's own line ends, page
+// breaks and control bytes are untouched.
+TEST(ControlWriterTest, ControlCharactersInTextShowAsQuestionMarks) {
+  for (const auto device : {ControlWriter::Device::Screen, ControlWriter::Device::Printer}) {
+    std::ostringstream out;
+    ControlWriter w(out, device);
+    w.Record(" File in Use: \x1b[2Jx.yag");
+    w.Prompt(" Label \a? ");
+    w.Record(" \x1b]0;t\x07");  // after the prompt: its first character shows too
+    w.Raw("raw\r\x7f");
+    w.Record("1\x0c");
+    w.Control("\a");
+    w.Finish();
+    const std::string page = device == ControlWriter::Device::Printer ? "\f" : "\n";
+    EXPECT_EQ(out.str(), "File in Use: ?[2Jx.yag\nLabel ??  ?]0;t?\nraw??\n" + page + "?\a\n");
+  }
+}
+
+// A piped run echoes each line read; a line from a file with control
+// characters in it is echoed with '?' for them, and read as it was typed.
+TEST(ConsoleReadTest, EchoShowsControlCharactersAsQuestionMarks) {
+  Session s("a\x1b[2Jb\x07\r\n");
+  s.console.Prompt(" Name: ");
+  std::string name;
+  EXPECT_EQ(s.console.ReadName(name, 32), ReadStatus::Good);
+  s.console.Finish();
+  EXPECT_EQ(name, "a\x1b[2Jb\x07");
+  EXPECT_EQ(s.out.str(), "Name: a?[2Jb?\n");
+}
+
 // The indent counts the control column: the screen shows one blank fewer,
 // and an indent below 1 still leaves the control column in front.
 TEST(IndentedTest, IndentCountsTheControlColumn) {

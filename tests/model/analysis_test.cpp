@@ -336,11 +336,18 @@ TEST(PrepareGeometry, RefusesWhatTheModelCannotTake) {
        On(K::HalfWaveElement, 3)},
       {"a radius that vanishes in wavelengths", [](YagiDesign&, AnalysisWork& w) { w.StdDia = 0; },
        Refusal{.Kind = K::RadiusTooSmall}},
-      {"a spacing that vanishes in wavelengths",
+      // The 1.25-inch tubes at the boom: centres 1.25 inches apart touch.
+      {"tubes a ten-thousandth of an inch apart",
+       [](YagiDesign& d, AnalysisWork&) { d.ElSpace(1) = 0.0001F; },
+       Refusal{.Kind = K::TubesTouch, .Element = 1, .Other = 2}},
+      {"tubes that touch", [](YagiDesign& d, AnalysisWork&) { d.ElSpace(2) = 1.25F; },
+       Refusal{.Kind = K::TubesTouch, .Element = 2, .Other = 3}},
+      // A spacing that would vanish in wavelengths is far inside the tubes.
+      {"the smallest positive spacing",
        [](YagiDesign& d, AnalysisWork&) {
          d.ElSpace(2) = std::numeric_limits<float>::denorm_min();
        },
-       Refusal{.Kind = K::AntennaTooLarge}},
+       Refusal{.Kind = K::TubesTouch, .Element = 2, .Other = 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -382,6 +389,8 @@ TEST(RunAnalysis, RefusalsAndSuccess) {
        On(K::TooShortForFrequency, 1)},
       {"driven element beyond the design", [](YagiDesign& d) { d.Driven = 5; }, 14.15F, 30, 100,
        Refusal{.Kind = K::DrivenOutsideDesign, .Element = 5, .Limit = 3}},
+      {"elements whose tubes cross", [](YagiDesign& d) { d.ElSpace(1) = 0.0001F; }, 14.15F, 30, 100,
+       Refusal{.Kind = K::TubesTouch, .Element = 1, .Other = 2}},
       {"odd but usable step counts", [](YagiDesign&) {}, 14.15F, 31, 101, std::nullopt},
       {"no intervals", [](YagiDesign&) {}, 14.15F, 0, 100, badSteps},
       {"too many intervals", [](YagiDesign&) {}, 14.15F, 30, 201, badSteps},

@@ -220,6 +220,10 @@ Refusal SamePlace(int first, int second) {
   return Refusal{.Kind = K::TrialSamePlace, .Element = first, .Other = second};
 }
 
+Refusal Touch(int first, int second) {
+  return Refusal{.Kind = K::TubesTouch, .Element = first, .Other = second};
+}
+
 TEST(CheckTrialDesign, RefusesShapesTheModelCannotTake) {
   auto noSegments = ThreeElementBeam();
   noSegments.MaxSeg(3) = 0;
@@ -244,6 +248,11 @@ TEST(CheckTrialDesign, RefusesShapesTheModelCannotTake) {
       {"zero diameter", zeroDia, On(K::TrialSegmentNoDiameter, 2)},
       {"zero spacing", UniformDesign({214, 204, 194}, {96, 0}), SamePlace(2, 3)},
       {"folded back", UniformDesign({214, 204, 194}, {96, -96}), SamePlace(1, 3)},
+      // 1.0-inch tubes: centres one inch apart touch, a ten-thousandth cross.
+      {"tubes that cross", UniformDesign({214, 204, 194}, {0.0001F, 96}), Touch(1, 2)},
+      {"tubes that touch", UniformDesign({214, 204, 194}, {96, 1.0F}), Touch(2, 3)},
+      {"tubes just clear", UniformDesign({214, 204, 194}, {96, 1.001F}), std::nullopt},
+      {"folded back onto a tube", UniformDesign({214, 204, 194}, {96, -95.5F}), Touch(1, 3)},
   };
   for (const RefusalCase& c : table) {
     SCOPED_TRACE(c.what);
@@ -273,11 +282,13 @@ TEST(CheckTrialFrequency, RefusesTubingTooThickForTheBand) {
     EXPECT_EQ(CheckTrialFrequency(UniformDesign({214, 204, 194}, {96, 96}, c.dia), c.freqMhz),
               c.refusal);
   }
-  // Elements 4 millionths of an inch apart are apart in inches, but merge in
-  // single-precision wavelengths at 21 MHz.
-  const OptimizerDesign close = UniformDesign({214, 204, 194}, {96, 4e-6F});
+  // Wires a thousandth of an inch thick, three thousandths apart, clear
+  // each other, and 65000 inches down the boom they are apart in single
+  // precision inches (a float step there is 0.004 inch); at 23.33 MHz that
+  // is 128.5 wavelengths, where a float step is 0.008 inch, and they merge.
+  const OptimizerDesign close = UniformDesign({214, 204, 194}, {65000.0F, 0.003F}, 0.001F);
   EXPECT_EQ(CheckTrialDesign(close), std::nullopt);
-  EXPECT_EQ(CheckTrialFrequency(close, 21.0F), SamePlace(2, 3));
+  EXPECT_EQ(CheckTrialFrequency(close, 23.33F), SamePlace(2, 3));
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <numeric>
+#include <optional>
 
+#include "model/refusal_printing.h"
 #include "optimizer_test_designs.h"
 
 namespace yagi {
@@ -179,6 +183,60 @@ TEST(EvaluateTrial, FullCapacityDesign) {
   EXPECT_EQ(w.PivotRows, kOptimizerCapacity);
   EXPECT_TRUE(std::isfinite(f.ForwardGain));
   EXPECT_GT(f.ForwardGain, 10.0F);
+}
+
+// What the optimizer asks of every design it tabulates, loaded or a trial
+// step: a table of designs it must refuse, each with the refusal that names
+// why, and the worked beam, whose figures are those of EvaluateTrial.
+TEST(ScreenAndEvaluate, RefusesWhatHasNoFigures) {
+  const PatternTables tables = Tables();
+  const TableFrequencies band = {14.0F, 14.174F, 14.35F};
+  struct Case {
+    const char* what;
+    OptimizerDesign design;
+    std::optional<Refusal> refusal;
+  };
+  const Refusal notFinite{.Kind = RefusalKind::TrialFiguresNotFinite};
+  const Case table[] = {
+      {"the worked beam", ThreeElementBeam(), std::nullopt},
+      // Far apart, the closed-form coupling's rational terms overflow.
+      {"a spacing of 1e18 inches", UniformDesign({214, 204, 194}, {96, 1e18F}), notFinite},
+      {"a spacing of 1e8 inches", UniformDesign({214, 204, 194}, {1e8F, 96}), notFinite},
+      {"tubes that cross", UniformDesign({214, 204, 194}, {96, 0.0001F}),
+       Refusal{.Kind = RefusalKind::TubesTouch, .Element = 2, .Other = 3}},
+      {"tubing too thick for the band", UniformDesign({214, 204, 194}, {960, 960}, 300.0F),
+       Refusal{.Kind = RefusalKind::TrialTubingTooThick}},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.what);
+    TrialWorkspace w;
+    TableFigures figures{};
+    figures.fill({1.0F, 1.0F});
+    EXPECT_EQ(ScreenAndEvaluate(c.design, band, tables, w, figures), c.refusal);
+    for (std::size_t f = 0; f < band.size(); ++f) {
+      if (c.refusal) {
+        // Nothing is left to show.
+        EXPECT_EQ(figures[f].ForwardGain, 0.0F);
+        EXPECT_EQ(figures[f].FrontBack, 0.0F);
+      } else {
+        TrialWorkspace alone;
+        const TrialFigures expected = EvaluateTrial(c.design, band[f], tables, alone);
+        EXPECT_EQ(figures[f].ForwardGain, expected.ForwardGain);
+        EXPECT_EQ(figures[f].FrontBack, expected.FrontBack);
+      }
+    }
+  }
+}
+
+TEST(CheckFigures, OnlyFiniteNumbersPass) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(CheckFigures({7.34F, 23.0F}), std::nullopt);
+  EXPECT_EQ(CheckFigures({0.0F, kFrontBackCapDb}), std::nullopt);
+  for (const TrialFigures f : {TrialFigures{nan, 1.0F}, TrialFigures{1.0F, nan},
+                               TrialFigures{inf, 1.0F}, TrialFigures{1.0F, -inf}}) {
+    EXPECT_EQ(CheckFigures(f), Refusal{.Kind = RefusalKind::TrialFiguresNotFinite});
+  }
 }
 
 }  // namespace

@@ -278,5 +278,56 @@ TEST(BrailleTest, LabelsRunOnRightOfThePictureAndStopAtTheLineEnd) {
   EXPECT_EQ(tight[17], std::string(58 - 15, ' ') + "Gain =  7.6 dBi");
 }
 
+// The label block of a plot starts at pixel column 400: on a narrow
+// terminal it runs past the right edge. Such a label ends in the last
+// column, whole, or, when it is longer than the line, is left out whole:
+// never cut short or piled into the last column, where "F/B =  32.7 dB"
+// read as "F/B =  3B".
+TEST(BrailleTest, LabelsPastTheRightEdgeEndInTheLastColumnOrAreLeftOut) {
+  Picture p;
+  p.Texts.push_back(Text("F/B =  32.7 dB  ", 400, 260));
+  p.Texts.push_back(Text("H - PLANE", 18, 308));
+  // 20 columns: the F/B label would start in column 11 and needs 14 (16
+  // with its trailing blanks), so it ends in the last column.
+  const auto narrow = RenderBraille(p, 20, 10);
+  ASSERT_EQ(narrow.size(), 10U);
+  EXPECT_EQ(narrow[0], "H - PLANE");
+  EXPECT_EQ(narrow[2], std::string(4, ' ') + "F/B =  32.7 dB");
+  // 12 columns: it cannot stand whole anywhere on a line and is left out.
+  const auto tiny = RenderBraille(p, 12, 10);
+  for (const std::string& line : tiny) EXPECT_EQ(line.find("F/B"), std::string::npos) << line;
+  for (const std::string& line : tiny) EXPECT_EQ(line.find("32"), std::string::npos) << line;
+  // 40 columns: it starts in column 22 and fits, trailing blanks aside.
+  const auto wide = RenderBraille(p, 40, 10);
+  EXPECT_EQ(wide[0], " H - PLANE");
+  EXPECT_EQ(wide[2], std::string(22, ' ') + "F/B =  32.7 dB");
+}
+
+// A downward label longer than the terminal is high is left out too; it
+// moves sideways only, so no shift brings it inside.
+TEST(BrailleTest, LabelsPastTheBottomAreLeftOut) {
+  Picture p;
+  p.Texts.push_back(Text("Gain dB", 30, 250, TextDirection::Downward));
+  for (const std::string& line : RenderBraille(p, 80, 6)) EXPECT_EQ(line, "");
+  // With room it runs down from row 6.
+  const auto tall = RenderBraille(p, 80, 24);
+  EXPECT_EQ(tall[6], std::string(3, ' ') + "G");
+  EXPECT_EQ(tall[12], std::string(3, ' ') + "B");
+}
+
+// Labels at one place move on a row each, as far as three rows; one that
+// finds every row taken is left out rather than written over the first.
+TEST(BrailleTest, ALabelWithNoClearPlaceIsLeftOut) {
+  Picture p;
+  for (const char* label : {"A1", "A2", "A3", "A4", "A5"}) p.Texts.push_back(Text(label, 90, 200));
+  const auto lines = RenderBraille(p, 80, 24);
+  const std::string pad(10, ' ');
+  EXPECT_EQ(lines[9], pad + "A1");
+  EXPECT_EQ(lines[10], pad + "A2");
+  EXPECT_EQ(lines[11], pad + "A3");
+  EXPECT_EQ(lines[12], pad + "A4");
+  for (const std::string& line : lines) EXPECT_EQ(line.find("A5"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace yagi

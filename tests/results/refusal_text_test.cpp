@@ -44,6 +44,9 @@ TEST(RefusalRecord, EveryKindOfTheAnalysis) {
        " SPACING EL 2 TO EL 3 MUST BE ABOVE 0"},
       {{.Kind = K::SpacingNotPositive, .Element = 9, .Other = 10},
        " SPACING EL 9 TO EL10 MUST BE ABOVE 0"},
+      {{.Kind = K::TubesTouch, .Element = 1, .Other = 2}, " TUBES OF EL 1 AND EL 2 TOUCH OR CROSS"},
+      {{.Kind = K::TubesTouch, .Element = 9, .Other = 10},
+       " TUBES OF EL 9 AND EL10 TOUCH OR CROSS"},
       {{.Kind = K::HalfWaveElement, .Element = 3}, " EL 3 TOO CLOSE TO HALFWAVE"},
       {{.Kind = K::HalfWaveElement, .Element = 12}, " EL12 TOO CLOSE TO HALFWAVE"},
       {{.Kind = K::TooLongForFrequency, .Element = 1}, " EL 1 TOO LONG FOR THIS FREQUENCY"},
@@ -69,7 +72,8 @@ TEST(RefusalRecord, EveryKindOfTheAnalysis) {
 // The optimizer words its trial model's refusals itself.
 TEST(RefusalRecord, NoneForTheOptimizersOwnKinds) {
   for (const K kind : {K::TrialElementCount, K::TrialSegmentCount, K::TrialSegmentNoLength,
-                       K::TrialSegmentNoDiameter, K::TrialSamePlace, K::TrialTubingTooThick}) {
+                       K::TrialSegmentNoDiameter, K::TrialSamePlace, K::TrialTubingTooThick,
+                       K::TrialFiguresNotFinite}) {
     EXPECT_EQ(RefusalRecord(Refusal{.Kind = kind, .Element = 2, .Other = 3, .Limit = 7}), "")
         << static_cast<int>(kind);
   }

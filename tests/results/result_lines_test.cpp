@@ -81,6 +81,15 @@ TEST(PatternBlockTest, LabelResultLinesHeadsAndNinetyRows) {
             std::string::npos);
 }
 
+// The label comes from a data file: a control character in it would break
+// the block's lines (a carriage return) or act on whatever shows the file.
+TEST(PatternBlockTest, ControlCharactersInTheLabelShowAsQuestionMarks) {
+  const std::array<float, 180> flat{};
+  std::ostringstream out;
+  WritePatternBlock(out, "BEAM\r\x1b[2J\a", " line1", " line2", "", flat, flat);
+  EXPECT_EQ(out.str().substr(0, 52), "BEAM??[2J?" + std::string(40, ' ') + "\r\n");
+}
+
 // The pattern block of a real analysis: its last row (179 degrees) carries in
 // the H column exactly the negative of the printed front-to-back ratio, and
 // its first row lies within a fraction of a dB of the forward direction.
