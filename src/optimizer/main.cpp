@@ -1,11 +1,5 @@
-// ZANDRIL, the Yagi optimizer: the dialog on the process's own console.
-#include <unistd.h>
+// ZANDRIL, the Yagi optimizer: the dialog on the process's own console, its
+// first question answered by a design file named on the command line.
+#include "cli/cli_main.h"
 
-#include <iostream>
-
-#include "optimizer/optimizer_dialog.h"
-
-int main() {
-  const yagi::ConsoleOptions options{isatty(0) == 1, isatty(1) == 1};
-  return yagi::RunOptimizer(std::cin, std::cout, options);
-}
+int main(int argc, char** argv) { return yagi::ZandrilMain(argc, argv); }

@@ -21,8 +21,8 @@ double FrontRear(const RadiationTables& r) {
   double weakest = std::numeric_limits<double>::infinity();
   for (int a = kRearStart; a < kPatternDirections; a += kRowStep) {
     const auto i = static_cast<std::size_t>(a);
-    weakest = std::min({weakest, static_cast<double>(r.EPlaneDb[i]),
-                        static_cast<double>(r.HPlaneDb[i])});
+    weakest =
+        std::min({weakest, static_cast<double>(r.EPlaneDb[i]), static_cast<double>(r.HPlaneDb[i])});
   }
   return weakest;
 }
@@ -33,8 +33,7 @@ std::optional<double> Beamwidth(const std::array<float, kPatternDirections>& bel
   for (int a = kFirstRow; a < kPatternDirections; a += kRowStep) {
     const double db = belowForwardDb[static_cast<std::size_t>(a)];
     if (db >= kHalfPowerDb) {
-      const double half =
-          prevAngle + (a - prevAngle) * (kHalfPowerDb - prevDb) / (db - prevDb);
+      const double half = prevAngle + (a - prevAngle) * (kHalfPowerDb - prevDb) / (db - prevDb);
       return 2.0 * half;
     }
     prevAngle = a;
