@@ -51,4 +51,29 @@ struct PatternChart {
 std::string WriteSweepChart(const SweepChart& chart, const std::string& path);
 std::string WritePatternChart(const PatternChart& chart, PatternView view, const std::string& path);
 
+// The polar chart's geometry, for those who read its pixels back. Image
+// pixels, origin top left, y down. Levels are drawn on a linear dB scale
+// from the outer ring (0 dB) to the centre (kPatternFloorDb below forward);
+// anything deeper stays at the centre.
+inline constexpr double kPatternFloorDb = 40.0;
+inline constexpr double kPolarRingsDb[] = {0.0, -3.0, -10.0, -20.0, -30.0};
+
+struct ChartPixel {
+  double X = 0.0;
+  double Y = 0.0;
+};
+
+struct PolarLayout {
+  double CentreX = 0.0;
+  double CentreY = 0.0;
+  double OuterRadius = 0.0;  // the 0 dB ring
+};
+
+PolarLayout PatternPolarLayout();
+// Radius of a level in dB (0 and below) on a plot of the given outer radius.
+double PolarRadius(double levelDb, double outerRadius);
+// Where the direction angleDeg clockwise from forward (forward up) at the
+// given level lands in the polar chart.
+ChartPixel PolarChartPoint(double angleDeg, double levelDb);
+
 }  // namespace yagi

@@ -1,0 +1,704 @@
+// The command line's charts, drawn with Cairo straight onto a PNG image or an
+// SVG document: the project already renders its screen pictures with Cairo,
+// and these few plot kinds (two linear panels, one polar grid) need nothing
+// a plotting library would add but a second font stack and a second set of
+// output drivers. Image space is Cairo's: pixels, origin top left, y down.
+#include "plots/charts.h"
+
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+namespace yagi {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr const char* kFont = "DejaVu Sans";
+
+struct Rgb {
+  double R, G, B;
+};
+
+constexpr Rgb kInk{0.0, 0.0, 0.0};
+constexpr Rgb kGrid{0.85, 0.85, 0.85};
+constexpr Rgb kRing{0.55, 0.55, 0.55};
+constexpr Rgb kBandEdge{0.35, 0.35, 0.35};
+constexpr Rgb kGainColour{0.00, 0.30, 0.80};
+constexpr Rgb kFrontBackColour{0.80, 0.15, 0.10};
+constexpr Rgb kSwrColour{0.10, 0.55, 0.15};
+constexpr Rgb kSwrGammaColour{0.60, 0.20, 0.70};
+constexpr Rgb kEPlaneColour = kGainColour;
+constexpr Rgb kHPlaneColour = kFrontBackColour;
+
+void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.R, c.G, c.B); }
+
+// ---------------------------------------------------------------- text
+
+enum class Align { Left, Centre, Right };
+
+// Text with its baseline at y, or (middle) its x-height centred on y.
+void Text(cairo_t* cr, double x, double y, const std::string& text, double size,
+          Align align = Align::Left, bool middle = false, bool bold = false) {
+  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t ext{};
+  cairo_text_extents(cr, text.c_str(), &ext);
+  double left = x;
+  if (align == Align::Centre) left = x - ext.x_advance / 2.0;
+  if (align == Align::Right) left = x - ext.x_advance;
+  const double baseline = middle ? y + size * 0.36 : y;
+  cairo_move_to(cr, left, baseline);
+  cairo_show_text(cr, text.c_str());
+}
+
+// Text read bottom to top, centred on (x, y): a vertical axis's label.
+void UpwardText(cairo_t* cr, double x, double y, const std::string& text, double size) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, -kPi / 2.0);
+  Text(cr, 0.0, 0.0, text, size, Align::Centre, true);
+  cairo_restore(cr);
+}
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  std::string s = buffer;
+  if (s == "-0" || s.rfind("-0.", 0) == 0) {
+    // A tick at zero computed as -1e-17 reads "0", not "-0".
+    if (std::strtod(s.c_str(), nullptr) == 0.0) s.erase(0, 1);
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------- axes
+
+// Ticks at 1, 2, 2.5 or 5 times a power of ten, about `target` of them over
+// the span, and the range widened to whole steps.
+struct NiceAxis {
+  double Lo = 0.0;
+  double Hi = 1.0;
+  double Step = 1.0;
+  int Decimals = 0;
+};
+
+NiceAxis MakeNiceAxis(double lo, double hi, int target) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) {
+    lo = 0.0;
+    hi = 1.0;
+  }
+  if (hi < lo) std::swap(lo, hi);
+  if (hi - lo < 1e-9 * std::max(1.0, std::fabs(hi))) {
+    // One value: a small window around it.
+    const double pad = std::max(std::fabs(lo) * 0.01, 0.5);
+    lo -= pad;
+    hi += pad;
+  }
+  const double raw = (hi - lo) / target;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  const double f = raw / magnitude;
+  const double nice = f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 2.5 ? 2.5 : f <= 5.0 ? 5.0 : 10.0;
+  NiceAxis a;
+  a.Step = nice * magnitude;
+  a.Lo = std::floor(lo / a.Step + 1e-9) * a.Step;
+  a.Hi = std::ceil(hi / a.Step - 1e-9) * a.Step;
+  const double digits = -std::floor(std::log10(a.Step) + 1e-9);
+  a.Decimals = std::max(0, static_cast<int>(digits) + (nice == 2.5 ? 1 : 0));
+  return a;
+}
+
+// A plot area in image pixels and the values its edges stand for.
+struct Panel {
+  double Left, Top, Width, Height;
+  NiceAxis X, Y;
+
+  double Px(double x) const { return Left + Width * (x - X.Lo) / (X.Hi - X.Lo); }
+  double Py(double y) const { return Top + Height * (Y.Hi - y) / (Y.Hi - Y.Lo); }
+  double Py(const NiceAxis& axis, double y) const {
+    return Top + Height * (axis.Hi - y) / (axis.Hi - axis.Lo);
+  }
+  double Right() const { return Left + Width; }
+  double Bottom() const { return Top + Height; }
+};
+
+template <class F>
+void ForEachTick(const NiceAxis& a, F f) {
+  const int n = static_cast<int>(std::lround((a.Hi - a.Lo) / a.Step));
+  for (int i = 0; i <= n; ++i) f(a.Lo + a.Step * i);
+}
+
+void Frame(cairo_t* cr, const Panel& p) {
+  SetColour(cr, kInk);
+  cairo_set_line_width(cr, 1.0);
+  cairo_rectangle(cr, p.Left + 0.5, p.Top + 0.5, p.Width - 1.0, p.Height - 1.0);
+  cairo_stroke(cr);
+}
+
+void VerticalGrid(cairo_t* cr, const Panel& p) {
+  SetColour(cr, kGrid);
+  cairo_set_line_width(cr, 1.0);
+  ForEachTick(p.X, [&](double x) {
+    const double px = std::round(p.Px(x)) + 0.5;
+    cairo_move_to(cr, px, p.Top);
+    cairo_line_to(cr, px, p.Bottom());
+  });
+  cairo_stroke(cr);
+}
+
+void HorizontalGrid(cairo_t* cr, const Panel& p, const NiceAxis& axis) {
+  SetColour(cr, kGrid);
+  cairo_set_line_width(cr, 1.0);
+  ForEachTick(axis, [&](double y) {
+    const double py = std::round(p.Py(axis, y)) + 0.5;
+    cairo_move_to(cr, p.Left, py);
+    cairo_line_to(cr, p.Right(), py);
+  });
+  cairo_stroke(cr);
+}
+
+// Tick marks and numbers along the bottom edge.
+void BottomTicks(cairo_t* cr, const Panel& p, bool numbers, const std::string& unit) {
+  SetColour(cr, kInk);
+  cairo_set_line_width(cr, 1.0);
+  ForEachTick(p.X, [&](double x) {
+    const double px = std::round(p.Px(x)) + 0.5;
+    cairo_move_to(cr, px, p.Bottom());
+    cairo_line_to(cr, px, p.Bottom() + 5.0);
+    cairo_stroke(cr);
+    if (numbers) Text(cr, px, p.Bottom() + 19.0, Fixed(x, p.X.Decimals) + unit, 12, Align::Centre);
+  });
+}
+
+// Tick marks and numbers on the left (or right) edge for `axis`.
+void SideTicks(cairo_t* cr, const Panel& p, const NiceAxis& axis, bool right, Rgb colour) {
+  cairo_set_line_width(cr, 1.0);
+  ForEachTick(axis, [&](double y) {
+    const double py = std::round(p.Py(axis, y)) + 0.5;
+    const double edge = right ? p.Right() : p.Left;
+    SetColour(cr, kInk);
+    cairo_move_to(cr, edge, py);
+    cairo_line_to(cr, right ? edge + 5.0 : edge - 5.0, py);
+    cairo_stroke(cr);
+    SetColour(cr, colour);
+    Text(cr, right ? edge + 8.0 : edge - 8.0, py, Fixed(y, axis.Decimals), 12,
+         right ? Align::Left : Align::Right, true);
+  });
+}
+
+// A polyline through the finite points, clipped to the panel widened by the
+// line's half width (a 0 dB level lies on the top edge and must show over
+// the frame); a value that is not finite breaks the line.
+void Curve(cairo_t* cr, const Panel& p, const std::vector<double>& xs,
+           const std::vector<double>& ys, const NiceAxis& axis, Rgb colour, bool markers) {
+  cairo_save(cr);
+  cairo_rectangle(cr, p.Left - 1.0, p.Top - 1.0, p.Width + 2.0, p.Height + 2.0);
+  cairo_clip(cr);
+  SetColour(cr, colour);
+  cairo_set_line_width(cr, 2.0);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  bool open = false;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (!std::isfinite(ys[i])) {
+      open = false;
+      continue;
+    }
+    const double px = p.Px(xs[i]);
+    const double py = p.Py(axis, ys[i]);
+    if (open) {
+      cairo_line_to(cr, px, py);
+    } else {
+      cairo_move_to(cr, px, py);
+      open = true;
+    }
+  }
+  cairo_stroke(cr);
+  if (markers) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      if (!std::isfinite(ys[i])) continue;
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, p.Px(xs[i]), p.Py(axis, ys[i]), 3.0, 0.0, 2.0 * kPi);
+    }
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+void DashedVertical(cairo_t* cr, const Panel& p, double x) {
+  if (x < p.X.Lo || x > p.X.Hi) return;
+  cairo_save(cr);
+  SetColour(cr, kBandEdge);
+  cairo_set_line_width(cr, 1.5);
+  const double dash[2] = {6.0, 4.0};
+  cairo_set_dash(cr, dash, 2, 0.0);
+  cairo_move_to(cr, p.Px(x), p.Top);
+  cairo_line_to(cr, p.Px(x), p.Bottom());
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// One legend entry: a short line of the curve's colour (dashed for the band
+// edges) and its name.
+void LegendEntry(cairo_t* cr, double x, double y, Rgb colour, const std::string& name,
+                 bool dashed = false) {
+  cairo_save(cr);
+  SetColour(cr, colour);
+  cairo_set_line_width(cr, dashed ? 1.5 : 2.0);
+  if (dashed) {
+    const double dash[2] = {6.0, 4.0};
+    cairo_set_dash(cr, dash, 2, 0.0);
+  }
+  cairo_move_to(cr, x, y);
+  cairo_line_to(cr, x + 26.0, y);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  SetColour(cr, kInk);
+  Text(cr, x + 32.0, y, name, 12, Align::Left, true);
+}
+
+void LegendBox(cairo_t* cr, double x, double y, double w, double h) {
+  cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.9);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill_preserve(cr);
+  SetColour(cr, kGrid);
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+}
+
+void White(cairo_t* cr) {
+  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+  cairo_paint(cr);
+}
+
+// ---------------------------------------------------------------- files
+
+enum class Format { Png, Svg, Unknown };
+
+Format FormatOf(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (ext == ".png") return Format::Png;
+  if (ext == ".svg") return Format::Svg;
+  return Format::Unknown;
+}
+
+// Cairo writes through this sink, so that a failure can be told in the
+// system's own words ("No such file or directory") rather than Cairo's.
+struct Sink {
+  std::FILE* File = nullptr;
+  int Error = 0;
+};
+
+cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
+  auto* sink = static_cast<Sink*>(closure);
+  if (std::fwrite(data, 1, length, sink->File) != length) {
+    sink->Error = errno != 0 ? errno : EIO;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Cairo and fontconfig keep their font caches for the life of the process;
+// a chart is written once, so they are let go when its file is done.
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+using DrawFn = std::function<void(cairo_t*)>;
+
+std::string DrawOnSurface(cairo_surface_t* surface, const DrawFn& draw) {
+  cairo_t* cr = cairo_create(surface);
+  draw(cr);
+  const cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
+  return "";
+}
+
+// Draws into a temporary file beside `path` and renames it over `path`, so
+// that a failure never leaves half a picture under the final name.
+std::string WriteChartFile(const std::string& path, int width, int height, const DrawFn& draw) {
+  const Format format = FormatOf(path);
+  if (format == Format::Unknown) {
+    return "cannot tell the picture type of " + path + ": the name must end in .png or .svg";
+  }
+  const std::string temp = path + ".tmp";
+  Sink sink;
+  sink.File = std::fopen(temp.c_str(), "wb");
+  if (sink.File == nullptr) return "cannot write " + path + ": " + std::strerror(errno);
+
+  std::string reason;
+  if (format == Format::Png) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    reason = DrawOnSurface(surface, draw);
+    if (reason.empty() &&
+        cairo_surface_write_to_png_stream(surface, WriteToSink, &sink) != CAIRO_STATUS_SUCCESS) {
+      reason = sink.Error != 0 ? std::strerror(sink.Error) : "the image could not be encoded";
+    }
+    cairo_surface_destroy(surface);
+  } else {
+    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(WriteToSink, &sink, width, height);
+    // Pixels, not points, so that a browser shows the SVG at the PNG's size.
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+    reason = DrawOnSurface(surface, draw);
+    cairo_surface_finish(surface);
+    if (reason.empty() && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      reason = sink.Error != 0 ? std::strerror(sink.Error)
+                               : cairo_status_to_string(cairo_surface_status(surface));
+    }
+    cairo_surface_destroy(surface);
+  }
+  ReleaseFontCaches();
+  if (std::fclose(sink.File) != 0 && reason.empty()) reason = std::strerror(errno);
+  if (reason.empty() && std::rename(temp.c_str(), path.c_str()) != 0) {
+    reason = std::strerror(errno);
+  }
+  if (!reason.empty()) {
+    std::remove(temp.c_str());
+    return "cannot write " + path + ": " + reason;
+  }
+  return "";
+}
+
+// ---------------------------------------------------------------- sweep
+
+constexpr int kSweepWidth = 900;
+constexpr int kSweepHeight = 700;
+// SWR above this is off the useful scale; the panel stops there.
+constexpr double kSwrCeiling = 10.0;
+
+double MinOf(const std::vector<double>& v) {
+  double m = std::numeric_limits<double>::infinity();
+  for (double x : v) {
+    if (std::isfinite(x)) m = std::min(m, x);
+  }
+  return m;
+}
+
+double MaxOf(const std::vector<double>& v) {
+  double m = -std::numeric_limits<double>::infinity();
+  for (double x : v) {
+    if (std::isfinite(x)) m = std::max(m, x);
+  }
+  return m;
+}
+
+NiceAxis AxisOver(const std::vector<double>& v, int target) {
+  double lo = MinOf(v);
+  double hi = MaxOf(v);
+  if (!std::isfinite(lo)) {
+    lo = 0.0;
+    hi = 1.0;
+  }
+  return MakeNiceAxis(lo, hi, target);
+}
+
+void DrawSweep(cairo_t* cr, const SweepChart& chart) {
+  White(cr);
+  const auto& pts = chart.Points;
+  std::vector<double> f, gain, fb, swr, swrGamma;
+  bool haveGamma = false;
+  for (const SweepChartPoint& p : pts) {
+    f.push_back(p.FreqMhz);
+    gain.push_back(p.GainDbi);
+    fb.push_back(p.FrontBackDb);
+    swr.push_back(p.Swr);
+    swrGamma.push_back(p.SwrGamma.value_or(std::numeric_limits<double>::quiet_NaN()));
+    haveGamma = haveGamma || p.SwrGamma.has_value();
+  }
+  std::vector<double> span = f;
+  span.push_back(chart.BandLowMhz);
+  span.push_back(chart.BandHighMhz);
+  const NiceAxis freq = MakeNiceAxis(MinOf(span), MaxOf(span), 8);
+  const bool markers = pts.size() <= 60;
+
+  SetColour(cr, kInk);
+  Text(cr, kSweepWidth / 2.0, 32.0, chart.Title, 18, Align::Centre, false, true);
+
+  // Top panel: gain on the left axis, F/B on the right.
+  Panel top{90.0, 70.0, 720.0, 300.0, freq, AxisOver(gain, 6)};
+  const NiceAxis fbAxis = AxisOver(fb, 6);
+  VerticalGrid(cr, top);
+  HorizontalGrid(cr, top, top.Y);
+  DashedVertical(cr, top, chart.BandLowMhz);
+  DashedVertical(cr, top, chart.BandHighMhz);
+  Frame(cr, top);
+  Curve(cr, top, f, fb, fbAxis, kFrontBackColour, markers);
+  Curve(cr, top, f, gain, top.Y, kGainColour, markers);
+  BottomTicks(cr, top, false, "");
+  SideTicks(cr, top, top.Y, false, kGainColour);
+  SideTicks(cr, top, fbAxis, true, kFrontBackColour);
+  SetColour(cr, kGainColour);
+  UpwardText(cr, 30.0, top.Top + top.Height / 2.0, "Forward gain (dBi)", 14);
+  SetColour(cr, kFrontBackColour);
+  UpwardText(cr, kSweepWidth - 22.0, top.Top + top.Height / 2.0, "F/B (dB)", 14);
+
+  // Bottom panel: SWR from 1 up.
+  double swrTop = std::max(MaxOf(swr), haveGamma ? MaxOf(swrGamma) : 1.0);
+  if (!std::isfinite(swrTop) || swrTop < 1.5) swrTop = 1.5;
+  NiceAxis swrAxis = MakeNiceAxis(1.0, std::min(swrTop, kSwrCeiling), 5);
+  swrAxis.Lo = 1.0;
+  if (swrAxis.Hi <= swrAxis.Lo) swrAxis.Hi = swrAxis.Lo + swrAxis.Step;
+  Panel bottom{90.0, 420.0, 720.0, 210.0, freq, swrAxis};
+  VerticalGrid(cr, bottom);
+  HorizontalGrid(cr, bottom, swrAxis);
+  DashedVertical(cr, bottom, chart.BandLowMhz);
+  DashedVertical(cr, bottom, chart.BandHighMhz);
+  Frame(cr, bottom);
+  Curve(cr, bottom, f, swr, swrAxis, kSwrColour, markers);
+  if (haveGamma) Curve(cr, bottom, f, swrGamma, swrAxis, kSwrGammaColour, markers);
+  BottomTicks(cr, bottom, true, "");
+  SideTicks(cr, bottom, swrAxis, false, kInk);
+  SetColour(cr, kInk);
+  UpwardText(cr, 30.0, bottom.Top + bottom.Height / 2.0, "SWR", 14);
+  Text(cr, bottom.Left + bottom.Width / 2.0, bottom.Bottom() + 42.0, "Frequency (MHz)", 14,
+       Align::Centre);
+
+  // Legends, each in a box at the top right of its panel.
+  LegendBox(cr, top.Right() - 190.0, top.Top + 8.0, 182.0, 66.0);
+  LegendEntry(cr, top.Right() - 182.0, top.Top + 22.0, kGainColour, "Forward gain (dBi)");
+  LegendEntry(cr, top.Right() - 182.0, top.Top + 41.0, kFrontBackColour, "F/B (dB)");
+  LegendEntry(cr, top.Right() - 182.0, top.Top + 60.0, kBandEdge, "Band edges", true);
+  const std::string bare = "SWR, bare feed on " + Fixed(chart.Z0Ohm, 0) + " ohm";
+  const double boxHeight = haveGamma ? 47.0 : 28.0;
+  LegendBox(cr, bottom.Right() - 250.0, bottom.Top + 8.0, 242.0, boxHeight);
+  LegendEntry(cr, bottom.Right() - 242.0, bottom.Top + 22.0, kSwrColour, bare);
+  if (haveGamma) {
+    LegendEntry(cr, bottom.Right() - 242.0, bottom.Top + 41.0, kSwrGammaColour,
+                "SWR through the gamma match");
+  }
+}
+
+// ---------------------------------------------------------------- pattern
+
+constexpr int kPatternWidth = 900;
+constexpr int kPatternHeight = 700;
+
+// Level of a direction `deg` degrees clockwise from forward (any sign):
+// the tables hold 0..179, and each plane is symmetric about the boom.
+double LevelAt(const std::array<double, 180>& table, int deg) {
+  int a = ((deg % 360) + 360) % 360;
+  if (a > 180) a = 360 - a;
+  if (a == 180) a = 179;  // straight back is not tabulated: the nearest row
+  return table[static_cast<std::size_t>(a)];
+}
+
+std::string Degrees(const std::optional<double>& width) {
+  return width ? Fixed(*width, 1) + "\u00b0" : "none";
+}
+
+// The legend column beside the plot: the plane colours and the figures.
+void PatternLegend(cairo_t* cr, const PatternChart& chart, double x, double y, bool eOnly,
+                   bool hOnly) {
+  double row = y;
+  if (!hOnly) {
+    LegendEntry(cr, x, row, kEPlaneColour, "E plane");
+    row += 22.0;
+  }
+  if (!eOnly) {
+    LegendEntry(cr, x, row, kHPlaneColour, "H plane");
+    row += 22.0;
+  }
+  row += 18.0;
+  SetColour(cr, kInk);
+  const std::pair<std::string, std::string> figures[] = {
+      {"Frequency", Fixed(chart.FreqMhz, 3) + " MHz"},
+      {"Forward gain", Fixed(chart.GainDbi, 2) + " dBi"},
+      {"F/B", Fixed(chart.FrontBackDb, 2) + " dB"},
+      {"F/R", Fixed(chart.FrontRearDb, 2) + " dB"},
+  };
+  for (const auto& [name, value] : figures) {
+    Text(cr, x, row, name, 13);
+    Text(cr, x + 100.0, row, value, 13);
+    row += 21.0;
+  }
+  row += 12.0;
+  Text(cr, x, row, "-3 dB beamwidth", 13, Align::Left, false, true);
+  row += 21.0;
+  if (!hOnly) {
+    Text(cr, x, row, "E plane", 13);
+    Text(cr, x + 100.0, row, Degrees(chart.BeamwidthEDeg), 13);
+    row += 21.0;
+  }
+  if (!eOnly) {
+    Text(cr, x, row, "H plane", 13);
+    Text(cr, x + 100.0, row, Degrees(chart.BeamwidthHDeg), 13);
+  }
+}
+
+void PolarCurve(cairo_t* cr, const std::array<double, 180>& table, Rgb colour) {
+  SetColour(cr, colour);
+  cairo_set_line_width(cr, 2.0);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  // Right half from forward round to the back, then the mirrored left half
+  // back to forward.
+  for (int deg = 0; deg < 360; ++deg) {
+    const int a = deg <= 179 ? deg : deg - 360;  // 180..359 as -180..-1
+    if (a == -180) continue;                       // not tabulated
+    const ChartPixel p = PolarChartPoint(a, LevelAt(table, a));
+    if (deg == 0) {
+      cairo_move_to(cr, p.X, p.Y);
+    } else {
+      cairo_line_to(cr, p.X, p.Y);
+    }
+  }
+  cairo_close_path(cr);
+  cairo_stroke(cr);
+}
+
+void DrawPolar(cairo_t* cr, const PatternChart& chart) {
+  White(cr);
+  const PolarLayout layout = PatternPolarLayout();
+  const ChartPixel centre{layout.CentreX, layout.CentreY};
+  SetColour(cr, kInk);
+  Text(cr, kPatternWidth / 2.0, 32.0, chart.Title, 18, Align::Centre, false, true);
+
+  // Spokes every 30 degrees, numbered in degrees from forward.
+  cairo_set_line_width(cr, 1.0);
+  for (int a = 0; a < 360; a += 30) {
+    const ChartPixel outer = PolarChartPoint(a, 0.0);
+    SetColour(cr, kGrid);
+    cairo_move_to(cr, centre.X, centre.Y);
+    cairo_line_to(cr, outer.X, outer.Y);
+    cairo_stroke(cr);
+    const double t = a * kPi / 180.0;
+    const double r = layout.OuterRadius + 16.0;
+    SetColour(cr, kInk);
+    const int fromForward = a <= 180 ? a : 360 - a;
+    Text(cr, centre.X + r * std::sin(t), centre.Y - r * std::cos(t),
+         std::to_string(fromForward) + "\u00b0", 12, Align::Centre, true);
+  }
+
+  // The rings, labelled beside the spoke straight back, where a beam's
+  // pattern is low.
+  for (double level : kPolarRingsDb) {
+    const double r = PolarRadius(level, layout.OuterRadius);
+    SetColour(cr, level == 0.0 ? kInk : kRing);
+    cairo_set_line_width(cr, level == -3.0 ? 1.5 : 1.0);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, centre.X, centre.Y, r, 0.0, 2.0 * kPi);
+    cairo_stroke(cr);
+  }
+  PolarCurve(cr, chart.HPlaneDb, kHPlaneColour);
+  PolarCurve(cr, chart.EPlaneDb, kEPlaneColour);
+  for (double level : kPolarRingsDb) {
+    const ChartPixel at = PolarChartPoint(180, level);
+    const std::string label = (level == 0.0 ? "0" : Fixed(level, 0)) + " dB";
+    cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.8);
+    cairo_rectangle(cr, at.X + 3.0, at.Y - 14.0, 40.0, 12.0);
+    cairo_fill(cr);
+    SetColour(cr, kInk);
+    Text(cr, at.X + 4.0, at.Y - 4.0, label, 11);
+  }
+  SetColour(cr, kInk);
+  Text(cr, centre.X, kPatternHeight - 14.0, "Forward is up; levels relative to forward", 12,
+       Align::Centre);
+  PatternLegend(cr, chart, 680.0, 110.0, false, false);
+}
+
+void DrawRect(cairo_t* cr, const PatternChart& chart, bool ePlane) {
+  White(cr);
+  const auto& table = ePlane ? chart.EPlaneDb : chart.HPlaneDb;
+  double lowest = 0.0;
+  for (double v : table) {
+    if (std::isfinite(v)) lowest = std::min(lowest, v);
+  }
+  // The scale reaches the next 10 dB below the deepest level, at most 40 dB.
+  const double floorDb = std::max(-kPatternFloorDb, std::floor(lowest / 10.0) * 10.0 - 0.0);
+  NiceAxis angle;
+  angle.Lo = -180.0;
+  angle.Hi = 180.0;
+  angle.Step = 30.0;
+  NiceAxis level;
+  level.Lo = std::min(floorDb, -10.0);
+  level.Hi = 0.0;
+  level.Step = level.Lo < -20.0 ? 10.0 : 5.0;
+  Panel p{90.0, 70.0, 560.0, 540.0, angle, level};
+
+  SetColour(cr, kInk);
+  Text(cr, kPatternWidth / 2.0, 32.0, chart.Title, 18, Align::Centre, false, true);
+  VerticalGrid(cr, p);
+  HorizontalGrid(cr, p, level);
+  // The -3 dB line, where the beamwidth is read.
+  cairo_save(cr);
+  SetColour(cr, kRing);
+  const double dash[2] = {6.0, 4.0};
+  cairo_set_dash(cr, dash, 2, 0.0);
+  cairo_move_to(cr, p.Left, p.Py(-3.0));
+  cairo_line_to(cr, p.Right(), p.Py(-3.0));
+  cairo_stroke(cr);
+  cairo_restore(cr);
+
+  std::vector<double> xs, ys;
+  for (int a = -179; a <= 179; ++a) {
+    xs.push_back(a);
+    ys.push_back(std::max(LevelAt(table, a), level.Lo));
+  }
+  Frame(cr, p);
+  Curve(cr, p, xs, ys, level, ePlane ? kEPlaneColour : kHPlaneColour, false);
+  BottomTicks(cr, p, true, "\u00b0");
+  SideTicks(cr, p, level, false, kInk);
+  SetColour(cr, kInk);
+  UpwardText(cr, 30.0, p.Top + p.Height / 2.0, "Level relative to forward (dB)", 14);
+  Text(cr, p.Left + p.Width / 2.0, p.Bottom() + 42.0,
+       std::string(ePlane ? "E plane" : "H plane") + ": degrees from forward", 14, Align::Centre);
+  PatternLegend(cr, chart, 680.0, 110.0, ePlane, !ePlane);
+}
+
+}  // namespace
+
+double PolarRadius(double levelDb, double outerRadius) {
+  if (!std::isfinite(levelDb)) return 0.0;
+  const double db = std::clamp(levelDb, -kPatternFloorDb, 0.0);
+  return outerRadius * (db + kPatternFloorDb) / kPatternFloorDb;
+}
+
+// The centre on a pixel centre, so that a ring crosses the axes on whole pixels.
+PolarLayout PatternPolarLayout() { return PolarLayout{340.5, 370.5, 270.0}; }
+
+ChartPixel PolarChartPoint(double angleDeg, double levelDb) {
+  const PolarLayout l = PatternPolarLayout();
+  const double r = PolarRadius(levelDb, l.OuterRadius);
+  const double t = angleDeg * kPi / 180.0;
+  // Forward up: angle 0 points to the top of the picture, angles grow
+  // clockwise.
+  return ChartPixel{l.CentreX + r * std::sin(t), l.CentreY - r * std::cos(t)};
+}
+
+std::string WriteSweepChart(const SweepChart& chart, const std::string& path) {
+  if (chart.Points.empty()) return "cannot write " + path + ": no points to plot";
+  return WriteChartFile(path, kSweepWidth, kSweepHeight,
+                        [&chart](cairo_t* cr) { DrawSweep(cr, chart); });
+}
+
+std::string WritePatternChart(const PatternChart& chart, PatternView view,
+                              const std::string& path) {
+  return WriteChartFile(path, kPatternWidth, kPatternHeight, [&](cairo_t* cr) {
+    switch (view) {
+      case PatternView::Polar:
+        DrawPolar(cr, chart);
+        break;
+      case PatternView::RectE:
+        DrawRect(cr, chart, true);
+        break;
+      case PatternView::RectH:
+        DrawRect(cr, chart, false);
+        break;
+    }
+  });
+}
+
+}  // namespace yagi

@@ -1,0 +1,438 @@
+// The command line's charts written to files and read back: PNG images
+// through Cairo (size, colours, where the curves and rings fall), SVG
+// documents through an XML parser, and the reasons given when a chart cannot
+// be written.
+#include "plots/charts.h"
+
+#include <cairo.h>
+#include <expat.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "design/yagi_file.h"
+#include "model/analysis.h"
+#include "results/radiation.h"
+
+namespace yagi {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Colour {
+  int R = 0, G = 0, B = 0;
+};
+
+class Png {
+ public:
+  explicit Png(const std::string& path)
+      : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
+  ~Png() { cairo_surface_destroy(surface_); }
+  Png(const Png&) = delete;
+  Png& operator=(const Png&) = delete;
+
+  bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+  int width() const { return cairo_image_surface_get_width(surface_); }
+  int height() const { return cairo_image_surface_get_height(surface_); }
+  Colour At(int col, int row) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    std::uint32_t px = 0;
+    std::memcpy(&px, data + row * stride + col * 4, 4);
+    return {static_cast<int>((px >> 16U) & 0xFFU), static_cast<int>((px >> 8U) & 0xFFU),
+            static_cast<int>(px & 0xFFU)};
+  }
+  // Pixels in the box (inclusive, clipped to the image) that pass `test`.
+  template <class F>
+  int Count(int col0, int row0, int col1, int row1, F test) const {
+    int n = 0;
+    for (int r = std::max(row0, 0); r <= std::min(row1, height() - 1); ++r) {
+      for (int c = std::max(col0, 0); c <= std::min(col1, width() - 1); ++c) {
+        n += test(At(c, r)) ? 1 : 0;
+      }
+    }
+    return n;
+  }
+  template <class F>
+  bool Near(double x, double y, int reach, F test) const {
+    const int c = static_cast<int>(std::floor(x));
+    const int r = static_cast<int>(std::floor(y));
+    return Count(c - reach, r - reach, c + reach, r + reach, test) > 0;
+  }
+
+ private:
+  cairo_surface_t* surface_;
+};
+
+// The curve colours by their dominant channel; greys have none.
+bool Bluish(Colour c) { return c.B > c.R + 80 && c.B > c.G + 40; }
+bool Reddish(Colour c) { return c.R > c.G + 80 && c.R > c.B + 80; }
+bool Greenish(Colour c) { return c.G > c.R + 60 && c.G > c.B + 60; }
+bool Purplish(Colour c) { return c.R > c.G + 60 && c.B > c.G + 60; }
+bool Grey(Colour c) { return std::abs(c.R - c.G) < 8 && std::abs(c.G - c.B) < 8; }
+// The rings between 0 and -30 dB: mid grey, darker than the spokes.
+bool RingGrey(Colour c) { return Grey(c) && c.R > 90 && c.R < 190; }
+bool Black(Colour c) { return Grey(c) && c.R < 60; }
+// The band edges' dashes: a darker grey than the grid.
+bool EdgeGrey(Colour c) { return Grey(c) && c.R > 60 && c.R < 150; }
+
+std::set<std::uint32_t> Colours(const Png& png) {
+  std::set<std::uint32_t> seen;
+  for (int r = 0; r < png.height(); ++r) {
+    for (int c = 0; c < png.width(); ++c) {
+      const Colour k = png.At(c, r);
+      seen.insert(static_cast<std::uint32_t>(k.R << 16 | k.G << 8 | k.B));
+    }
+  }
+  return seen;
+}
+
+// An SVG through expat: well formed, and the root element's name and size.
+struct SvgFacts {
+  bool WellFormed = false;
+  std::string Root;
+  std::string Width;
+  std::string Height;
+  int Elements = 0;
+};
+
+SvgFacts ParseSvg(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string doc = text.str();
+  SvgFacts facts;
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetUserData(parser, &facts);
+  XML_SetStartElementHandler(parser, [](void* user, const XML_Char* name, const XML_Char** atts) {
+    auto* f = static_cast<SvgFacts*>(user);
+    if (f->Elements++ == 0) {
+      f->Root = name;
+      for (int i = 0; atts[i] != nullptr; i += 2) {
+        if (std::strcmp(atts[i], "width") == 0) f->Width = atts[i + 1];
+        if (std::strcmp(atts[i], "height") == 0) f->Height = atts[i + 1];
+      }
+    }
+  });
+  facts.WellFormed = !doc.empty() && XML_Parse(parser, doc.data(), static_cast<int>(doc.size()),
+                                               /*isFinal=*/1) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return facts;
+}
+
+// A sweep of the 3-element 20 m beam as the analyzer computes it, the bare
+// SWR on 50 ohms from its feed impedance.
+SweepChart SampleSweep(bool withGamma) {
+  SweepChart chart;
+  std::ifstream file(std::string(YAGI_EXAMPLES_DIR) + "/3el-20m.yag");
+  YagiDesign design;
+  if (!file || ReadDesign(file, design)) return chart;
+  chart.Title = "3el-20m.yag  3 element 20 m beam";
+  chart.BandLowMhz = design.FreqLow;
+  chart.BandHighMhz = design.FreqHigh;
+  auto work = std::make_unique<AnalysisWork>();
+  const double lo = design.FreqLow - 0.1;
+  const double hi = design.FreqHigh + 0.1;
+  for (int i = 0; i <= 20; ++i) {
+    const float f = static_cast<float>(lo + (hi - lo) * i / 20.0);
+    RadiationTables r;
+    if (RunAnalysis(design, f, 30, 100, *work)) continue;
+    if (RadiationResults(*work, design.Numel, design.Driven, r)) continue;
+    const double g = std::hypot(r.FeedR - 50.0, r.FeedX) / std::hypot(r.FeedR + 50.0, r.FeedX);
+    SweepChartPoint p;
+    p.FreqMhz = f;
+    p.GainDbi = r.ForwardGain;
+    p.FrontBackDb = r.FrontBack;
+    p.Swr = (1 + g) / (1 - g);
+    // A second SWR curve to draw: lower, and 1 at mid band.
+    if (withGamma) p.SwrGamma = 1.0 + 0.3 * std::fabs(i - 10);
+    chart.Points.push_back(p);
+  }
+  return chart;
+}
+
+// Levels that make each check's fault show: a lobe only forward in E, a
+// narrow lobe at 60 degrees in H, everything else at the chart's floor.
+PatternChart SyntheticPattern() {
+  PatternChart c;
+  c.Title = "synthetic pattern";
+  c.FreqMhz = 14.175;
+  c.GainDbi = 7.25;
+  c.FrontBackDb = 21.5;
+  c.FrontRearDb = 18.75;
+  c.BeamwidthEDeg = 60.0;
+  for (std::size_t k = 0; k < 180; ++k) {
+    const double deg = static_cast<double>(k);
+    c.EPlaneDb[k] = deg < 90.0 ? -40.0 * deg / 90.0 : -40.0;
+    c.HPlaneDb[k] = (k >= 56 && k <= 64) ? 0.0 : -40.0;
+  }
+  return c;
+}
+
+class ChartsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "charts.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (std::getenv("YAGI_KEEP_CHARTS") == nullptr) fs::remove_all(dir_);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(ChartsTest, SweepPngHasBothPanelsTheirCurvesAndTheBandEdges) {
+  for (const bool gamma : {false, true}) {
+    SCOPED_TRACE(gamma ? "with gamma" : "bare");
+    const SweepChart chart = SampleSweep(gamma);
+    ASSERT_EQ(chart.Points.size(), 21U);
+    const std::string path = Path(gamma ? "sweep-gamma.png" : "sweep.png");
+    ASSERT_EQ(WriteSweepChart(chart, path), "");
+    Png png(path);
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), 900);
+    EXPECT_EQ(png.height(), 700);
+    EXPECT_GT(Colours(png).size(), 20U);
+    // The frames: black rows bound each panel. Find the panels from them.
+    std::vector<int> frameRows;
+    for (int r = 0; r < png.height(); ++r) {
+      if (png.Count(0, r, png.width() - 1, r, Black) > 500) frameRows.push_back(r);
+    }
+    ASSERT_EQ(frameRows.size(), 4U);  // top and bottom edge of two panels
+    const int top0 = frameRows[0], top1 = frameRows[1];
+    const int bottom0 = frameRows[2], bottom1 = frameRows[3];
+    EXPECT_GT(top1 - top0, bottom1 - bottom0);  // the dB panel is the larger
+    // Gain (blue) and F/B (red) above, SWR (green, and purple through the
+    // match) below, and none of them in the other panel.
+    EXPECT_GT(png.Count(0, top0, 899, top1, Bluish), 300);
+    EXPECT_GT(png.Count(0, top0, 899, top1, Reddish), 300);
+    EXPECT_EQ(png.Count(0, bottom0, 899, bottom1, Reddish), 0);
+    EXPECT_GT(png.Count(0, bottom0, 899, bottom1, Greenish), 300);
+    EXPECT_EQ(png.Count(0, top0, 899, top1, Greenish), 0);
+    if (gamma) {
+      EXPECT_GT(png.Count(0, bottom0, 899, bottom1, Purplish), 300);
+    } else {
+      EXPECT_EQ(png.Count(0, 0, 899, 699, Purplish), 0);
+    }
+    // Band edges: exactly two columns of dashes through the whole SWR panel,
+    // the lower edge left of the upper and both inside the sweep's span.
+    std::vector<int> edgeColumns;
+    for (int c = 0; c < png.width(); ++c) {
+      if (png.Count(c, bottom0 + 40, c, bottom1 - 1, EdgeGrey) > (bottom1 - bottom0 - 40) / 3) {
+        if (edgeColumns.empty() || c > edgeColumns.back() + 2) edgeColumns.push_back(c);
+      }
+    }
+    ASSERT_EQ(edgeColumns.size(), 2U);
+    EXPECT_LT(edgeColumns[0], edgeColumns[1]);
+  }
+}
+
+TEST_F(ChartsTest, SweepOfOnePointStillDraws) {
+  SweepChart chart;
+  chart.Title = "one point";
+  chart.BandLowMhz = 14.175;
+  chart.BandHighMhz = 14.175;
+  chart.Points.push_back({14.175, 7.0, 20.0, 1.2, std::nullopt});
+  const std::string path = Path("one.png");
+  ASSERT_EQ(WriteSweepChart(chart, path), "");
+  Png png(path);
+  ASSERT_TRUE(png.ok());
+  EXPECT_GT(png.Count(0, 0, 899, 699, Bluish), 10);  // its marker
+}
+
+TEST_F(ChartsTest, PolarChartPutsForwardUpAndMirrorsEachPlane) {
+  const PatternChart chart = SyntheticPattern();
+  const std::string path = Path("polar.png");
+  ASSERT_EQ(WritePatternChart(chart, PatternView::Polar, path), "");
+  Png png(path);
+  ASSERT_TRUE(png.ok());
+  EXPECT_EQ(png.width(), 900);
+  EXPECT_EQ(png.height(), 700);
+  const PolarLayout l = PatternPolarLayout();
+  const int cx = static_cast<int>(l.CentreX);
+  const int cy = static_cast<int>(l.CentreY);
+  const int half = static_cast<int>(l.OuterRadius / 2);
+  // The forward lobe of E reaches the top of the outer ring; nothing of E
+  // lies in the outer half of the plot below the centre.
+  EXPECT_LT(PolarChartPoint(0, 0).Y, l.CentreY);
+  EXPECT_TRUE(png.Near(l.CentreX, l.CentreY - l.OuterRadius, 2, Bluish));
+  EXPECT_EQ(png.Count(cx - 300, cy + half, cx + 300, cy + 300, Bluish), 0);
+  EXPECT_GT(png.Count(cx - 300, cy - 300, cx + 300, cy - half, Bluish), 100);
+  // The H lobe at 60 degrees appears on both sides of the boom, and not at
+  // 120 degrees where a mirror through the wrong axis would put it.
+  for (const double a : {60.0, -60.0}) {
+    const ChartPixel p = PolarChartPoint(a, 0.0);
+    EXPECT_TRUE(png.Near(p.X, p.Y, 2, Reddish)) << a;
+  }
+  for (const double a : {120.0, -120.0}) {
+    const ChartPixel p = PolarChartPoint(a, -1.0);
+    EXPECT_FALSE(png.Near(p.X, p.Y, 6, Reddish)) << a;
+  }
+  // Left and right halves hold the same amount of each curve.
+  const int eLeft = png.Count(cx - 300, cy - 300, cx - 3, cy + 300, Bluish);
+  const int eRight = png.Count(cx + 3, cy - 300, cx + 300, cy + 300, Bluish);
+  EXPECT_NEAR(eLeft, eRight, eRight / 10 + 5);
+}
+
+TEST_F(ChartsTest, PolarRingsAreRoundAndAtTheirLevels) {
+  const std::string path = Path("rings.png");
+  ASSERT_EQ(WritePatternChart(SyntheticPattern(), PatternView::Polar, path), "");
+  Png png(path);
+  ASSERT_TRUE(png.ok());
+  const PolarLayout l = PatternPolarLayout();
+  const int cx = static_cast<int>(l.CentreX);
+  const int cy = static_cast<int>(l.CentreY);
+  // Ring crossings along three rays from the centre (right, left, down),
+  // where the curves of the synthetic pattern stay at the centre.
+  auto crossings = [&](int dc, int dr, auto test) {
+    std::vector<double> at;
+    int runStart = -1;
+    for (int s = 5; s < static_cast<int>(l.OuterRadius) + 8; ++s) {
+      const bool hit = test(png.At(cx + dc * s, cy + dr * s));
+      if (hit && runStart < 0) runStart = s;
+      if (!hit && runStart >= 0) {
+        at.push_back((runStart + s - 1) / 2.0);
+        runStart = -1;
+      }
+    }
+    return at;
+  };
+  // The 0 dB ring is black; the others grey at 3/40, 10/40 ... inside it.
+  const std::vector<double> outerRight = crossings(1, 0, Black);
+  const std::vector<double> outerLeft = crossings(-1, 0, Black);
+  const std::vector<double> outerDown = crossings(0, 1, Black);
+  ASSERT_EQ(outerRight.size(), 1U);
+  ASSERT_EQ(outerLeft.size(), 1U);
+  ASSERT_EQ(outerDown.size(), 1U);
+  const double r0 = outerRight[0];
+  // Round: as far down as across, within a pixel.
+  EXPECT_NEAR(outerLeft[0], r0, 1.0);
+  EXPECT_NEAR(outerDown[0], r0, 1.0);
+  const std::vector<double> inner = crossings(0, 1, RingGrey);
+  ASSERT_EQ(inner.size(), 4U);
+  const double expected[] = {-30.0, -20.0, -10.0, -3.0};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(inner[i], r0 * (40.0 + expected[i]) / 40.0, 1.0) << expected[i] << " dB";
+  }
+  const std::vector<double> innerRight = crossings(1, 0, RingGrey);
+  ASSERT_EQ(innerRight.size(), 4U);
+  EXPECT_NEAR(innerRight[3], inner[3], 1.0);  // the -3 dB ring is round too
+}
+
+TEST_F(ChartsTest, RectangularViewsShowOnePlaneSymmetricAboutForward) {
+  const PatternChart chart = SyntheticPattern();
+  for (const auto& [view, e] : {std::pair{PatternView::RectE, true}, {PatternView::RectH, false}}) {
+    SCOPED_TRACE(e ? "E" : "H");
+    const std::string path = Path(e ? "rect-e.png" : "rect-h.png");
+    ASSERT_EQ(WritePatternChart(chart, view, path), "");
+    Png png(path);
+    ASSERT_TRUE(png.ok());
+    auto mine = [e](Colour c) { return e ? Bluish(c) : Reddish(c); };
+    auto other = [e](Colour c) { return e ? Reddish(c) : Bluish(c); };
+    // The other plane's colour appears nowhere, not even in the legend:
+    // it names just the plane shown.
+    EXPECT_EQ(png.Count(0, 0, png.width() - 1, png.height() - 1, other), 0);
+    // The frame's left and right edges: the columns of black pixels.
+    std::vector<int> frameCols;
+    for (int c = 0; c < png.width(); ++c) {
+      if (png.Count(c, 0, c, png.height() - 1, Black) > 400) frameCols.push_back(c);
+    }
+    ASSERT_EQ(frameCols.size(), 2U);
+    const int left = frameCols[0], right = frameCols[1];
+    const int middle = (left + right) / 2;
+    // 0 dB is only reached forward (E) or at +-60 degrees (H): the curve's
+    // top row is reached at the middle column for E, a sixth of the width
+    // either side of it for H.
+    int topRow = png.height();
+    for (int r = 0; r < png.height() && topRow == png.height(); ++r) {
+      if (png.Count(left + 2, r, right - 2, r, mine) > 0) topRow = r;
+    }
+    const int sixth = (right - left) / 6;
+    if (e) {
+      EXPECT_TRUE(png.Near(middle, topRow, 3, mine));
+      EXPECT_FALSE(png.Near(middle - sixth, topRow + 2, 3, mine));
+    } else {
+      EXPECT_FALSE(png.Near(middle, topRow + 2, 3, mine));
+      EXPECT_TRUE(png.Near(middle - sixth, topRow + 1, 4, mine));
+      EXPECT_TRUE(png.Near(middle + sixth, topRow + 1, 4, mine));
+    }
+    const int l = png.Count(left + 2, 0, middle - 3, png.height() - 1, mine);
+    const int r = png.Count(middle + 3, 0, right - 2, png.height() - 1, mine);
+    EXPECT_NEAR(l, r, r / 10 + 5);
+  }
+}
+
+TEST_F(ChartsTest, SvgFilesAreWellFormedAtTheImageSize) {
+  const SweepChart sweep = SampleSweep(true);
+  const PatternChart pattern = SyntheticPattern();
+  struct Case {
+    std::string Name;
+    std::string Reason;
+  };
+  const Case cases[] = {
+      {"sweep.svg", WriteSweepChart(sweep, Path("sweep.svg"))},
+      {"polar.SVG", WritePatternChart(pattern, PatternView::Polar, Path("polar.SVG"))},
+      {"rect-e.svg", WritePatternChart(pattern, PatternView::RectE, Path("rect-e.svg"))},
+      {"rect-h.svg", WritePatternChart(pattern, PatternView::RectH, Path("rect-h.svg"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(c.Reason, "");
+    const SvgFacts facts = ParseSvg(Path(c.Name));
+    EXPECT_TRUE(facts.WellFormed);
+    EXPECT_EQ(facts.Root, "svg");
+    EXPECT_EQ(facts.Width, "900px");
+    EXPECT_EQ(facts.Height, "700px");
+    EXPECT_GT(facts.Elements, 50);  // grid, curves, glyphs: a real drawing
+    EXPECT_FALSE(fs::exists(Path(c.Name) + ".tmp"));
+  }
+}
+
+TEST_F(ChartsTest, AChartThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+  fs::create_directory(dir_ / "folder.png");  // a folder in the way of the rename
+  const PatternChart pattern = SyntheticPattern();
+  SweepChart empty;
+  struct Case {
+    std::string Path;
+    std::string Reason;
+    std::string Says;
+  };
+  const std::string missing = Path("no-such-folder/x.png");
+  const Case cases[] = {
+      {Path("chart.jpg"), WritePatternChart(pattern, PatternView::Polar, Path("chart.jpg")),
+       ".png or .svg"},
+      {Path("chart"), WriteSweepChart(SampleSweep(false), Path("chart")), ".png or .svg"},
+      {missing, WritePatternChart(pattern, PatternView::RectE, missing),
+       "No such file or directory"},
+      {Path("folder.png"), WritePatternChart(pattern, PatternView::Polar, Path("folder.png")),
+       "directory"},
+      {Path("empty.svg"), WriteSweepChart(empty, Path("empty.svg")), "no points"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    EXPECT_NE(c.Reason.find(c.Path), std::string::npos) << c.Reason;
+    EXPECT_NE(c.Reason.find(c.Says), std::string::npos) << c.Reason;
+  }
+  // Only the folder that was in the way is left.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"folder.png"});
+}
+
+}  // namespace
+}  // namespace yagi
