@@ -1,5 +1,6 @@
 #include "cli/cli_figures.h"
 
+#include <sys/stat.h>
 #include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/info.h>
@@ -13,7 +14,6 @@
 #include <memory>
 
 #include "console/number_format.h"
-#include "design/file_channel.h"
 #include "design/yagi_file.h"
 #include "gamma/gamma_section.h"
 #include "model/analysis.h"
@@ -41,18 +41,11 @@ std::string Mhz(float f) {
 }  // namespace
 
 std::variant<YagiDesign, std::string> LoadDesign(const std::string& path) {
-  std::ifstream in;
-  if (IsRegularFile(path)) in.open(path, std::ios::in | std::ios::binary);
-  if (!in) {
-    const int err = errno;
-    std::string why = "no such file";
-    if (IsRegularFile(path)) {
-      why = std::strerror(err);
-    } else if (::access(path.c_str(), F_OK) == 0) {
-      why = "not a regular file";
-    }
-    return "File " + path + ": cannot be read: " + why;
-  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "File " + path + ": " + std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "File " + path + ": not a regular file";
+  std::ifstream in(path, std::ios::in | std::ios::binary);
+  if (!in) return "File " + path + ": cannot be read";
   YagiDesign d;
   std::optional<DesignReadError> error = ReadDesign(in, d);
   // As the interactive load: negative band edges give no band centre.
@@ -71,7 +64,8 @@ std::vector<float> SweepFrequencies(float fromMhz, float toMhz, std::optional<fl
     const float steps = std::round((toMhz - fromMhz) / *stepMhz);
     if (!(steps >= 0.0F) || steps >= 1.0e5F) return freqs;
     const int count = static_cast<int>(steps) + 1;
-    for (int p = 1; p <= count; ++p) freqs.push_back(fromMhz + static_cast<float>(p - 1) * *stepMhz);
+    for (int p = 1; p <= count; ++p)
+      freqs.push_back(fromMhz + static_cast<float>(p - 1) * *stepMhz);
     return freqs;
   }
   const double span = static_cast<double>(toMhz) - fromMhz;
@@ -107,8 +101,8 @@ std::variant<CliGamma, std::string> DesignCliGamma(const YagiDesign& d, float fr
   const float halfR = r.FeedR / 2.0F;
   const float halfX = r.FeedX / 2.0F;
   const float elementDia = d.Seg(2, 1).SegDia;
-  const GammaSection s = DesignGammaSection(
-      {freqMhz, elementDia, halfR, halfX, z0, rod.RodDia, rod.RodSpace});
+  const GammaSection s =
+      DesignGammaSection({freqMhz, elementDia, halfR, halfX, z0, rod.RodDia, rod.RodSpace});
   switch (s.Verdict) {
     case GammaVerdict::Designed: {
       CliGamma g;

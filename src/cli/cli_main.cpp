@@ -107,8 +107,8 @@ int RunCliRequest(const CliRequest& request, std::ostream& out, std::ostream& er
     freqs = SweepFrequencies(from, to, request.StepMhz, request.Points);
     if (freqs.empty()) {
       return Fail(out, err, command, kExitUsage,
-                  "--step " + Fixed(*request.StepMhz, 4) + " leads away from --to " +
-                      Fixed(to, 4) + "; try --help");
+                  "--step " + Fixed(*request.StepMhz, 4) + " leads away from --to " + Fixed(to, 4) +
+                      "; try --help");
     }
   }
 

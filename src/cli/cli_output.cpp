@@ -177,19 +177,19 @@ double Relative(float belowForwardDb) { return -static_cast<double>(belowForward
 void WritePatternText(std::ostream& out, const CliTableHead& head, const PointFigures& p,
                       const RadiationTables& r) {
   WriteTextHead(out, head);
-  out << "Freq " << Fixed(p.FreqMhz, 4) << " MHz, gain " << Fixed(p.ForwardGain, 4)
-      << " dBi, F/B " << Fixed(p.FrontBack, 4) << " dB, F/R " << Fixed(p.FrontRear, 4)
-      << " dB\n";
+  out << "Freq " << Fixed(p.FreqMhz, 4) << " MHz, gain " << Fixed(p.ForwardGain, 4) << " dBi, F/B "
+      << Fixed(p.FrontBack, 4) << " dB, F/R " << Fixed(p.FrontRear, 4) << " dB\n";
   const auto width = [](const std::optional<double>& bw) {
     return bw ? Fixed(*bw, kDegreeDecimals) + " deg" : std::string("none");
   };
-  out << "-3 dB beamwidth: E-plane " << width(p.BeamwidthE) << ", H-plane "
-      << width(p.BeamwidthH) << "\n\n";
+  out << "-3 dB beamwidth: E-plane " << width(p.BeamwidthE) << ", H-plane " << width(p.BeamwidthH)
+      << "\n\n";
   out << "     Angle         E         H\n";
   out << "       deg        dB        dB\n";
   for (int a = kFirstRow; a < kPatternDirections; a += kRowStep) {
     const auto i = static_cast<std::size_t>(a);
-    out << RightAligned(std::to_string(a), 10) << RightAligned(Fixed(Relative(r.EPlaneDb[i]), 4), 10)
+    out << RightAligned(std::to_string(a), 10)
+        << RightAligned(Fixed(Relative(r.EPlaneDb[i]), 4), 10)
         << RightAligned(Fixed(Relative(r.HPlaneDb[i]), 4), 10) << '\n';
   }
 }

@@ -64,7 +64,8 @@ std::string Lower(std::string text) {
 }
 
 bool EndsWith(const std::string& text, std::string_view tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // The option texts as typed; converted once CLI11 has taken the structure.
@@ -135,26 +136,33 @@ std::optional<float> OptionalNumber(std::string_view option, const std::string& 
   return static_cast<float>(ParseNumber(option, text));
 }
 
+// Whether the command has the option and it was given.
+bool Given(const CLI::App& cmd, const std::string& name) {
+  const CLI::Option* o = cmd.get_option_no_throw(name);
+  return o != nullptr && o->count() > 0;
+}
+
 CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
   CliRequest r;
   r.Command = command;
   r.DesignPath = t.Design;
-  for (const std::string& f : t.Freqs) r.FreqsMhz.push_back(static_cast<float>(ParseNumber("-f", f)));
+  for (const std::string& f : t.Freqs)
+    r.FreqsMhz.push_back(static_cast<float>(ParseNumber("-f", f)));
   if (command == CliCommand::Pattern && r.FreqsMhz.size() > 1) {
     throw BadValue("-f: a pattern is made at one frequency");
   }
   r.FromMhz = OptionalNumber("--from", t.From);
   r.ToMhz = OptionalNumber("--to", t.To);
-  if (cmd.count("--step") > 0) {
+  if (Given(cmd, "--step")) {
     r.StepMhz = static_cast<float>(ParseNumber("--step", t.Step));
     if (*r.StepMhz == 0.0F) throw BadValue("--step: the step must not be 0");
   }
-  if (cmd.count("--points") > 0) r.Points = ParseCount("--points", t.Points, 2, kMaxCliPoints);
-  if (cmd.count("--z0") > 0) r.Z0Ohm = Positive("--z0", t.Z0, "the line impedance must be");
-  if (cmd.count("--gamma") > 0) r.Gamma = ToGamma(t.Gamma);
-  if (cmd.count("--format") > 0) r.Format = ToFormat(t.Format);
-  if (cmd.count("--plot") > 0) r.PlotPath = ToPlotPath(t.Plot);
-  if (cmd.count("--view") > 0) {
+  if (Given(cmd, "--points")) r.Points = ParseCount("--points", t.Points, 2, kMaxCliPoints);
+  if (Given(cmd, "--z0")) r.Z0Ohm = Positive("--z0", t.Z0, "the line impedance must be");
+  if (Given(cmd, "--gamma")) r.Gamma = ToGamma(t.Gamma);
+  if (Given(cmd, "--format")) r.Format = ToFormat(t.Format);
+  if (Given(cmd, "--plot")) r.PlotPath = ToPlotPath(t.Plot);
+  if (Given(cmd, "--view")) {
     if (t.View == "polar") {
       r.View = PatternView::Polar;
     } else if (t.View == "rect-e") {
@@ -165,7 +173,7 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
       throw BadValue("--view: " + Quoted(t.View) + " is not polar, rect-e or rect-h");
     }
   }
-  if (cmd.count("--jobs") > 0) r.Jobs = ParseCount("--jobs", t.Jobs, 1, 1024);
+  if (Given(cmd, "--jobs")) r.Jobs = ParseCount("--jobs", t.Jobs, 1, 1024);
   return r;
 }
 
@@ -181,10 +189,11 @@ CliParse Usage(const std::string& program, const std::string& message) {
 std::string OneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
   return text;
 }
 
-bool IsCommandName(std::string_view arg) {
+bool IsCommandName(const std::string& arg) {
   return arg == "analyze" || arg == "sweep" || arg == "pattern";
 }
 
@@ -199,18 +208,23 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
     return result;
   }
 
-  CLI::App app("Yagi-Uda beams of tapered tubing in free space: gain, F/B, feed impedance and "
-               "patterns. Without arguments, the interactive analyzer; with a design file "
-               "alone, the interactive analyzer with that design loaded.",
-               "sorvatik");
+  CLI::App app(
+      "Yagi-Uda beams of tapered tubing in free space: gain, F/B, feed impedance and "
+      "patterns. Without arguments, the interactive analyzer; with a design file "
+      "alone, the interactive analyzer with that design loaded.",
+      "sorvatik");
   app.set_version_flag("--version", kSorvatikVersion, "the program's version");
-  app.require_subcommand(1, 1);
-  app.footer("Exit status: 0 done, 2 usage error, 3 design file missing, unreadable or "
-             "malformed, 4 design or frequency refused by the model.");
+  // Arguments nobody takes are reported here, one at a time, in our words.
+  app.require_subcommand(0, 1);
+  app.allow_extras();
+  app.footer(
+      "Exit status: 0 done, 2 usage error, 3 design file missing, unreadable or "
+      "malformed, 4 design or frequency refused by the model.");
 
   Typed t;
   CLI::App* analyze = app.add_subcommand(
       "analyze", "gain, F/B, F/R, feed impedance, SWR and beamwidths at one or more frequencies");
+  analyze->allow_extras();
   AddDesign(*analyze, t);
   analyze
       ->add_option("-f,--freq", t.Freqs,
@@ -222,6 +236,7 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   AddFormat(*analyze, t);
 
   CLI::App* sweep = app.add_subcommand("sweep", "the same figures over a band of frequencies");
+  sweep->allow_extras();
   AddDesign(*sweep, t);
   AddText(*sweep, "--from", t.From, "first frequency, MHz (default: the low band edge)")
       ->type_name("MHZ");
@@ -243,8 +258,8 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   AddText(*sweep, "--jobs", t.Jobs, "points computed at once (default: one per core)")
       ->type_name("N");
 
-  CLI::App* pattern =
-      app.add_subcommand("pattern", "the E- and H-plane pattern in 2-degree steps");
+  CLI::App* pattern = app.add_subcommand("pattern", "the E- and H-plane pattern in 2-degree steps");
+  pattern->allow_extras();
   AddDesign(*pattern, t);
   pattern->add_option("-f,--freq", t.Freqs, "frequency, MHz (default: the band centre)")
       ->type_name("MHZ")
@@ -274,10 +289,26 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
     result.Text = std::string(kSorvatikVersion) + "\n";
     return result;
   } catch (const CLI::ParseError& e) {
-    return Usage("sorvatik", OneLine(e.what()));
+    // Named after the command being parsed when there is one.
+    std::string program = "sorvatik";
+    const auto named = std::find_if(args.begin(), args.end(), IsCommandName);
+    if (named != args.end()) program += " " + *named;
+    return Usage(program, OneLine(e.what()));
   }
 
+  const std::vector<std::string> extra = app.remaining(true);
+  if (app.get_subcommands().empty()) {
+    if (!extra.empty() && extra.front().starts_with("-")) {
+      return Usage("sorvatik", "unknown option " + extra.front());
+    }
+    return Usage("sorvatik", "a command is required: analyze, sweep or pattern");
+  }
   const CLI::App* cmd = app.get_subcommands().front();
+  if (!extra.empty()) {
+    const std::string what =
+        extra.front().starts_with("-") ? "unknown option " : "unexpected argument ";
+    return Usage("sorvatik " + cmd->get_name(), what + extra.front());
+  }
   const CliCommand command = cmd == analyze ? CliCommand::Analyze
                              : cmd == sweep ? CliCommand::Sweep
                                             : CliCommand::Pattern;
@@ -293,11 +324,13 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
 CliParse ParseZandrilArgs(const std::vector<std::string>& args) {
   CliParse result;
   if (args.empty()) return result;
-  CLI::App app("The Yagi optimizer: varies one element's outermost tube or one spacing in nine "
-               "steps and tabulates gain and F/B over the band. Interactive; a design file "
-               "given here answers its first question.",
-               "zandril");
+  CLI::App app(
+      "The Yagi optimizer: varies one element's outermost tube or one spacing in nine "
+      "steps and tabulates gain and F/B over the band. Interactive; a design file "
+      "given here answers its first question.",
+      "zandril");
   app.set_version_flag("--version", kZandrilVersion, "the program's version");
+  app.allow_extras();
   std::string design;
   app.add_option("design", design, "the yagi data file to load")->type_name("DESIGN.yag");
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -313,6 +346,12 @@ CliParse ParseZandrilArgs(const std::vector<std::string>& args) {
     return result;
   } catch (const CLI::ParseError& e) {
     return Usage("zandril", OneLine(e.what()));
+  }
+  const std::vector<std::string> extra = app.remaining();
+  if (!extra.empty()) {
+    const std::string what =
+        extra.front().starts_with("-") ? "unknown option " : "unexpected argument ";
+    return Usage("zandril", what + extra.front());
   }
   result.What = CliParse::Outcome::InteractiveDesign;
   result.Request.DesignPath = design;

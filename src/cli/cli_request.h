@@ -23,7 +23,7 @@ struct CliGammaRod {
 struct CliRequest {
   CliCommand Command = CliCommand::Analyze;
   std::string DesignPath;
-  std::vector<float> FreqsMhz;  // -f, in the order given; empty: the band centre
+  std::vector<float> FreqsMhz;   // -f, in the order given; empty: the band centre
   std::optional<float> FromMhz;  // empty: the file's low band edge
   std::optional<float> ToMhz;    // empty: the file's high band edge
   std::optional<float> StepMhz;  // given: points counted as the sweep report does

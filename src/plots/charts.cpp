@@ -350,7 +350,8 @@ std::string WriteChartFile(const std::string& path, int width, int height, const
     }
     cairo_surface_destroy(surface);
   } else {
-    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(WriteToSink, &sink, width, height);
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(WriteToSink, &sink, width, height);
     // Pixels, not points, so that a browser shows the SVG at the PNG's size.
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
     reason = DrawOnSurface(surface, draw);
@@ -547,7 +548,7 @@ void PolarCurve(cairo_t* cr, const std::array<double, 180>& table, Rgb colour) {
   // back to forward.
   for (int deg = 0; deg < 360; ++deg) {
     const int a = deg <= 179 ? deg : deg - 360;  // 180..359 as -180..-1
-    if (a == -180) continue;                       // not tabulated
+    if (a == -180) continue;                     // not tabulated
     const ChartPixel p = PolarChartPoint(a, LevelAt(table, a));
     if (deg == 0) {
       cairo_move_to(cr, p.X, p.Y);
