@@ -25,13 +25,6 @@ namespace yagi {
 
 namespace {
 
-// The refusal's console record without its control blank.
-std::string RefusalWords(const Refusal& r) {
-  std::string text = RefusalRecord(r);
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
-
 std::string Mhz(float f) {
   std::string text = FormatReal(f, 10, 3);
   text.erase(0, text.find_first_not_of(' '));
@@ -87,8 +80,15 @@ std::optional<Refusal> AnalyseOne(const YagiDesign& d, float freqMhz, RadiationT
   return AnalyseInto(d, freqMhz, *w, r);
 }
 
+std::string RefusalText(const Refusal& refusal) {
+  // The console record without its control blank.
+  std::string text = RefusalRecord(refusal);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
 std::string RefusalAt(float freqMhz, const Refusal& refusal) {
-  return "at " + Mhz(freqMhz) + ": " + RefusalWords(refusal);
+  return "at " + Mhz(freqMhz) + ": " + RefusalText(refusal);
 }
 
 std::variant<CliGamma, std::string> DesignCliGamma(const YagiDesign& d, float freqMhz, float z0,

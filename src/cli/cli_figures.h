@@ -84,6 +84,8 @@ std::vector<PointOutcome> AnalysePoints(const YagiDesign& d, std::span<const flo
 // One analysis whose pattern tables are wanted: nullopt when `r` holds them.
 std::optional<Refusal> AnalyseOne(const YagiDesign& d, float freqMhz, RadiationTables& r);
 
+// The model's words for a refusal, as the interactive program shows them.
+std::string RefusalText(const Refusal& refusal);
 // The one-line text of a refusal at a frequency, "at F MHz: WHAT".
 std::string RefusalAt(float freqMhz, const Refusal& refusal);
 

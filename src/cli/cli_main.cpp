@@ -50,7 +50,7 @@ Table TableOf(const std::vector<PointOutcome>& outcomes) {
   Table t;
   for (const PointOutcome& o : outcomes) {
     if (o.Refused) {
-      t.Refused = CliRefusal{o.Figures.FreqMhz, RefusalAt(o.Figures.FreqMhz, *o.Refused)};
+      t.Refused = CliRefusal{o.Figures.FreqMhz, RefusalText(*o.Refused)};
       break;
     }
     t.Points.push_back(o.Figures);
@@ -134,7 +134,11 @@ int RunCliRequest(const CliRequest& request, std::ostream& out, std::ostream& er
   const Table table = TableOf(outcomes);
   WritePoints(out, request.Format, command, head, table.Points, table.Refused);
   out.flush();
-  if (table.Refused) return Fail(out, err, command, kExitRefused, table.Refused->Reason);
+  if (table.Refused) {
+    const PointOutcome& refused = outcomes[table.Points.size()];
+    return Fail(out, err, command, kExitRefused,
+                RefusalAt(refused.Figures.FreqMhz, *refused.Refused));
+  }
   if (!request.PlotPath.empty()) {
     const std::string why = PlotSweep(head, table.Points, request.PlotPath);
     if (!why.empty()) return Fail(out, err, command, kExitOutput, why);

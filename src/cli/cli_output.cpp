@@ -155,10 +155,15 @@ void WritePointsText(std::ostream& out, const CliTableHead& head,
                                  {"SWR", ""},     {"BW E", "deg"}, {"BW H", "deg"}};
   if (gamma) columns.push_back({"SWR gamma", ""});
   constexpr std::size_t kWidth = 10;
-  for (const Column& c : columns) out << RightAligned(c.Head, kWidth);
-  out << '\n';
-  for (const Column& c : columns) out << RightAligned(c.Unit, kWidth);
-  out << '\n';
+  std::string heads;
+  std::string units;
+  for (const Column& c : columns) {
+    heads += RightAligned(c.Head, kWidth);
+    units += RightAligned(c.Unit, kWidth);
+  }
+  // The SWR columns have no unit: the units line ends where its last one does.
+  units.erase(units.find_last_not_of(' ') + 1);
+  out << heads << '\n' << units << '\n';
   for (const PointFigures& p : points) {
     for (const std::string& cell : Cells(p, gamma)) {
       out << RightAligned(cell.empty() ? "-" : cell, kWidth);

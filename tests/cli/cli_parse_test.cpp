@@ -62,9 +62,9 @@ TEST(CliParse, Defaults) {
 }
 
 TEST(CliParse, EveryOptionTaken) {
-  const CliParse a = ParseSorvatikArgs({"analyze", "b.yag", "-f", "14", "--freq", "14.2", "-f",
-                                        "-3", "--z0", "75", "--gamma", "0.5,3", "--format",
-                                        "json"});
+  const CliParse a =
+      ParseSorvatikArgs({"analyze", "b.yag", "-f", "14", "--freq", "14.2", "-f", "-3", "--z0", "75",
+                         "--gamma", "0.5,3", "--format", "json"});
   ASSERT_EQ(a.What, Outcome::Run) << a.Text;
   EXPECT_EQ(a.Request.FreqsMhz, (std::vector<float>{14.0F, 14.2F, -3.0F}));
   EXPECT_EQ(a.Request.Z0Ohm, 75.0F);
@@ -73,9 +73,9 @@ TEST(CliParse, EveryOptionTaken) {
   EXPECT_EQ(a.Request.Gamma->RodSpace, 3.0F);
   EXPECT_EQ(a.Request.Format, CliFormat::Json);
 
-  const CliParse s = ParseSorvatikArgs({"sweep", "--from", "14", "--to", "14.35", "b.yag",
-                                        "--step", "0.05", "--jobs", "3", "--plot", "S.PNG",
-                                        "--format", "csv"});
+  const CliParse s =
+      ParseSorvatikArgs({"sweep", "--from", "14", "--to", "14.35", "b.yag", "--step", "0.05",
+                         "--jobs", "3", "--plot", "S.PNG", "--format", "csv"});
   ASSERT_EQ(s.What, Outcome::Run) << s.Text;
   EXPECT_EQ(*s.Request.FromMhz, 14.0F);
   EXPECT_EQ(*s.Request.ToMhz, 14.35F);
@@ -85,9 +85,9 @@ TEST(CliParse, EveryOptionTaken) {
   EXPECT_EQ(s.Request.Format, CliFormat::Csv);
 
   EXPECT_EQ(ParseSorvatikArgs({"sweep", "b.yag", "--points", "1001"}).Request.Points, 1001);
-  for (const auto& [view, want] : {std::pair{"polar", PatternView::Polar},
-                                   std::pair{"rect-e", PatternView::RectE},
-                                   std::pair{"rect-h", PatternView::RectH}}) {
+  for (const auto& [view, want] :
+       {std::pair{"polar", PatternView::Polar}, std::pair{"rect-e", PatternView::RectE},
+        std::pair{"rect-h", PatternView::RectH}}) {
     const CliParse p =
         ParseSorvatikArgs({"pattern", "b.yag", "-f", "14.1", "--plot", "p.svg", "--view", view});
     ASSERT_EQ(p.What, Outcome::Run) << p.Text;
@@ -106,14 +106,17 @@ TEST(CliParse, UsageErrors) {
   const Case cases[] = {
       {{"--bogus"}, "sorvatik: unknown option --bogus; try --help"},
       {{"analyze"}, "sorvatik analyze: design is required; try --help"},
-      {{"a.yag", "b.yag"}, "sorvatik: a command is required: analyze, sweep or pattern; try --help"},
+      {{"a.yag", "b.yag"},
+       "sorvatik: a command is required: analyze, sweep or pattern; try --help"},
       {{"analyze", "b.yag", "--points", "3"},
        "sorvatik analyze: unknown option --points; try --help"},
-      {{"analyze", "b.yag", "c.yag"},
-       "sorvatik analyze: unexpected argument c.yag; try --help"},
-      {{"analyze", "b.yag", "-f", "abc"}, "sorvatik analyze: -f: \"abc\" is not a number; try --help"},
-      {{"analyze", "b.yag", "-f", "14x"}, "sorvatik analyze: -f: \"14x\" is not a number; try --help"},
-      {{"analyze", "b.yag", "-f", "nan"}, "sorvatik analyze: -f: \"nan\" is not a number; try --help"},
+      {{"analyze", "b.yag", "c.yag"}, "sorvatik analyze: unexpected argument c.yag; try --help"},
+      {{"analyze", "b.yag", "-f", "abc"},
+       "sorvatik analyze: -f: \"abc\" is not a number; try --help"},
+      {{"analyze", "b.yag", "-f", "14x"},
+       "sorvatik analyze: -f: \"14x\" is not a number; try --help"},
+      {{"analyze", "b.yag", "-f", "nan"},
+       "sorvatik analyze: -f: \"nan\" is not a number; try --help"},
       {{"analyze", "b.yag", "-f", "1e39"},
        "sorvatik analyze: -f: \"1e39\" is not a number; try --help"},
       {{"analyze", "b.yag", "--z0"}, "sorvatik analyze: --z0: 1 required OHMS missing; try --help"},
@@ -131,14 +134,17 @@ TEST(CliParse, UsageErrors) {
        "sorvatik analyze: --format: \"xml\" is not text, csv or json; try --help"},
       {{"sweep", "b.yag", "--step", "0.05", "--points", "3"},
        "sorvatik sweep: --step excludes --points; try --help"},
-      {{"sweep", "b.yag", "--step", "0"}, "sorvatik sweep: --step: the step must not be 0; try --help"},
-      {{"sweep", "b.yag", "--points", "1"}, "sorvatik sweep: --points must be 2 to 100000; try --help"},
+      {{"sweep", "b.yag", "--step", "0"},
+       "sorvatik sweep: --step: the step must not be 0; try --help"},
+      {{"sweep", "b.yag", "--points", "1"},
+       "sorvatik sweep: --points must be 2 to 100000; try --help"},
       {{"sweep", "b.yag", "--points", "2.5"},
        "sorvatik sweep: --points: \"2.5\" is not a whole number; try --help"},
       {{"sweep", "b.yag", "--points", "99999999999"},
        "sorvatik sweep: --points must be 2 to 100000; try --help"},
       {{"sweep", "b.yag", "--jobs", "0"}, "sorvatik sweep: --jobs must be 1 to 1024; try --help"},
-      {{"sweep", "b.yag", "--from", "low"}, "sorvatik sweep: --from: \"low\" is not a number; try --help"},
+      {{"sweep", "b.yag", "--from", "low"},
+       "sorvatik sweep: --from: \"low\" is not a number; try --help"},
       {{"sweep", "b.yag", "--plot", "s.jpg"},
        "sorvatik sweep: --plot: \"s.jpg\" does not end in .png or .svg; try --help"},
       {{"pattern", "b.yag", "-f", "14", "-f", "14.1"},
@@ -147,8 +153,7 @@ TEST(CliParse, UsageErrors) {
        "sorvatik pattern: --view requires --plot; try --help"},
       {{"pattern", "b.yag", "--plot", "p.png", "--view", "side"},
        "sorvatik pattern: --view: \"side\" is not polar, rect-e or rect-h; try --help"},
-      {{"pattern", "b.yag", "--jobs", "2"},
-       "sorvatik pattern: unknown option --jobs; try --help"},
+      {{"pattern", "b.yag", "--jobs", "2"}, "sorvatik pattern: unknown option --jobs; try --help"},
   };
   for (const Case& c : cases) {
     const CliParse p = ParseSorvatikArgs(c.args);
