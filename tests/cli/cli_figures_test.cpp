@@ -206,10 +206,10 @@ TEST(CliFigures, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
                              FormatReal(-tables.EPlaneDb[a], 12, 2) +
                              FormatReal(-tables.HPlaneDb[a], 12, 2));
       const std::vector<double> n = NumbersIn(fileRow);
-      ExpectSameAfterRounding(std::strtod(Fixed(-tables.EPlaneDb[a], 4).c_str(), nullptr), n[1],
-                              2, "e_db");
-      ExpectSameAfterRounding(std::strtod(Fixed(-tables.HPlaneDb[a], 4).c_str(), nullptr), n[2],
-                              2, "h_db");
+      ExpectSameAfterRounding(std::strtod(Fixed(-tables.EPlaneDb[a], 4).c_str(), nullptr), n[1], 2,
+                              "e_db");
+      ExpectSameAfterRounding(std::strtod(Fixed(-tables.HPlaneDb[a], 4).c_str(), nullptr), n[2], 2,
+                              "h_db");
     }
   }
 }
@@ -252,7 +252,9 @@ TEST(CliFigures, AnyNumberOfJobsGivesTheSameBytes) {
       const std::string one = RunCli(r);
       r.Jobs = 8;
       const std::string eight = RunCli(r);
-      if (format == CliFormat::Csv) EXPECT_EQ(Lines(one).size(), 62U);  // the head and 61 rows
+      if (format == CliFormat::Csv) {
+        EXPECT_EQ(Lines(one).size(), 62U);  // the head and 61 rows
+      }
       EXPECT_EQ(one, eight);
     }
   }
