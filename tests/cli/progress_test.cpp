@@ -2,8 +2,6 @@
 // standard error and cleared at the end; on a pipe, or for work that is over
 // within half a second, standard error stays empty. The real program runs
 // with standard error on a pseudo-terminal or a pipe.
-#include "cli/progress_bar.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -13,6 +11,8 @@
 #include <cerrno>
 #include <string>
 #include <vector>
+
+#include "cli/progress_bar.h"
 
 namespace yagi {
 namespace {
@@ -81,8 +81,8 @@ ProgramRun RunSorvatik(const std::vector<std::string>& args, bool onTerminal) {
 }
 
 // Long enough on one job to pass half a second on any machine we build on.
-const std::vector<std::string> kLongSweep = {"sweep",  "50el-70cm.yag", "--points", "1200",
-                                             "--jobs", "1",             "--format", "csv"};
+const std::vector<std::string> kLongSweep = {"sweep", "50el-70cm.yag", "--points", "1200", "--jobs",
+                                             "1",     "--format",      "csv"};
 
 TEST(ProgressBar, DrawnOnATerminalAndClearedAtTheEnd) {
   const ProgramRun run = RunSorvatik(kLongSweep, true);
