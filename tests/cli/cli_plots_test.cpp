@@ -120,10 +120,10 @@ CliRequest Pattern(PatternView view) {
 }
 
 TEST_F(CliPlots, PngPicturesReadBack) {
-  for (const auto& [request, name] : {std::pair{Sweep(), "sweep.png"},
-                                      std::pair{Pattern(PatternView::Polar), "polar.PNG"},
-                                      std::pair{Pattern(PatternView::RectE), "rect-e.png"},
-                                      std::pair{Pattern(PatternView::RectH), "rect-h.png"}}) {
+  for (const auto& [request, name] :
+       {std::pair{Sweep(), "sweep.png"}, std::pair{Pattern(PatternView::Polar), "polar.PNG"},
+        std::pair{Pattern(PatternView::RectE), "rect-e.png"},
+        std::pair{Pattern(PatternView::RectH), "rect-h.png"}}) {
     SCOPED_TRACE(name);
     const Png png = ReadPng(Plot(request, name));
     EXPECT_GE(png.Width, 600);
@@ -134,8 +134,8 @@ TEST_F(CliPlots, PngPicturesReadBack) {
 }
 
 TEST_F(CliPlots, SvgPicturesParse) {
-  for (const auto& [request, name] : {std::pair{Sweep(), "sweep.svg"},
-                                      std::pair{Pattern(PatternView::Polar), "polar.svg"}}) {
+  for (const auto& [request, name] :
+       {std::pair{Sweep(), "sweep.svg"}, std::pair{Pattern(PatternView::Polar), "polar.svg"}}) {
     SCOPED_TRACE(name);
     const Svg svg = ReadSvg(Plot(request, name));
     EXPECT_TRUE(svg.WellFormed);
