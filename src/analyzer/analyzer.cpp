@@ -53,11 +53,11 @@ float BandCentre(const YagiDesign& d) { return std::sqrt(d.FreqLow * d.FreqHigh)
 }  // namespace
 
 int RunAnalyzer(std::istream& in, std::ostream& out, ConsoleOptions options) {
-  return RunAnalyzer(in, out, options, nullptr);
+  return RunAnalyzerWithDesign(in, out, options, nullptr);
 }
 
-int RunAnalyzer(std::istream& in, std::ostream& out, ConsoleOptions options,
-                const StartDesign* start) {
+int RunAnalyzerWithDesign(std::istream& in, std::ostream& out, ConsoleOptions options,
+                          const StartDesign* start) {
   Console console(in, out, options);
   // The work areas are large; the one state of the run lives on the heap,
   // allocated once before the first prompt.

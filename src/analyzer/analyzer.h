@@ -23,7 +23,7 @@ struct StartDesign {
 };
 
 // The same run with `start` loaded before the first menu (none when null).
-int RunAnalyzer(std::istream& in, std::ostream& out, ConsoleOptions options,
-                const StartDesign* start);
+int RunAnalyzerWithDesign(std::istream& in, std::ostream& out, ConsoleOptions options,
+                          const StartDesign* start);
 
 }  // namespace yagi

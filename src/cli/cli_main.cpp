@@ -166,7 +166,7 @@ int SorvatikMain(int argc, char** argv) {
       const auto start = std::make_unique<StartDesign>();
       start->Design = std::get<YagiDesign>(loaded);
       start->FileName = parse.Request.DesignPath;
-      return RunAnalyzer(std::cin, std::cout, options, start.get());
+      return RunAnalyzerWithDesign(std::cin, std::cout, options, start.get());
     }
     case CliParse::Outcome::Done:
       std::cout << parse.Text << std::flush;
