@@ -31,6 +31,10 @@ Json Number(const std::optional<double>& value, int decimals = kDecimals) {
   return Number(*value, decimals);
 }
 
+// A label or file name that is not UTF-8 (a label typed in an old code page)
+// is written with replacement characters rather than refused.
+std::string Dump(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
+
 std::string Cell(double value, int decimals = kDecimals) {
   return std::isfinite(value) ? Fixed(value, decimals) : std::string();
 }
@@ -128,7 +132,7 @@ void WritePointsJson(std::ostream& out, const std::string& command, const CliTab
   } else {
     j["refusal"] = nullptr;
   }
-  out << j.dump(2) << '\n';
+  out << Dump(j) << '\n';
 }
 
 void WriteTextHead(std::ostream& out, const CliTableHead& head) {
@@ -227,7 +231,7 @@ void WritePatternJson(std::ostream& out, const CliTableHead& head, const PointFi
                     {"h_db", Number(Relative(r.HPlaneDb[i]))}});
   }
   j["rows"] = std::move(rows);
-  out << j.dump(2) << '\n';
+  out << Dump(j) << '\n';
 }
 
 }  // namespace
