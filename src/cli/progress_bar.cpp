@@ -21,10 +21,18 @@ std::string Seconds(double s) {
 std::string ProgressLine(int done, int total, double elapsedSeconds) {
   const double part = total > 0 ? static_cast<double>(done) / total : 1.0;
   const int filled = static_cast<int>(std::floor(part * kBarCells));
-  std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                     std::string(static_cast<std::size_t>(kBarCells - filled), '.') + "] " +
-                     std::to_string(done) + "/" + std::to_string(total) + " points, " +
-                     Seconds(elapsedSeconds) + " elapsed";
+  // Built by appending: GCC 12's optimizer mistakes a short literal plus a
+  // temporary string for an overlapping copy.
+  std::string line = "[";
+  line.append(static_cast<std::size_t>(filled), '#');
+  line.append(static_cast<std::size_t>(kBarCells - filled), '.');
+  line += "] ";
+  line += std::to_string(done);
+  line += '/';
+  line += std::to_string(total);
+  line += " points, ";
+  line += Seconds(elapsedSeconds);
+  line += " elapsed";
   if (done > 0) line += ", " + Seconds(elapsedSeconds * (total - done) / done) + " left";
   return line;
 }
