@@ -277,8 +277,18 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     result.What = CliParse::Outcome::Done;
-    const CLI::App* asked = app.get_subcommands().empty() ? &app : app.get_subcommands().front();
-    result.Text = asked->help();
+    if (app.get_subcommands().empty()) {
+      result.Text = app.help();
+    } else {
+      // A command's usage line names the program too.
+      const CLI::App* asked = app.get_subcommands().front();
+      result.Text = asked->help();
+      const std::string bare = "Usage: " + asked->get_name();
+      if (result.Text.find(bare) != std::string::npos) {
+        result.Text.replace(result.Text.find(bare), bare.size(),
+                            "Usage: sorvatik " + asked->get_name());
+      }
+    }
     return result;
   } catch (const CLI::CallForAllHelp&) {
     result.What = CliParse::Outcome::Done;

@@ -17,7 +17,7 @@ TEST(CliOutput, FixedDecimalsWithoutNegativeZero) {
     int decimals;
     const char* text;
   };
-  const Case cases[] = {{-0.00001, 4, "0.0000"}, {-0.0, 2, "0.00"},     {-0.00005, 4, "-0.0001"},
+  const Case cases[] = {{-0.00001, 4, "0.0000"}, {-0.0, 2, "0.00"},      {-0.00005, 4, "-0.0001"},
                         {-1.5, 1, "-1.5"},       {14.35F, 4, "14.3500"}, {0.00004, 4, "0.0000"},
                         {123.456, 2, "123.46"}};
   for (const Case& c : cases) EXPECT_EQ(Fixed(c.value, c.decimals), c.text) << c.value;

@@ -32,6 +32,8 @@ TEST(CliParse, TheFormsOfTheCommandLine) {
   }
   // A command's help describes its own options.
   EXPECT_NE(ParseSorvatikArgs({"sweep", "--help"}).Text.find("--points"), std::string::npos);
+  EXPECT_NE(ParseSorvatikArgs({"sweep", "--help"}).Text.find("Usage: sorvatik sweep [OPTIONS]"),
+            std::string::npos);
   EXPECT_EQ(ParseSorvatikArgs({"analyze", "--help"}).Text.find("--points"), std::string::npos);
 }
 
