@@ -31,6 +31,14 @@ std::string Mhz(float f) {
   return text + " MHz";
 }
 
+// The analysis and its radiation results, as the analysis pass runs them.
+std::optional<Refusal> AnalyseInto(const YagiDesign& d, float freqMhz, AnalysisWork& w,
+                                   RadiationTables& r) {
+  std::optional<Refusal> refusal = RunAnalysis(d, freqMhz, kCliMutualSteps, kCliSelfSteps, w);
+  if (!refusal) refusal = RadiationResults(w, d.Numel, d.Driven, r);
+  return refusal;
+}
+
 }  // namespace
 
 std::variant<YagiDesign, std::string> LoadDesign(const std::string& path) {
@@ -55,7 +63,7 @@ std::vector<float> SweepFrequencies(float fromMhz, float toMhz, std::optional<fl
   std::vector<float> freqs;
   if (stepMhz) {
     const float steps = std::round((toMhz - fromMhz) / *stepMhz);
-    if (!(steps >= 0.0F) || steps >= 1.0e5F) return freqs;
+    if (!(steps >= 0.0F) || steps + 1.0F > static_cast<float>(kMaxSweepPoints)) return freqs;
     const int count = static_cast<int>(steps) + 1;
     for (int p = 1; p <= count; ++p)
       freqs.push_back(fromMhz + static_cast<float>(p - 1) * *stepMhz);
@@ -66,13 +74,6 @@ std::vector<float> SweepFrequencies(float fromMhz, float toMhz, std::optional<fl
     freqs.push_back(static_cast<float>(fromMhz + span * p / (points - 1)));
   }
   return freqs;
-}
-
-std::optional<Refusal> AnalyseInto(const YagiDesign& d, float freqMhz, AnalysisWork& w,
-                                   RadiationTables& r) {
-  std::optional<Refusal> refusal = RunAnalysis(d, freqMhz, kCliMutualSteps, kCliSelfSteps, w);
-  if (!refusal) refusal = RadiationResults(w, d.Numel, d.Driven, r);
-  return refusal;
 }
 
 std::optional<Refusal> AnalyseOne(const YagiDesign& d, float freqMhz, RadiationTables& r) {

@@ -32,10 +32,13 @@ std::variant<YagiDesign, std::string> LoadDesign(const std::string& path);
 // The band centre: the geometric mean of the band edges, in single precision.
 float BandCentreMhz(const YagiDesign& d);
 
+// The most points a sweep may have.
+inline constexpr int kMaxSweepPoints = 100000;
+
 // The frequencies of a sweep: with a step, the nearest whole number of steps
 // from `from` to `to` plus one, each frequency from + (p - 1) step in single
 // precision; otherwise `points` spread evenly, both ends included. Empty when
-// the step leads away from `to`.
+// the step leads away from `to` or makes more than kMaxSweepPoints.
 std::vector<float> SweepFrequencies(float fromMhz, float toMhz, std::optional<float> stepMhz,
                                     int points);
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -58,6 +59,13 @@ Table TableOf(const std::vector<PointOutcome>& outcomes) {
   return t;
 }
 
+// A typed value as a person would write it again (0.05, 14.35, 1e-06).
+std::string Shortest(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
 std::vector<std::string> Args(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
@@ -106,8 +114,11 @@ int RunCliRequest(const CliRequest& request, std::ostream& out, std::ostream& er
     const float to = request.ToMhz.value_or(d.FreqHigh);
     freqs = SweepFrequencies(from, to, request.StepMhz, request.Points);
     if (freqs.empty()) {
+      const bool away = (to - from) / *request.StepMhz < 0.0F;
       return Fail(out, err, command, kExitUsage,
-                  "--step " + Fixed(*request.StepMhz, 4) + " leads away from --to " + Fixed(to, 4) +
+                  "--step " + Shortest(*request.StepMhz) +
+                      (away ? " leads away from --to " + Shortest(to)
+                            : " makes more than " + std::to_string(kMaxSweepPoints) + " points") +
                       "; try --help");
     }
   }

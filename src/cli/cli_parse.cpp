@@ -9,13 +9,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "cli/cli_figures.h"
+
 namespace yagi {
 
 namespace {
-
-// More points than any sweep could want; it keeps a mistyped step from
-// asking for millions of analyses.
-constexpr int kMaxCliPoints = 100000;
 
 // A value the user gave that cannot be taken; its message is the whole
 // error line after the program's name.
@@ -157,7 +155,7 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
     r.StepMhz = static_cast<float>(ParseNumber("--step", t.Step));
     if (*r.StepMhz == 0.0F) throw BadValue("--step: the step must not be 0");
   }
-  if (Given(cmd, "--points")) r.Points = ParseCount("--points", t.Points, 2, kMaxCliPoints);
+  if (Given(cmd, "--points")) r.Points = ParseCount("--points", t.Points, 2, kMaxSweepPoints);
   if (Given(cmd, "--z0")) r.Z0Ohm = Positive("--z0", t.Z0, "the line impedance must be");
   if (Given(cmd, "--gamma")) r.Gamma = ToGamma(t.Gamma);
   if (Given(cmd, "--format")) r.Format = ToFormat(t.Format);
