@@ -71,9 +71,22 @@ void AppendBraille(std::string& out, std::uint8_t bits) {
 
 }  // namespace
 
-std::vector<std::string> RenderBraille(const Picture& picture, int columns, int rows) {
+BrailleArea FitBrailleArea(int columns, int rows) {
+  constexpr double kCellTallness = 2.0;  // a terminal cell's height over its width
+  const double columnsPerRow = kScreenWidth / (kScreenHeight * kPixelAspect) * kCellTallness;
   columns = std::max(columns, 1);
   rows = std::max(rows, 1);
+  const int wide = static_cast<int>(std::lround(rows * columnsPerRow));
+  if (wide <= columns) return BrailleArea{std::max(wide, 1), rows};
+  const int high = static_cast<int>(std::lround(columns / columnsPerRow));
+  return BrailleArea{columns, std::max(high, 1)};
+}
+
+std::vector<std::string> RenderBraille(const Picture& picture, int columns, int rows,
+                                       int lineColumns) {
+  columns = std::max(columns, 1);
+  rows = std::max(rows, 1);
+  lineColumns = std::max(lineColumns, columns);
   DotGrid grid(columns, rows);
   for (const Stroke& s : picture.Strokes) {
     if (s.Points.size() == 1 || !s.Connected) {
@@ -88,7 +101,7 @@ std::vector<std::string> RenderBraille(const Picture& picture, int columns, int 
   // cell row apart on the screen can fall into one terminal row; such a
   // text moves on by a row (a column for downward text) until it is clear
   // of the texts placed before it, so that every label stays readable.
-  std::vector<char> letters(static_cast<std::size_t>(columns * rows), '\0');
+  std::vector<char> letters(static_cast<std::size_t>(lineColumns * rows), '\0');
   constexpr int kMaxShifts = 3;
   for (const TextItem& t : picture.Texts) {
     struct Placed {
@@ -100,9 +113,21 @@ std::vector<std::string> RenderBraille(const Picture& picture, int columns, int 
     // reads as one word at any terminal width.
     const double cx = t.At.X + kCellWidth / 2.0;
     const double cy = kScreenHeight - (t.At.Y + kCellHeight / 2.0);
-    const int col0 = static_cast<int>(std::floor(cx * columns / kScreenWidth));
+    int col0 = static_cast<int>(std::floor(cx * columns / kScreenWidth));
     const int row0 = static_cast<int>(std::floor(cy * rows / kScreenHeight));
     const bool downward = t.Direction == TextDirection::Downward;
+    if (t.AxisNumber && !downward) {
+      // An axis number stands centred where it stood on the screen: where a
+      // terminal cell is wider than a screen cell, a number right-aligned
+      // beside a vertical axis then still ends short of the axis.
+      const double length = static_cast<double>(t.Text.size());
+      const double mid = (t.At.X + length * kCellWidth / 2.0) * columns / kScreenWidth;
+      col0 = std::max(0, static_cast<int>(std::floor(mid - length / 2.0 + 0.5)));
+    }
+    // A label near the right edge, wider in terminal cells than on the
+    // screen, ends in the last column rather than losing its end.
+    const int span = downward ? 1 : static_cast<int>(t.Text.size());
+    if (col0 + span > lineColumns) col0 = std::max(0, lineColumns - span);
     std::vector<Placed> cells;
     for (std::size_t i = 0; i < t.Text.size(); ++i) {
       char c = t.Text[i];
@@ -112,9 +137,9 @@ std::vector<std::string> RenderBraille(const Picture& picture, int columns, int 
       cells.push_back({col0 + (downward ? 0 : step), row0 + (downward ? step : 0), c});
     }
     auto at = [&](const Placed& p, int shift) -> char& {
-      const int col = std::clamp(p.Col + (downward ? shift : 0), 0, columns - 1);
+      const int col = std::clamp(p.Col + (downward ? shift : 0), 0, lineColumns - 1);
       const int row = std::clamp(p.Row + (downward ? 0 : shift), 0, rows - 1);
-      return letters[static_cast<std::size_t>(row * columns + col)];
+      return letters[static_cast<std::size_t>(row * lineColumns + col)];
     };
     auto clear = [&](int shift) {
       return std::none_of(cells.begin(), cells.end(),
@@ -131,9 +156,9 @@ std::vector<std::string> RenderBraille(const Picture& picture, int columns, int 
   for (int r = 0; r < rows; ++r) {
     std::string line;
     std::size_t keep = 0;  // bytes up to the last non-blank cell
-    for (int c = 0; c < columns; ++c) {
-      const char letter = letters[static_cast<std::size_t>(r * columns + c)];
-      const std::uint8_t bits = grid.At(c, r);
+    for (int c = 0; c < lineColumns; ++c) {
+      const char letter = letters[static_cast<std::size_t>(r * lineColumns + c)];
+      const std::uint8_t bits = c < columns ? grid.At(c, r) : 0;
       if (letter != '\0') {
         line.push_back(letter);
       } else if (bits != 0) {

@@ -102,7 +102,7 @@ NiceAxis MakeNiceAxis(double lo, double hi, int target) {
   if (hi < lo) std::swap(lo, hi);
   if (hi - lo < 1e-9 * std::max(1.0, std::fabs(hi))) {
     // One value: a small window around it.
-    const double pad = std::max(std::fabs(lo) * 0.01, 0.5);
+    const double pad = std::max(std::fabs(lo) * 0.02, 0.1);
     lo -= pad;
     hi += pad;
   }
@@ -267,13 +267,20 @@ void LegendEntry(cairo_t* cr, double x, double y, Rgb colour, const std::string&
   Text(cr, x + 32.0, y, name, 12, Align::Left, true);
 }
 
-void LegendBox(cairo_t* cr, double x, double y, double w, double h) {
-  cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.9);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_fill_preserve(cr);
-  SetColour(cr, kGrid);
-  cairo_set_line_width(cr, 1.0);
-  cairo_stroke(cr);
+struct LegendItem {
+  Rgb Colour;
+  std::string Name;
+  bool Dashed = false;
+};
+
+// Legend entries side by side from (x, y), y their middle.
+void LegendRow(cairo_t* cr, double x, double y, const std::vector<LegendItem>& items) {
+  for (const LegendItem& item : items) {
+    LegendEntry(cr, x, y, item.Colour, item.Name, item.Dashed);
+    cairo_text_extents_t ext{};
+    cairo_text_extents(cr, item.Name.c_str(), &ext);
+    x += 32.0 + ext.x_advance + 28.0;
+  }
 }
 
 void White(cairo_t* cr) {
@@ -404,7 +411,9 @@ NiceAxis AxisOver(const std::vector<double>& v, int target) {
     lo = 0.0;
     hi = 1.0;
   }
-  return MakeNiceAxis(lo, hi, target);
+  // A little room, so that an extreme does not run along the frame.
+  const double room = (hi - lo) * 0.04;
+  return MakeNiceAxis(lo - room, hi + room, target);
 }
 
 void DrawSweep(cairo_t* cr, const SweepChart& chart) {
@@ -450,7 +459,7 @@ void DrawSweep(cairo_t* cr, const SweepChart& chart) {
   // Bottom panel: SWR from 1 up.
   double swrTop = std::max(MaxOf(swr), haveGamma ? MaxOf(swrGamma) : 1.0);
   if (!std::isfinite(swrTop) || swrTop < 1.5) swrTop = 1.5;
-  NiceAxis swrAxis = MakeNiceAxis(1.0, std::min(swrTop, kSwrCeiling), 5);
+  NiceAxis swrAxis = MakeNiceAxis(1.0, std::min(swrTop * 1.04, kSwrCeiling), 5);
   swrAxis.Lo = 1.0;
   if (swrAxis.Hi <= swrAxis.Lo) swrAxis.Hi = swrAxis.Lo + swrAxis.Step;
   Panel bottom{90.0, 420.0, 720.0, 210.0, freq, swrAxis};
@@ -468,19 +477,15 @@ void DrawSweep(cairo_t* cr, const SweepChart& chart) {
   Text(cr, bottom.Left + bottom.Width / 2.0, bottom.Bottom() + 42.0, "Frequency (MHz)", 14,
        Align::Centre);
 
-  // Legends, each in a box at the top right of its panel.
-  LegendBox(cr, top.Right() - 190.0, top.Top + 8.0, 182.0, 66.0);
-  LegendEntry(cr, top.Right() - 182.0, top.Top + 22.0, kGainColour, "Forward gain (dBi)");
-  LegendEntry(cr, top.Right() - 182.0, top.Top + 41.0, kFrontBackColour, "F/B (dB)");
-  LegendEntry(cr, top.Right() - 182.0, top.Top + 60.0, kBandEdge, "Band edges", true);
-  const std::string bare = "SWR, bare feed on " + Fixed(chart.Z0Ohm, 0) + " ohm";
-  const double boxHeight = haveGamma ? 47.0 : 28.0;
-  LegendBox(cr, bottom.Right() - 250.0, bottom.Top + 8.0, 242.0, boxHeight);
-  LegendEntry(cr, bottom.Right() - 242.0, bottom.Top + 22.0, kSwrColour, bare);
-  if (haveGamma) {
-    LegendEntry(cr, bottom.Right() - 242.0, bottom.Top + 41.0, kSwrGammaColour,
-                "SWR through the gamma match");
-  }
+  // The legends in the free strips above each panel, clear of the curves.
+  LegendRow(cr, top.Left, top.Top - 14.0,
+            {{kGainColour, "Forward gain (dBi)", false},
+             {kFrontBackColour, "F/B (dB)", false},
+             {kBandEdge, "Band edges", true}});
+  std::vector<LegendItem> swrItems{
+      {kSwrColour, "SWR, bare feed on " + Fixed(chart.Z0Ohm, 0) + " ohm", false}};
+  if (haveGamma) swrItems.push_back({kSwrGammaColour, "SWR through the gamma match", false});
+  LegendRow(cr, bottom.Left, bottom.Top - 14.0, swrItems);
 }
 
 // ---------------------------------------------------------------- pattern

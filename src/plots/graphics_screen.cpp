@@ -27,7 +27,9 @@ void GraphicsScreen::ShowPicture(std::string_view stem) {
   if (console_.outputIsTerminal()) {
     const TerminalSize size = console_.terminalSize();
     const int rows = std::max(size.Rows - kRowsBelowPicture, 4);
-    for (const std::string& line : RenderBraille(kit_.picture(), size.Columns, rows)) {
+    const BrailleArea area = FitBrailleArea(size.Columns, rows);
+    for (const std::string& line :
+         RenderBraille(kit_.picture(), area.Columns, area.Rows, size.Columns)) {
       console_.Raw(line);
     }
   }

@@ -19,6 +19,12 @@ inline constexpr int kScreenHeight = 348;
 inline constexpr int kCellWidth = 9;
 inline constexpr int kCellHeight = 14;
 
+// The screen filled a 4:3 tube, so its pixels were taller than wide. The
+// plots are laid out for pixels 1.5 times as tall as wide (the polar plot's
+// rings span 522 columns and 348 rows), and every picture shown outside the
+// screen keeps that aspect: its rings come out round.
+inline constexpr double kPixelAspect = 1.5;
+
 struct PixelPoint {
   double X = 0.0;
   double Y = 0.0;

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace yagi {
@@ -15,13 +16,16 @@ namespace {
 constexpr double kFontPixels = 13.0;
 constexpr double kLineWidth = 1.0;
 
-// Screen pixel (x, y), y upward, to the centre of that pixel in Cairo's
-// y-downward image space, kept on the image.
+// Screen pixel (x, y), y upward, to Cairo's y-downward image space, kept on
+// the image: x to the centre of its column; y stretched by the pixel aspect
+// and put on the centre of the image row it falls in, so that the axes stay
+// one crisp pixel wide.
 void ToImage(PixelPoint p, double& ix, double& iy) {
   const double x = std::clamp(p.X, 0.0, kScreenWidth - 1.0);
   const double y = std::clamp(p.Y, 0.0, kScreenHeight - 1.0);
   ix = x + 0.5;
-  iy = (kScreenHeight - 1.0 - y) + 0.5;
+  const double row = (kScreenHeight - 1.0 - y + 0.5) * kPixelAspect;
+  iy = std::min(std::floor(row), kImageHeight - 1.0) + 0.5;
 }
 
 void DrawStroke(cairo_t* cr, const Stroke& s) {
@@ -57,11 +61,13 @@ void DrawText(cairo_t* cr, const TextItem& t) {
     const char glyph[2] = {c, '\0'};
     cairo_text_extents_t ext{};
     cairo_text_extents(cr, glyph, &ext);
-    // The cell's bottom edge in image space; the baseline sits the font's
-    // descent above it.
+    // The cell's bottom edge in image space; the glyph is not stretched
+    // with the cell but stands in its middle, the baseline the font's
+    // descent above the middle 14 rows' bottom.
     const double left = cell.X + (kCellWidth - ext.x_advance) / 2.0;
-    const double bottom = kScreenHeight - cell.Y;
-    cairo_move_to(cr, left, bottom - font.descent);
+    const double bottom = (kScreenHeight - cell.Y) * kPixelAspect;
+    const double margin = kCellHeight * (kPixelAspect - 1.0) / 2.0;
+    cairo_move_to(cr, left, bottom - margin - font.descent);
     cairo_show_text(cr, glyph);
   }
 }
@@ -108,7 +114,7 @@ void DrawPicture(cairo_t* cr, const Picture& picture) {
 
 bool WritePicturePng(const Picture& picture, const std::string& path) {
   cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenWidth, kScreenHeight);
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kImageWidth, kImageHeight);
   cairo_t* cr = cairo_create(surface);
   DrawPicture(cr, picture);
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
@@ -123,7 +129,7 @@ bool WritePicturePng(const Picture& picture, const std::string& path) {
 
 bool WritePictureSvg(const Picture& picture, const std::string& path) {
   const std::string temp = path + ".tmp";
-  cairo_surface_t* surface = cairo_svg_surface_create(temp.c_str(), kScreenWidth, kScreenHeight);
+  cairo_surface_t* surface = cairo_svg_surface_create(temp.c_str(), kImageWidth, kImageHeight);
   // Pixels, not points, so that a browser shows the SVG at the PNG's size.
   cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
   cairo_t* cr = cairo_create(surface);

@@ -1,8 +1,10 @@
-// The picture as image files: a 720 x 348 PNG, one image pixel per screen
-// pixel, and an SVG of the same size, both drawn by Cairo in black on a white
-// ground (the way a plot is printed and pasted into a notebook). Lines are one
-// pixel wide through pixel centres; text is DejaVu Sans Mono, one glyph
-// centred in each 9 x 14 cell.
+// The picture as image files: a 720 x 522 PNG, one image column per screen
+// column and 1.5 image rows per screen row (the screen's pixel aspect, so
+// that a circle on the screen is round in the image), and an SVG of the same
+// size, both drawn by Cairo in black on a white ground (the way a plot is
+// printed and pasted into a notebook). Lines are one pixel wide through
+// image pixel centres; text is DejaVu Sans Mono, one upright glyph centred in
+// each 9 x 21 image cell.
 #pragma once
 
 #include <cairo.h>
@@ -13,7 +15,10 @@
 
 namespace yagi {
 
-// Draws the picture on a cairo context whose user space is the 720 x 348
+inline constexpr int kImageWidth = kScreenWidth;
+inline constexpr int kImageHeight = static_cast<int>(kScreenHeight * kPixelAspect);
+
+// Draws the picture on a cairo context whose user space is the 720 x 522
 // image with y downward (Cairo's own orientation). A point on the screen's
 // edge row or column (the top of a 0 dB curve lies on row 348) is drawn on
 // the last pixel inside.

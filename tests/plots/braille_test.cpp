@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
+
+#include "plots/pattern_plots.h"
+#include "plots/plot_kit.h"
 
 namespace yagi {
 namespace {
@@ -155,6 +160,122 @@ TEST(BrailleTest, TheScreenStretchesOverTheTerminal) {
     EXPECT_EQ(lines[5], std::string(static_cast<std::size_t>(cols / 2), ' ') + Braille(0x47))
         << cols;
   }
+}
+
+TEST(BrailleTest, TheAreaKeepsTheScreensAspect) {
+  // Cells twice as tall as wide: 720 columns of square pixels by 348 rows
+  // 1.5 times as tall take 2.76 columns per row.
+  struct Case {
+    int Columns, Rows;
+    int WantColumns, WantRows;
+  };
+  const Case cases[] = {
+      {80, 21, 58, 21},    // a standard terminal: the rows limit
+      {200, 50, 138, 50},  // a large one
+      {50, 30, 50, 18},    // a narrow one: the columns limit
+      {58, 21, 58, 21},    // exactly the shape
+      {1, 1, 1, 1},        // never less than one cell
+  };
+  for (const Case& c : cases) {
+    const BrailleArea a = FitBrailleArea(c.Columns, c.Rows);
+    EXPECT_EQ(a.Columns, c.WantColumns) << c.Columns << "x" << c.Rows;
+    EXPECT_EQ(a.Rows, c.WantRows) << c.Columns << "x" << c.Rows;
+  }
+}
+
+// The dots of rendered lines as a grid, (dot column, dot row) set or not;
+// text characters hold no dots.
+std::vector<std::vector<bool>> Dots(const std::vector<std::string>& lines, int columns) {
+  std::vector<std::vector<bool>> grid(lines.size() * 4,
+                                      std::vector<bool>(static_cast<std::size_t>(2 * columns)));
+  const unsigned bitOf[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    const std::string& l = lines[r];
+    std::size_t cell = 0;
+    for (std::size_t i = 0; i < l.size(); ++cell) {
+      const auto lead = static_cast<unsigned char>(l[i]);
+      if (lead != 0xE2) {
+        ++i;
+        continue;
+      }
+      const unsigned bits = ((static_cast<unsigned char>(l[i + 1]) & 0x03U) << 6U) |
+                            (static_cast<unsigned char>(l[i + 2]) & 0x3FU);
+      for (int dr = 0; dr < 4; ++dr) {
+        for (int dc = 0; dc < 2; ++dc) {
+          if ((bits & bitOf[dr][dc]) != 0 && cell < static_cast<std::size_t>(columns)) {
+            grid[r * 4 + static_cast<std::size_t>(dr)][cell * 2 + static_cast<std::size_t>(dc)] =
+                true;
+          }
+        }
+      }
+      i += 3;
+    }
+  }
+  return grid;
+}
+
+TEST(BrailleTest, PolarRingsComeOutRoundOnTheFittedArea) {
+  // Every direction 60 dB down: only the rings, the axes and the labels.
+  std::array<float, 180> deep{};
+  deep.fill(60.0F);
+  PlotKit kit([](std::string_view) {});
+  kit.StartPicture();
+  const PlotInputs in{deep, deep, "3el-20m.yag", 7.6F, 14.174F, 32.7F};
+  DrawPolarPlot(kit, in, BuildPlotLabels(in.PresentFreq, in.ForwardGain, in.FrontBack));
+  for (const auto& [cols, rows] : {std::pair{80, 21}, std::pair{200, 50}, std::pair{60, 40}}) {
+    const BrailleArea area = FitBrailleArea(cols, rows);
+    const auto lines = RenderBraille(kit.picture(), area.Columns, area.Rows, cols);
+    const auto grid = Dots(lines, area.Columns);
+    // The outer ring is the widest and tallest thing drawn in dots (the
+    // axes end on it): its width in dots equals its height.
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    for (std::size_t v = 0; v < grid.size(); ++v) {
+      for (std::size_t u = 0; u < grid[v].size(); ++u) {
+        if (!grid[v][u]) continue;
+        left = std::min(left, static_cast<int>(u));
+        right = std::max(right, static_cast<int>(u));
+        top = std::min(top, static_cast<int>(v));
+        bottom = std::max(bottom, static_cast<int>(v));
+      }
+    }
+    EXPECT_NEAR(right - left, bottom - top, 2) << cols << "x" << rows;
+    EXPECT_GT(bottom - top, 3 * area.Rows);  // nearly the whole height
+  }
+}
+
+TEST(BrailleTest, AxisNumbersStayCentredWhereTheyStoodAndClearOfTheAxis) {
+  // The rectangular plot's y axis at column 100 and its number "-12.0"
+  // right-aligned 9 pixels left of it (x 46..91); "100" centred under a tick
+  // at x 433 of an x axis. On 58 columns a cell is 12.4 pixels: the axis
+  // falls in column 8.
+  Picture p;
+  p.Strokes.push_back(Line({100, 0}, {100, 347}));
+  TextItem y = Text("-12.0", 46, 160);
+  y.AxisNumber = true;
+  TextItem x = Text("100", 433 - 13.5, 30);
+  x.AxisNumber = true;
+  p.Texts.push_back(y);
+  p.Texts.push_back(x);
+  const auto lines = RenderBraille(p, 58, 21);
+  // centre x 68.5 -> 5.5 cells: "-12.0" in columns 3..7 of row 10, the axis
+  // dots in column 8
+  EXPECT_EQ(lines[10].substr(0, 8), "   -12.0");
+  EXPECT_EQ(lines[10].substr(8, 3), lines[0].substr(8, 3));
+  // centre x 433 -> 34.9 cells: "100" in columns 33..35 (first-glyph
+  // anchoring would start it at column 35)
+  EXPECT_EQ(lines[18].substr(8 + 3 + 24, 3), "100");
+}
+
+TEST(BrailleTest, LabelsRunOnRightOfThePictureAndStopAtTheLineEnd) {
+  // A label starting at the right edge: beside a narrower picture it runs
+  // on into the free columns; with no room it ends in the last column.
+  Picture p;
+  p.Texts.push_back(Text("Gain =  7.6 dBi", 567, 56));
+  // first glyph centre (571.5, 285) of 720 x 348 -> column 46, row 17 of 58 x 21
+  const auto roomy = RenderBraille(p, 58, 21, 80);
+  EXPECT_EQ(roomy[17], std::string(46, ' ') + "Gain =  7.6 dBi");
+  const auto tight = RenderBraille(p, 58, 21);
+  EXPECT_EQ(tight[17], std::string(58 - 15, ' ') + "Gain =  7.6 dBi");
 }
 
 }  // namespace

@@ -161,6 +161,30 @@ SweepChart SampleSweep(bool withGamma) {
   return chart;
 }
 
+// The 3-element beam's pattern at 14.175 MHz as the analyzer computes it,
+// levels turned to 0 and below as the chart takes them.
+PatternChart SamplePattern() {
+  PatternChart c;
+  std::ifstream file(std::string(YAGI_EXAMPLES_DIR) + "/3el-20m.yag");
+  YagiDesign design;
+  if (!file || ReadDesign(file, design)) return c;
+  auto work = std::make_unique<AnalysisWork>();
+  RadiationTables r;
+  c.FreqMhz = 14.175;
+  if (RunAnalysis(design, static_cast<float>(c.FreqMhz), 30, 100, *work)) return c;
+  if (RadiationResults(*work, design.Numel, design.Driven, r)) return c;
+  c.Title = "3el-20m.yag  3 element 20 m beam";
+  c.GainDbi = r.ForwardGain;
+  c.FrontBackDb = r.FrontBack;
+  c.FrontRearDb = r.FrontBack;
+  c.BeamwidthEDeg = 64.0;  // only shown in the legend here
+  for (std::size_t k = 0; k < 180; ++k) {
+    c.EPlaneDb[k] = -r.EPlaneDb[k];
+    c.HPlaneDb[k] = -r.HPlaneDb[k];
+  }
+  return c;
+}
+
 // Levels that make each check's fault show: a lobe only forward in E, a
 // narrow lobe at 60 degrees in H, everything else at the chart's floor.
 PatternChart SyntheticPattern() {
@@ -285,6 +309,30 @@ TEST_F(ChartsTest, PolarChartPutsForwardUpAndMirrorsEachPlane) {
   const int eLeft = png.Count(cx - 300, cy - 300, cx - 3, cy + 300, Bluish);
   const int eRight = png.Count(cx + 3, cy - 300, cx + 300, cy + 300, Bluish);
   EXPECT_NEAR(eLeft, eRight, eRight / 10 + 5);
+}
+
+TEST_F(ChartsTest, PolarChartOfABeamHasItsLobeUpAndItsBackWhereFbSays) {
+  PatternChart chart = SamplePattern();
+  ASSERT_FALSE(chart.Title.empty());
+  ASSERT_GT(chart.FrontBackDb, 10.0);  // a real beam: a small back lobe
+  ASSERT_EQ(WritePatternChart(chart, PatternView::Polar, Path("beam.png")), "");
+  Png both(Path("beam.png"));
+  ASSERT_TRUE(both.ok());
+  const PolarLayout l = PatternPolarLayout();
+  EXPECT_TRUE(both.Near(l.CentreX, l.CentreY - l.OuterRadius, 2, Bluish));
+  // The E plane drawn over the H plane hides it where they meet: the H
+  // plane alone (E at the floor, drawn at the centre) for its checks.
+  chart.EPlaneDb.fill(-kPatternFloorDb);
+  const std::string path = Path("beam-h.png");
+  ASSERT_EQ(WritePatternChart(chart, PatternView::Polar, path), "");
+  Png png(path);
+  ASSERT_TRUE(png.ok());
+  // Forward (0 dB) at the top of the outer ring, and straight back F/B
+  // below forward, under the centre.
+  EXPECT_TRUE(png.Near(l.CentreX, l.CentreY - l.OuterRadius, 2, Reddish));
+  const double back = PolarRadius(-chart.FrontBackDb, l.OuterRadius);
+  EXPECT_TRUE(png.Near(l.CentreX, l.CentreY + back, 2, Reddish));
+  EXPECT_FALSE(png.Near(l.CentreX, l.CentreY + back + 10, 2, Reddish));
 }
 
 TEST_F(ChartsTest, PolarRingsAreRoundAndAtTheirLevels) {

@@ -1,7 +1,7 @@
 // Both plots of a sample design rendered to PNG and SVG, the PNG read back
 // with Cairo:
-// its size, a white ground, and the curves' dark pixels where the plot
-// windows put them.
+// its size, a white ground, the curves' dark pixels where the plot windows
+// put them, and the polar plot's rings round.
 #include "plots/picture_files.h"
 
 #include <cairo.h>
@@ -104,11 +104,13 @@ class Png {
   cairo_surface_t* surface_;
 };
 
-// Screen pixel (x right, y up) to the image pixel that holds it.
+// Screen pixel (x right, y up) to the image pixel that holds it: one image
+// column per screen column, 522 image rows for the 348 screen rows (the
+// tube showed the screen's pixels 1.5 times as tall as wide).
 std::pair<int, int> ImagePixel(double x, double y) {
   const int col = std::clamp(static_cast<int>(std::floor(x)), 0, 719);
-  const int row = 347 - std::clamp(static_cast<int>(std::floor(y)), 0, 347);
-  return {col, row};
+  const double fromTop = 347.0 - std::clamp(y, 0.0, 347.0);
+  return {col, std::min(static_cast<int>(std::floor((fromTop + 0.5) * 1.5)), 521)};
 }
 
 class PictureFilesTest : public ::testing::Test {
@@ -120,10 +122,11 @@ class PictureFilesTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Picture Draw(bool polar, float gmin = -30.0F) {
+  Picture Draw(bool polar, float gmin = -30.0F) { return Draw(polar, beam_.h, beam_.e, gmin); }
+  Picture Draw(bool polar, const PatternTable& h, const PatternTable& e, float gmin = -30.0F) {
     PlotKit kit([](std::string_view) {});
     kit.StartPicture();
-    const PlotInputs in{beam_.h, beam_.e, "3el-20m.yag", beam_.gain, beam_.freq, beam_.frontBack};
+    const PlotInputs in{h, e, "3el-20m.yag", beam_.gain, beam_.freq, beam_.frontBack};
     const PlotLabels labels = BuildPlotLabels(in.PresentFreq, in.ForwardGain, in.FrontBack);
     if (polar) {
       DrawPolarPlot(kit, in, labels);
@@ -152,7 +155,7 @@ TEST_F(PictureFilesTest, RectangularPngHasTheCurveWhereTheWindowPutsIt) {
   Png png(path);
   ASSERT_TRUE(png.ok());
   EXPECT_EQ(png.width(), 720);
-  EXPECT_EQ(png.height(), 348);
+  EXPECT_EQ(png.height(), 522);
   // x 0..180 onto columns 100..700, y -30..0 onto rows 50..348.
   for (std::size_t k = 0; k < 180; k += 5) {
     const double y = std::max(-static_cast<double>(beam_.e[k]), -30.0);
@@ -162,7 +165,7 @@ TEST_F(PictureFilesTest, RectangularPngHasTheCurveWhereTheWindowPutsIt) {
   }
   // Right of the plot and above the angle numbers, where nothing is drawn,
   // the ground is white.
-  for (int row = 20; row < 290; ++row) {
+  for (int row = 30; row < 435; ++row) {
     for (int col = 706; col < 720; ++col) ASSERT_EQ(png.Grey(col, row), 255) << col << "," << row;
   }
   const double share = png.DarkShare();
@@ -176,7 +179,7 @@ TEST_F(PictureFilesTest, PolarPngHasRingsAndCurvesWhereTheWindowPutsThem) {
   Png png(path);
   ASSERT_TRUE(png.ok());
   EXPECT_EQ(png.width(), 720);
-  EXPECT_EQ(png.height(), 348);
+  EXPECT_EQ(png.height(), 522);
   // x -30..30 onto columns 99..621, y -30..30 onto rows 0..348.
   auto at = [](double x, double y) {
     return ImagePixel(99 + 522 * (x + 30) / 60, 348 * (y + 30) / 60);
@@ -200,10 +203,59 @@ TEST_F(PictureFilesTest, PolarPngHasRingsAndCurvesWhereTheWindowPutsThem) {
   // Outside the outer ring and away from the texts the ground is white:
   // the strips between the ring (columns 99..621) and the screen edges at
   // mid height.
-  for (int row = 120; row < 230; ++row) {
+  for (int row = 180; row < 345; ++row) {
     for (int col = 0; col < 95; ++col) ASSERT_EQ(png.Grey(col, row), 255) << col << "," << row;
     for (int col = 626; col < 720; ++col) ASSERT_EQ(png.Grey(col, row), 255) << col << "," << row;
   }
+}
+
+TEST_F(PictureFilesTest, PolarRingsAreRoundInTheImage) {
+  // Every direction 60 dB down: the curves shrink to the centre and leave
+  // the rings, the axes and the labels.
+  PatternTable deep{};
+  deep.fill(60.0F);
+  const std::string path = (dir_ / "rings.png").string();
+  ASSERT_TRUE(WritePicturePng(Draw(true, deep, deep), path));
+  Png png(path);
+  ASSERT_TRUE(png.ok());
+  // The centre is where the axes cross: the darkest row and column.
+  auto darkInRow = [&](int r) {
+    int n = 0;
+    for (int c = 0; c < png.width(); ++c) n += png.Grey(c, r) < 128 ? 1 : 0;
+    return n;
+  };
+  auto darkInColumn = [&](int c) {
+    int n = 0;
+    for (int r = 0; r < png.height(); ++r) n += png.Grey(c, r) < 128 ? 1 : 0;
+    return n;
+  };
+  int axisRow = 0;
+  int axisCol = 0;
+  for (int r = 0; r < png.height(); ++r) axisRow = darkInRow(r) > darkInRow(axisRow) ? r : axisRow;
+  for (int c = 0; c < png.width(); ++c)
+    axisCol = darkInColumn(c) > darkInColumn(axisCol) ? c : axisCol;
+  // From the centre, along the row `d` below the horizontal axis to the left,
+  // and down the column `d` left of the vertical axis: a circle crosses both
+  // at the same distance sqrt(R^2 - d^2), an ellipse 1.5 times wider than
+  // high does not. The lower left quarter holds no labels.
+  constexpr int d = 15;
+  auto crossings = [&](int col, int row, int dc, int dr) {
+    std::vector<int> at;
+    bool inside = false;
+    for (int s = 6; col + dc * s >= 0 && row + dr * s < png.height(); ++s) {
+      const bool dark = png.Grey(col + dc * s, row + dr * s) < 128;
+      if (dark && !inside) at.push_back(s);
+      inside = dark;
+    }
+    return at;
+  };
+  const std::vector<int> across = crossings(axisCol, axisRow + d, -1, 0);
+  const std::vector<int> down = crossings(axisCol - d, axisRow, 0, 1);
+  ASSERT_EQ(across.size(), 3U);  // the rings at -20, -10 and 0 dB
+  ASSERT_EQ(down.size(), 3U);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(across[i], down[i], 2) << "ring " << i;
+  // The outer ring: 30 dB on 261 pixels, as across.
+  EXPECT_NEAR(std::hypot(across[2], d), 261.0, 2.0);
 }
 
 TEST_F(PictureFilesTest, SvgHoldsTheSamePictureAtTheSameSize) {
@@ -215,7 +267,7 @@ TEST_F(PictureFilesTest, SvgHoldsTheSamePictureAtTheSameSize) {
   const std::string svg = text.str();
   EXPECT_EQ(svg.rfind("<?xml", 0), 0U);
   EXPECT_NE(svg.find("width=\"720px\""), std::string::npos);
-  EXPECT_NE(svg.find("height=\"348px\""), std::string::npos);
+  EXPECT_NE(svg.find("height=\"522px\""), std::string::npos);
   // three rings and two curves, plus two axes and their ticks: many paths
   std::size_t paths = 0;
   for (std::size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
