@@ -53,11 +53,21 @@ float BandCentre(const YagiDesign& d) { return std::sqrt(d.FreqLow * d.FreqHigh)
 }  // namespace
 
 int RunAnalyzer(std::istream& in, std::ostream& out, ConsoleOptions options) {
+  return RunAnalyzerWithDesign(in, out, options, nullptr);
+}
+
+int RunAnalyzerWithDesign(std::istream& in, std::ostream& out, ConsoleOptions options,
+                          const StartDesign* start) {
   Console console(in, out, options);
   // The work areas are large; the one state of the run lives on the heap,
   // allocated once before the first prompt.
   const auto owned = std::make_unique<AnalyzerState>();
   AnalyzerState& state = *owned;
+  if (start != nullptr) {
+    state.Design = start->Design;
+    state.FileName = start->FileName.substr(0, kAnalyzerFileNameLength);
+    state.PresentFreq = BandCentre(state.Design);
+  }
   try {
     for (;;) {
       ShowMainMenu(console, state);

@@ -1,0 +1,369 @@
+#include "cli/cli_parse.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+
+#include "cli/cli_figures.h"
+
+namespace yagi {
+
+namespace {
+
+// A value the user gave that cannot be taken; its message is the whole
+// error line after the program's name.
+struct BadValue : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// A finite real, written as a person would (no hex, no infinities).
+double ParseNumber(std::string_view option, std::string_view text) {
+  double value = 0.0;
+  std::string_view t = text;
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value) ||
+      std::abs(value) > std::numeric_limits<float>::max()) {
+    throw BadValue(std::string(option) + ": " + Quoted(text) + " is not a number");
+  }
+  return value;
+}
+
+int ParseCount(std::string_view option, std::string_view text, int least, int most) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec == std::errc::invalid_argument || end != text.data() + text.size()) {
+    throw BadValue(std::string(option) + ": " + Quoted(text) + " is not a whole number");
+  }
+  if (ec != std::errc() || value < least || value > most) {
+    throw BadValue(std::string(option) + " must be " + std::to_string(least) + " to " +
+                   std::to_string(most));
+  }
+  return value;
+}
+
+float Positive(std::string_view option, std::string_view text, std::string_view what) {
+  const double v = ParseNumber(option, text);
+  if (!(v > 0.0)) throw BadValue(std::string(option) + ": " + std::string(what) + " above 0");
+  return static_cast<float>(v);
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool EndsWith(const std::string& text, std::string_view tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The option texts as typed; converted once CLI11 has taken the structure.
+struct Typed {
+  std::string Design;
+  std::vector<std::string> Freqs;
+  std::string From, To, Step, Points, Z0, Gamma, Format, Plot, View, Jobs;
+};
+
+CLI::Option* AddText(CLI::App& app, const std::string& name, std::string& target,
+                     const std::string& help) {
+  return app.add_option(name, target, help)->type_name("");
+}
+
+void AddDesign(CLI::App& cmd, Typed& t) {
+  cmd.add_option("design", t.Design, "the yagi data file")->required()->type_name("DESIGN.yag");
+}
+
+void AddZ0(CLI::App& cmd, Typed& t) {
+  AddText(cmd, "--z0", t.Z0, "feed line impedance for the SWR, ohms (default 50)")
+      ->type_name("OHMS");
+}
+
+void AddGamma(CLI::App& cmd, Typed& t) {
+  AddText(cmd, "--gamma", t.Gamma,
+          "also the SWR through a gamma match of this rod diameter and centre spacing, "
+          "inches, designed for --z0")
+      ->type_name("ROD_DIA,ROD_SPACING");
+}
+
+void AddFormat(CLI::App& cmd, Typed& t) {
+  AddText(cmd, "--format", t.Format, "text (default), csv or json")->type_name("FORMAT");
+}
+
+void AddPlot(CLI::App& cmd, Typed& t, const std::string& what) {
+  AddText(cmd, "--plot", t.Plot, what + "; PNG or SVG by the extension")
+      ->type_name("FILE.png|FILE.svg");
+}
+
+CliFormat ToFormat(const std::string& text) {
+  if (text.empty() || text == "text") return CliFormat::Text;
+  if (text == "csv") return CliFormat::Csv;
+  if (text == "json") return CliFormat::Json;
+  throw BadValue("--format: " + Quoted(text) + " is not text, csv or json");
+}
+
+std::string ToPlotPath(const std::string& text) {
+  const std::string lower = Lower(text);
+  if (!EndsWith(lower, ".png") && !EndsWith(lower, ".svg")) {
+    throw BadValue("--plot: " + Quoted(text) + " does not end in .png or .svg");
+  }
+  return text;
+}
+
+CliGammaRod ToGamma(const std::string& text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) {
+    throw BadValue("--gamma: " + Quoted(text) + " is not ROD_DIA,ROD_SPACING");
+  }
+  CliGammaRod rod;
+  rod.RodDia = Positive("--gamma", text.substr(0, comma), "the rod diameter must be");
+  rod.RodSpace = Positive("--gamma", text.substr(comma + 1), "the rod spacing must be");
+  return rod;
+}
+
+std::optional<float> OptionalNumber(std::string_view option, const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return static_cast<float>(ParseNumber(option, text));
+}
+
+// Whether the command has the option and it was given.
+bool Given(const CLI::App& cmd, const std::string& name) {
+  const CLI::Option* o = cmd.get_option_no_throw(name);
+  return o != nullptr && o->count() > 0;
+}
+
+CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
+  CliRequest r;
+  r.Command = command;
+  r.DesignPath = t.Design;
+  for (const std::string& f : t.Freqs)
+    r.FreqsMhz.push_back(static_cast<float>(ParseNumber("-f", f)));
+  if (command == CliCommand::Pattern && r.FreqsMhz.size() > 1) {
+    throw BadValue("-f: a pattern is made at one frequency");
+  }
+  r.FromMhz = OptionalNumber("--from", t.From);
+  r.ToMhz = OptionalNumber("--to", t.To);
+  if (Given(cmd, "--step")) {
+    r.StepMhz = static_cast<float>(ParseNumber("--step", t.Step));
+    if (*r.StepMhz == 0.0F) throw BadValue("--step: the step must not be 0");
+  }
+  if (Given(cmd, "--points")) r.Points = ParseCount("--points", t.Points, 2, kMaxSweepPoints);
+  if (Given(cmd, "--z0")) r.Z0Ohm = Positive("--z0", t.Z0, "the line impedance must be");
+  if (Given(cmd, "--gamma")) r.Gamma = ToGamma(t.Gamma);
+  if (Given(cmd, "--format")) r.Format = ToFormat(t.Format);
+  if (Given(cmd, "--plot")) r.PlotPath = ToPlotPath(t.Plot);
+  if (Given(cmd, "--view")) {
+    if (t.View == "polar") {
+      r.View = PatternView::Polar;
+    } else if (t.View == "rect-e") {
+      r.View = PatternView::RectE;
+    } else if (t.View == "rect-h") {
+      r.View = PatternView::RectH;
+    } else {
+      throw BadValue("--view: " + Quoted(t.View) + " is not polar, rect-e or rect-h");
+    }
+  }
+  if (Given(cmd, "--jobs")) r.Jobs = ParseCount("--jobs", t.Jobs, 1, 1024);
+  return r;
+}
+
+CliParse Usage(const std::string& program, const std::string& message) {
+  CliParse p;
+  p.What = CliParse::Outcome::Usage;
+  p.Text = program + ": " + message + "; try --help";
+  return p;
+}
+
+// CLI11's messages start with a capital and may run over several lines;
+// the error is one line.
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+bool IsCommandName(const std::string& arg) {
+  return arg == "analyze" || arg == "sweep" || arg == "pattern";
+}
+
+}  // namespace
+
+CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
+  CliParse result;
+  if (args.empty()) return result;
+  if (args.size() == 1 && !args[0].empty() && args[0][0] != '-' && !IsCommandName(args[0])) {
+    result.What = CliParse::Outcome::InteractiveDesign;
+    result.Request.DesignPath = args[0];
+    return result;
+  }
+
+  CLI::App app(
+      "Yagi-Uda beams of tapered tubing in free space: gain, F/B, feed impedance and "
+      "patterns. Without arguments, the interactive analyzer; with a design file "
+      "alone, the interactive analyzer with that design loaded.",
+      "sorvatik");
+  app.set_version_flag("--version", kSorvatikVersion, "the program's version");
+  // Arguments nobody takes are reported here, one at a time, in our words.
+  app.require_subcommand(0, 1);
+  app.allow_extras();
+  app.footer(
+      "Exit status: 0 done, 2 usage error, 3 design file missing, unreadable or "
+      "malformed, 4 design or frequency refused by the model.");
+
+  Typed t;
+  CLI::App* analyze = app.add_subcommand(
+      "analyze", "gain, F/B, F/R, feed impedance, SWR and beamwidths at one or more frequencies");
+  analyze->allow_extras();
+  AddDesign(*analyze, t);
+  analyze
+      ->add_option("-f,--freq", t.Freqs,
+                   "frequency, MHz; repeat for several (default: the band centre)")
+      ->type_name("MHZ")
+      ->allow_extra_args(false);
+  AddZ0(*analyze, t);
+  AddGamma(*analyze, t);
+  AddFormat(*analyze, t);
+
+  CLI::App* sweep = app.add_subcommand("sweep", "the same figures over a band of frequencies");
+  sweep->allow_extras();
+  AddDesign(*sweep, t);
+  AddText(*sweep, "--from", t.From, "first frequency, MHz (default: the low band edge)")
+      ->type_name("MHZ");
+  AddText(*sweep, "--to", t.To, "last frequency, MHz (default: the high band edge)")
+      ->type_name("MHZ");
+  CLI::Option* step =
+      AddText(*sweep, "--step", t.Step,
+              "frequency step, MHz: the nearest whole number of steps from --from to --to")
+          ->type_name("MHZ");
+  CLI::Option* points =
+      AddText(*sweep, "--points", t.Points,
+              "number of points spread evenly from --from to --to, both included (default 21)")
+          ->type_name("N");
+  step->excludes(points);
+  AddZ0(*sweep, t);
+  AddGamma(*sweep, t);
+  AddFormat(*sweep, t);
+  AddPlot(*sweep, t, "also draw gain, F/B and SWR against frequency");
+  AddText(*sweep, "--jobs", t.Jobs, "points computed at once (default: one per core)")
+      ->type_name("N");
+
+  CLI::App* pattern = app.add_subcommand("pattern", "the E- and H-plane pattern in 2-degree steps");
+  pattern->allow_extras();
+  AddDesign(*pattern, t);
+  pattern->add_option("-f,--freq", t.Freqs, "frequency, MHz (default: the band centre)")
+      ->type_name("MHZ")
+      ->allow_extra_args(false);
+  AddFormat(*pattern, t);
+  CLI::Option* plot = nullptr;
+  AddPlot(*pattern, t, "also draw the pattern");
+  plot = pattern->get_option("--plot");
+  AddText(*pattern, "--view", t.View, "the picture: polar (default), rect-e or rect-h")
+      ->type_name("VIEW")
+      ->needs(plot);
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    result.What = CliParse::Outcome::Done;
+    if (app.get_subcommands().empty()) {
+      result.Text = app.help();
+    } else {
+      // A command's usage line names the program too.
+      const CLI::App* asked = app.get_subcommands().front();
+      result.Text = asked->help();
+      const std::string bare = "Usage: " + asked->get_name();
+      if (result.Text.find(bare) != std::string::npos) {
+        result.Text.replace(result.Text.find(bare), bare.size(),
+                            "Usage: sorvatik " + asked->get_name());
+      }
+    }
+    return result;
+  } catch (const CLI::CallForAllHelp&) {
+    result.What = CliParse::Outcome::Done;
+    result.Text = app.help("", CLI::AppFormatMode::All);
+    return result;
+  } catch (const CLI::CallForVersion&) {
+    result.What = CliParse::Outcome::Done;
+    result.Text = std::string(kSorvatikVersion) + "\n";
+    return result;
+  } catch (const CLI::ParseError& e) {
+    // Named after the command being parsed when there is one.
+    std::string program = "sorvatik";
+    const auto named = std::find_if(args.begin(), args.end(), IsCommandName);
+    if (named != args.end()) program += " " + *named;
+    return Usage(program, OneLine(e.what()));
+  }
+
+  const std::vector<std::string> extra = app.remaining(true);
+  if (app.get_subcommands().empty()) {
+    if (!extra.empty() && extra.front().starts_with("-")) {
+      return Usage("sorvatik", "unknown option " + extra.front());
+    }
+    return Usage("sorvatik", "a command is required: analyze, sweep or pattern");
+  }
+  const CLI::App* cmd = app.get_subcommands().front();
+  if (!extra.empty()) {
+    const std::string what =
+        extra.front().starts_with("-") ? "unknown option " : "unexpected argument ";
+    return Usage("sorvatik " + cmd->get_name(), what + extra.front());
+  }
+  const CliCommand command = cmd == analyze ? CliCommand::Analyze
+                             : cmd == sweep ? CliCommand::Sweep
+                                            : CliCommand::Pattern;
+  try {
+    result.Request = Convert(command, t, *cmd);
+  } catch (const BadValue& e) {
+    return Usage("sorvatik " + cmd->get_name(), e.what());
+  }
+  result.What = CliParse::Outcome::Run;
+  return result;
+}
+
+CliParse ParseZandrilArgs(const std::vector<std::string>& args) {
+  CliParse result;
+  if (args.empty()) return result;
+  CLI::App app(
+      "The Yagi optimizer: varies one element's outermost tube or one spacing in nine "
+      "steps and tabulates gain and F/B over the band. Interactive; a design file "
+      "given here answers its first question.",
+      "zandril");
+  app.set_version_flag("--version", kZandrilVersion, "the program's version");
+  app.allow_extras();
+  std::string design;
+  app.add_option("design", design, "the yagi data file to load")->type_name("DESIGN.yag");
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    result.What = CliParse::Outcome::Done;
+    result.Text = app.help();
+    return result;
+  } catch (const CLI::CallForVersion&) {
+    result.What = CliParse::Outcome::Done;
+    result.Text = std::string(kZandrilVersion) + "\n";
+    return result;
+  } catch (const CLI::ParseError& e) {
+    return Usage("zandril", OneLine(e.what()));
+  }
+  const std::vector<std::string> extra = app.remaining();
+  if (!extra.empty()) {
+    const std::string what =
+        extra.front().starts_with("-") ? "unknown option " : "unexpected argument ";
+    return Usage("zandril", what + extra.front());
+  }
+  result.What = CliParse::Outcome::InteractiveDesign;
+  result.Request.DesignPath = design;
+  return result;
+}
+
+}  // namespace yagi

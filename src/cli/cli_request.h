@@ -1,0 +1,39 @@
+// What a command line asks of the analyzer: the command, the design file and
+// the options of that command, checked and converted, ready to run. MHz,
+// ohms, inches.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plots/charts.h"
+
+namespace yagi {
+
+enum class CliCommand { Analyze, Sweep, Pattern };
+enum class CliFormat { Text, Csv, Json };
+
+// The gamma rod of a match designed as menu choice 5 designs it.
+struct CliGammaRod {
+  float RodDia = 0.0F;    // inches
+  float RodSpace = 0.0F;  // inches, rod centre to element centre
+};
+
+struct CliRequest {
+  CliCommand Command = CliCommand::Analyze;
+  std::string DesignPath;
+  std::vector<float> FreqsMhz;   // -f, in the order given; empty: the band centre
+  std::optional<float> FromMhz;  // empty: the file's low band edge
+  std::optional<float> ToMhz;    // empty: the file's high band edge
+  std::optional<float> StepMhz;  // given: points counted as the sweep report does
+  int Points = 21;               // otherwise spread evenly, both ends included
+  float Z0Ohm = 50.0F;
+  std::optional<CliGammaRod> Gamma;
+  CliFormat Format = CliFormat::Text;
+  std::string PlotPath;  // empty: no picture
+  PatternView View = PatternView::Polar;
+  int Jobs = 0;  // 0: one per core
+};
+
+}  // namespace yagi

@@ -1,0 +1,34 @@
+// Figures a designer reads beside gain and F/B, taken from the direction
+// tables of one analysis: the front-to-rear ratio, the -3 dB beamwidth of the
+// forward lobe in each plane, and the standing-wave ratio of the bare feed on
+// a line. Degrees from forward, dB, ohms. Nothing is printed here.
+//
+// The pattern is sampled as the pattern file samples it: the rows at 1, 3,
+// ..., 179 degrees from forward, with the forward direction itself at 0 dB.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "results/radiation.h"
+
+namespace yagi {
+
+// Minus the highest level, relative to forward, of the rows beyond 90 degrees
+// in either plane (the rear half of the antenna). dB; 0 when some rear row is
+// as strong as forward.
+double FrontRear(const RadiationTables& r);
+
+// The full width of the forward lobe between its -3 dB points, degrees: the
+// first row at or below -3 dB relative to forward and the row before it (the
+// forward direction before the first row) are interpolated linearly in dB,
+// and the half-width doubled, the plane being symmetric about the boom.
+// std::nullopt when no row falls 3 dB. `belowForwardDb` is a table of dB
+// below forward (positive away from the main lobe), index = degrees.
+std::optional<double> Beamwidth(const std::array<float, kPatternDirections>& belowForwardDb);
+
+// (1 + |G|) / (1 - |G|) with G = (Z - Z0) / (Z + Z0), Z = feedR + j feedX.
+// Infinite when |G| is 1 or more (no resistance, or a negative one).
+double BareSwr(double feedR, double feedX, double z0);
+
+}  // namespace yagi

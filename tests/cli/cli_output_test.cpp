@@ -1,0 +1,88 @@
+// The tables' small print: no negative zero, labels without their padding,
+// a beamwidth that does not exist as an empty cell or null, and a label in
+// an old code page written into JSON rather than refused.
+#include "cli/cli_output.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace yagi {
+namespace {
+
+TEST(CliOutput, FixedDecimalsWithoutNegativeZero) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {{-0.00001, 4, "0.0000"}, {-0.0, 2, "0.00"},      {-0.00005, 4, "-0.0001"},
+                        {-1.5, 1, "-1.5"},       {14.35F, 4, "14.3500"}, {0.00004, 4, "0.0000"},
+                        {123.456, 2, "123.46"}};
+  for (const Case& c : cases) EXPECT_EQ(Fixed(c.value, c.decimals), c.text) << c.value;
+}
+
+TEST(CliOutput, LabelWithoutItsPadding) {
+  EXPECT_EQ(TrimmedLabel("3 EL BEAM" + std::string(41, ' ')), "3 EL BEAM");
+  EXPECT_EQ(TrimmedLabel(std::string(50, ' ')), "");
+  EXPECT_EQ(TrimmedLabel("  INDENTED  "), "  INDENTED");
+}
+
+PointFigures Dipole() {
+  PointFigures p;
+  p.FreqMhz = 28.5F;
+  p.ForwardGain = 2.1F;
+  p.FeedR = 73.0F;
+  p.FeedX = 42.5F;
+  p.Swr = 2.25;
+  p.BeamwidthE = 78.0;
+  return p;  // no H-plane beamwidth
+}
+
+TEST(CliOutput, AMissingBeamwidthIsEmptyOrNull) {
+  CliTableHead head;
+  head.Label = "DIPOLE";
+  const PointFigures p = Dipole();
+  std::ostringstream csv;
+  WritePoints(csv, CliFormat::Csv, "analyze", head, {&p, 1}, std::nullopt);
+  EXPECT_EQ(csv.str(), PointsCsvHeader(false) +
+                           "\n28.5000,2.1000,0.0000,0.0000,73.0000,42.5000,2.2500,78.00,\n");
+  std::ostringstream json;
+  WritePoints(json, CliFormat::Json, "analyze", head, {&p, 1}, std::nullopt);
+  EXPECT_NE(json.str().find("\"bw_h_deg\": null"), std::string::npos) << json.str();
+  EXPECT_EQ(json.str().find("swr_gamma"), std::string::npos);  // no match, no key
+  std::ostringstream text;
+  WritePoints(text, CliFormat::Text, "analyze", head, {&p, 1}, std::nullopt);
+  EXPECT_NE(text.str().find("78.00         -\n"), std::string::npos) << text.str();
+}
+
+TEST(CliOutput, ALabelInAnOldCodePageStillMakesJson) {
+  CliTableHead head;
+  head.Label = "BEAM F\xd6R 2 M";  // Latin-1, not UTF-8
+  const PointFigures p = Dipole();
+  std::ostringstream json;
+  EXPECT_NO_THROW(WritePoints(json, CliFormat::Json, "analyze", head, {&p, 1}, std::nullopt));
+  EXPECT_NE(json.str().find("\"label\": \"BEAM F\xef\xbf\xbdR 2 M\""), std::string::npos)
+      << json.str();
+}
+
+TEST(CliOutput, ARefusalEndsTheTable) {
+  CliTableHead head;
+  head.Label = "DIPOLE";
+  const PointFigures p = Dipole();
+  const CliRefusal refused{29.0F, "EL 1 TOO CLOSE TO HALFWAVE"};
+  std::ostringstream json;
+  WritePoints(json, CliFormat::Json, "sweep", head, {&p, 1}, refused);
+  EXPECT_NE(json.str().find("\"refusal\": {\n    \"freq_mhz\": 29.0,\n    \"reason\": \"EL 1 TOO "
+                            "CLOSE TO HALFWAVE\"\n  }"),
+            std::string::npos)
+      << json.str();
+  std::ostringstream csv;
+  WritePoints(csv, CliFormat::Csv, "sweep", head, {&p, 1}, refused);
+  const std::string rows = csv.str();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2);  // the head and one row
+}
+
+}  // namespace
+}  // namespace yagi

@@ -1,0 +1,182 @@
+// The analyzer's and the optimizer's command lines: what each form of the
+// arguments asks for, the defaults of every command, and the one-line error
+// of every kind of usage error (exit status 2).
+#include "cli/cli_parse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace yagi {
+namespace {
+
+using Outcome = CliParse::Outcome;
+using Args = std::vector<std::string>;
+
+TEST(CliParse, TheFormsOfTheCommandLine) {
+  EXPECT_EQ(ParseSorvatikArgs({}).What, Outcome::Interactive);
+
+  const CliParse lone = ParseSorvatikArgs({"beam.yag"});
+  EXPECT_EQ(lone.What, Outcome::InteractiveDesign);
+  EXPECT_EQ(lone.Request.DesignPath, "beam.yag");
+
+  const CliParse version = ParseSorvatikArgs({"--version"});
+  EXPECT_EQ(version.What, Outcome::Done);
+  EXPECT_EQ(version.Text, "sorvatik 2.02\n");
+
+  for (const Args& help : {Args{"--help"}, Args{"-h"}, Args{"sweep", "--help"}}) {
+    const CliParse p = ParseSorvatikArgs(help);
+    EXPECT_EQ(p.What, Outcome::Done);
+    EXPECT_NE(p.Text.find("Usage:"), std::string::npos) << p.Text;
+  }
+  // A command's help describes its own options.
+  EXPECT_NE(ParseSorvatikArgs({"sweep", "--help"}).Text.find("--points"), std::string::npos);
+  EXPECT_NE(ParseSorvatikArgs({"sweep", "--help"}).Text.find("Usage: sorvatik sweep [OPTIONS]"),
+            std::string::npos);
+  EXPECT_EQ(ParseSorvatikArgs({"analyze", "--help"}).Text.find("--points"), std::string::npos);
+}
+
+TEST(CliParse, Defaults) {
+  const CliParse a = ParseSorvatikArgs({"analyze", "b.yag"});
+  ASSERT_EQ(a.What, Outcome::Run) << a.Text;
+  EXPECT_EQ(a.Request.Command, CliCommand::Analyze);
+  EXPECT_EQ(a.Request.DesignPath, "b.yag");
+  EXPECT_TRUE(a.Request.FreqsMhz.empty());  // the band centre
+  EXPECT_EQ(a.Request.Z0Ohm, 50.0F);
+  EXPECT_FALSE(a.Request.Gamma.has_value());
+  EXPECT_EQ(a.Request.Format, CliFormat::Text);
+
+  const CliParse s = ParseSorvatikArgs({"sweep", "b.yag"});
+  ASSERT_EQ(s.What, Outcome::Run) << s.Text;
+  EXPECT_EQ(s.Request.Command, CliCommand::Sweep);
+  EXPECT_FALSE(s.Request.FromMhz.has_value());  // the band edges
+  EXPECT_FALSE(s.Request.ToMhz.has_value());
+  EXPECT_FALSE(s.Request.StepMhz.has_value());
+  EXPECT_EQ(s.Request.Points, 21);
+  EXPECT_EQ(s.Request.Jobs, 0);  // one per core
+  EXPECT_TRUE(s.Request.PlotPath.empty());
+
+  const CliParse p = ParseSorvatikArgs({"pattern", "b.yag"});
+  ASSERT_EQ(p.What, Outcome::Run) << p.Text;
+  EXPECT_EQ(p.Request.Command, CliCommand::Pattern);
+  EXPECT_EQ(p.Request.View, PatternView::Polar);
+}
+
+TEST(CliParse, EveryOptionTaken) {
+  const CliParse a =
+      ParseSorvatikArgs({"analyze", "b.yag", "-f", "14", "--freq", "14.2", "-f", "-3", "--z0", "75",
+                         "--gamma", "0.5,3", "--format", "json"});
+  ASSERT_EQ(a.What, Outcome::Run) << a.Text;
+  EXPECT_EQ(a.Request.FreqsMhz, (std::vector<float>{14.0F, 14.2F, -3.0F}));
+  EXPECT_EQ(a.Request.Z0Ohm, 75.0F);
+  ASSERT_TRUE(a.Request.Gamma.has_value());
+  EXPECT_EQ(a.Request.Gamma->RodDia, 0.5F);
+  EXPECT_EQ(a.Request.Gamma->RodSpace, 3.0F);
+  EXPECT_EQ(a.Request.Format, CliFormat::Json);
+
+  const CliParse s =
+      ParseSorvatikArgs({"sweep", "--from", "14", "--to", "14.35", "b.yag", "--step", "0.05",
+                         "--jobs", "3", "--plot", "S.PNG", "--format", "csv"});
+  ASSERT_EQ(s.What, Outcome::Run) << s.Text;
+  EXPECT_EQ(*s.Request.FromMhz, 14.0F);
+  EXPECT_EQ(*s.Request.ToMhz, 14.35F);
+  EXPECT_EQ(*s.Request.StepMhz, 0.05F);
+  EXPECT_EQ(s.Request.Jobs, 3);
+  EXPECT_EQ(s.Request.PlotPath, "S.PNG");
+  EXPECT_EQ(s.Request.Format, CliFormat::Csv);
+
+  EXPECT_EQ(ParseSorvatikArgs({"sweep", "b.yag", "--points", "1001"}).Request.Points, 1001);
+  for (const auto& [view, want] :
+       {std::pair{"polar", PatternView::Polar}, std::pair{"rect-e", PatternView::RectE},
+        std::pair{"rect-h", PatternView::RectH}}) {
+    const CliParse p =
+        ParseSorvatikArgs({"pattern", "b.yag", "-f", "14.1", "--plot", "p.svg", "--view", view});
+    ASSERT_EQ(p.What, Outcome::Run) << p.Text;
+    EXPECT_EQ(p.Request.View, want);
+    EXPECT_EQ(p.Request.FreqsMhz, std::vector<float>{14.1F});
+  }
+}
+
+// Every usage error: exit status 2 and one line that says what is wrong and
+// points to the help.
+TEST(CliParse, UsageErrors) {
+  struct Case {
+    Args args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "sorvatik: unknown option --bogus; try --help"},
+      {{"analyze"}, "sorvatik analyze: design is required; try --help"},
+      {{"a.yag", "b.yag"},
+       "sorvatik: a command is required: analyze, sweep or pattern; try --help"},
+      {{"analyze", "b.yag", "--points", "3"},
+       "sorvatik analyze: unknown option --points; try --help"},
+      {{"analyze", "b.yag", "c.yag"}, "sorvatik analyze: unexpected argument c.yag; try --help"},
+      {{"analyze", "b.yag", "-f", "abc"},
+       "sorvatik analyze: -f: \"abc\" is not a number; try --help"},
+      {{"analyze", "b.yag", "-f", "14x"},
+       "sorvatik analyze: -f: \"14x\" is not a number; try --help"},
+      {{"analyze", "b.yag", "-f", "nan"},
+       "sorvatik analyze: -f: \"nan\" is not a number; try --help"},
+      {{"analyze", "b.yag", "-f", "1e39"},
+       "sorvatik analyze: -f: \"1e39\" is not a number; try --help"},
+      {{"analyze", "b.yag", "--z0"}, "sorvatik analyze: --z0: 1 required OHMS missing; try --help"},
+      {{"analyze", "b.yag", "--z0", "0"},
+       "sorvatik analyze: --z0: the line impedance must be above 0; try --help"},
+      {{"analyze", "b.yag", "--gamma", "0.5"},
+       "sorvatik analyze: --gamma: \"0.5\" is not ROD_DIA,ROD_SPACING; try --help"},
+      {{"analyze", "b.yag", "--gamma", "0.5,3,4"},
+       "sorvatik analyze: --gamma: \"0.5,3,4\" is not ROD_DIA,ROD_SPACING; try --help"},
+      {{"analyze", "b.yag", "--gamma", "x,3"},
+       "sorvatik analyze: --gamma: \"x\" is not a number; try --help"},
+      {{"analyze", "b.yag", "--gamma", "0.5,-3"},
+       "sorvatik analyze: --gamma: the rod spacing must be above 0; try --help"},
+      {{"analyze", "b.yag", "--format", "xml"},
+       "sorvatik analyze: --format: \"xml\" is not text, csv or json; try --help"},
+      {{"sweep", "b.yag", "--step", "0.05", "--points", "3"},
+       "sorvatik sweep: --step excludes --points; try --help"},
+      {{"sweep", "b.yag", "--step", "0"},
+       "sorvatik sweep: --step: the step must not be 0; try --help"},
+      {{"sweep", "b.yag", "--points", "1"},
+       "sorvatik sweep: --points must be 2 to 100000; try --help"},
+      {{"sweep", "b.yag", "--points", "2.5"},
+       "sorvatik sweep: --points: \"2.5\" is not a whole number; try --help"},
+      {{"sweep", "b.yag", "--points", "99999999999"},
+       "sorvatik sweep: --points must be 2 to 100000; try --help"},
+      {{"sweep", "b.yag", "--jobs", "0"}, "sorvatik sweep: --jobs must be 1 to 1024; try --help"},
+      {{"sweep", "b.yag", "--from", "low"},
+       "sorvatik sweep: --from: \"low\" is not a number; try --help"},
+      {{"sweep", "b.yag", "--plot", "s.jpg"},
+       "sorvatik sweep: --plot: \"s.jpg\" does not end in .png or .svg; try --help"},
+      {{"pattern", "b.yag", "-f", "14", "-f", "14.1"},
+       "sorvatik pattern: -f: a pattern is made at one frequency; try --help"},
+      {{"pattern", "b.yag", "--view", "rect-e"},
+       "sorvatik pattern: --view requires --plot; try --help"},
+      {{"pattern", "b.yag", "--plot", "p.png", "--view", "side"},
+       "sorvatik pattern: --view: \"side\" is not polar, rect-e or rect-h; try --help"},
+      {{"pattern", "b.yag", "--jobs", "2"}, "sorvatik pattern: unknown option --jobs; try --help"},
+  };
+  for (const Case& c : cases) {
+    const CliParse p = ParseSorvatikArgs(c.args);
+    EXPECT_EQ(p.What, Outcome::Usage) << c.message;
+    EXPECT_EQ(p.Text, c.message);
+  }
+}
+
+TEST(CliParse, TheOptimizer) {
+  EXPECT_EQ(ParseZandrilArgs({}).What, Outcome::Interactive);
+  const CliParse d = ParseZandrilArgs({"beam.yag"});
+  EXPECT_EQ(d.What, Outcome::InteractiveDesign);
+  EXPECT_EQ(d.Request.DesignPath, "beam.yag");
+  EXPECT_EQ(ParseZandrilArgs({"--version"}).Text, "zandril 2.02\n");
+  const CliParse help = ParseZandrilArgs({"--help"});
+  EXPECT_EQ(help.What, Outcome::Done);
+  EXPECT_NE(help.Text.find("Usage: zandril"), std::string::npos);
+  const CliParse bad = ParseZandrilArgs({"a.yag", "b.yag"});
+  EXPECT_EQ(bad.What, Outcome::Usage);
+  EXPECT_EQ(bad.Text, "zandril: unexpected argument b.yag; try --help");
+}
+
+}  // namespace
+}  // namespace yagi

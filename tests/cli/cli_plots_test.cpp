@@ -1,0 +1,194 @@
+// The pictures of sweep --plot and pattern --plot, read back: the PNG
+// through Cairo (its size, and more than one colour in it), the SVG through
+// a real XML parser (well formed, an <svg> root with a size), and a picture
+// that cannot be written reported as the command's error.
+#include "cli/cli_plots.h"
+
+#include <cairo.h>
+#include <expat.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "cli/cli_main.h"
+
+namespace yagi {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Png {
+  int Width = 0;
+  int Height = 0;
+  std::size_t Colours = 0;
+};
+
+Png ReadPng(const std::string& path) {
+  Png png;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(s);
+    png.Width = cairo_image_surface_get_width(s);
+    png.Height = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < png.Height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      for (int x = 0; x < png.Width; ++x) colours.insert(row[x]);
+    }
+    png.Colours = colours.size();
+  }
+  cairo_surface_destroy(s);
+  return png;
+}
+
+struct Svg {
+  bool WellFormed = false;
+  std::string Root;
+  std::string Width;
+  int Polylines = 0;  // paths and polylines: the curves and the axes
+};
+
+Svg ReadSvg(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Svg svg;
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetUserData(parser, &svg);
+  XML_SetStartElementHandler(parser, [](void* user, const XML_Char* name, const XML_Char** atts) {
+    auto* s = static_cast<Svg*>(user);
+    const std::string n = name;
+    if (s->Root.empty()) {
+      s->Root = n;
+      for (int i = 0; atts[i] != nullptr; i += 2) {
+        if (std::string(atts[i]) == "width") s->Width = atts[i + 1];
+      }
+    }
+    if (n == "path" || n == "polyline") ++s->Polylines;
+  });
+  svg.WellFormed = !doc.empty() && XML_Parse(parser, doc.data(), static_cast<int>(doc.size()),
+                                             /*isFinal=*/1) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return svg;
+}
+
+class CliPlots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("cli_plots." + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the command with its picture in the scratch folder; its path.
+  std::string Plot(CliRequest r, const std::string& name) {
+    r.DesignPath = std::string(YAGI_EXAMPLES_DIR) + "/" + r.DesignPath;
+    r.PlotPath = (dir_ / name).string();
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCliRequest(r, out, err, false), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_FALSE(out.str().empty());  // the table is written as well
+    return r.PlotPath;
+  }
+
+  fs::path dir_;
+};
+
+CliRequest Sweep() {
+  CliRequest r;
+  r.Command = CliCommand::Sweep;
+  r.DesignPath = "3el-20m.yag";
+  r.Gamma = CliGammaRod{0.5F, 3.0F};
+  r.Format = CliFormat::Csv;
+  return r;
+}
+
+CliRequest Pattern(PatternView view) {
+  CliRequest r;
+  r.Command = CliCommand::Pattern;
+  r.DesignPath = "8el-2m.yag";
+  r.View = view;
+  r.Format = CliFormat::Csv;
+  return r;
+}
+
+TEST_F(CliPlots, PngPicturesReadBack) {
+  for (const auto& [request, name] :
+       {std::pair{Sweep(), "sweep.png"}, std::pair{Pattern(PatternView::Polar), "polar.PNG"},
+        std::pair{Pattern(PatternView::RectE), "rect-e.png"},
+        std::pair{Pattern(PatternView::RectH), "rect-h.png"}}) {
+    SCOPED_TRACE(name);
+    const Png png = ReadPng(Plot(request, name));
+    EXPECT_GE(png.Width, 600);
+    EXPECT_GE(png.Height, 400);
+    // Curves in colour, text, grid and background: far more than a blank page.
+    EXPECT_GT(png.Colours, 16U);
+  }
+}
+
+TEST_F(CliPlots, SvgPicturesParse) {
+  for (const auto& [request, name] :
+       {std::pair{Sweep(), "sweep.svg"}, std::pair{Pattern(PatternView::Polar), "polar.svg"}}) {
+    SCOPED_TRACE(name);
+    const Svg svg = ReadSvg(Plot(request, name));
+    EXPECT_TRUE(svg.WellFormed);
+    EXPECT_EQ(svg.Root, "svg");
+    EXPECT_FALSE(svg.Width.empty());
+    EXPECT_GT(svg.Polylines, 4);
+  }
+}
+
+TEST_F(CliPlots, APictureThatCannotBeWrittenIsAnError) {
+  CliRequest r = Sweep();
+  r.DesignPath = std::string(YAGI_EXAMPLES_DIR) + "/3el-20m.yag";
+  r.PlotPath = (dir_ / "no-such-folder" / "sweep.png").string();
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunCliRequest(r, out, err, false), 1);
+  const std::string line = err.str();
+  EXPECT_EQ(line.rfind("sorvatik sweep: ", 0), 0U) << line;
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+}
+
+TEST(CliPlotCharts, FilledFromTheFigures) {
+  CliTableHead head;
+  head.Label = "TEST";
+  head.BandLowMhz = 14.0F;
+  head.BandHighMhz = 14.35F;
+  head.Z0Ohm = 75.0F;
+  PointFigures p;
+  p.FreqMhz = 14.1F;
+  p.ForwardGain = 7.5F;
+  p.FrontBack = 20.0F;
+  p.FrontRear = 12.0;
+  p.Swr = 1.5;
+  p.SwrGamma = 1.1F;
+  p.BeamwidthE = 64.0;
+  const SweepChart sweep = SweepChartOf(head, std::span<const PointFigures>(&p, 1));
+  ASSERT_EQ(sweep.Points.size(), 1U);
+  EXPECT_EQ(sweep.Title, "TEST");
+  EXPECT_EQ(sweep.Z0Ohm, 75.0);
+  EXPECT_FLOAT_EQ(static_cast<float>(sweep.Points[0].FreqMhz), 14.1F);
+  EXPECT_EQ(sweep.Points[0].Swr, 1.5);
+  EXPECT_FLOAT_EQ(static_cast<float>(*sweep.Points[0].SwrGamma), 1.1F);
+
+  RadiationTables r;
+  r.EPlaneDb[10] = 3.5F;  // dB below forward becomes -3.5 dB relative
+  r.HPlaneDb[179] = 20.0F;
+  const PatternChart pattern = PatternChartOf(head, p, r);
+  EXPECT_EQ(pattern.EPlaneDb[10], -3.5);
+  EXPECT_EQ(pattern.HPlaneDb[179], -20.0);
+  EXPECT_EQ(pattern.FrontRearDb, 12.0);
+  EXPECT_EQ(*pattern.BeamwidthEDeg, 64.0);
+  EXPECT_FALSE(pattern.BeamwidthHDeg.has_value());
+}
+
+}  // namespace
+}  // namespace yagi
