@@ -22,10 +22,10 @@ build: setup
 	cmake --build build -j $(JOBS)
 
 run: build
-	./build/src/analyzer/sorvatik
+	./build/src/cli/sorvatik
 
 optimizer: build
-	./build/src/optimizer/zandril
+	./build/src/cli/zandril
 
 test: setup
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAGI_SANITIZE=ON -DYAGI_BENCH=OFF >/dev/null
