@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "console/safe_text.h"
+
 namespace yagi {
 
 namespace {
@@ -135,10 +137,13 @@ void WritePointsJson(std::ostream& out, const std::string& command, const CliTab
   out << Dump(j) << '\n';
 }
 
+// The table is read at a terminal: the label and name from the file show
+// their control characters as '?', as the dialogs show them.
 void WriteTextHead(std::ostream& out, const CliTableHead& head) {
-  out << head.Label << '\n';
-  out << "File " << head.FileName << ", band " << Fixed(head.BandLowMhz, 3) << " to "
-      << Fixed(head.BandHighMhz, 3) << " MHz\n";
+  WriteSafeText(out, head.Label);
+  out << '\n' << "File ";
+  WriteSafeText(out, head.FileName);
+  out << ", band " << Fixed(head.BandLowMhz, 3) << " to " << Fixed(head.BandHighMhz, 3) << " MHz\n";
 }
 
 void WritePointsText(std::ostream& out, const CliTableHead& head,

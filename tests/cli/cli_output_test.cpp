@@ -67,6 +67,22 @@ TEST(CliOutput, ALabelInAnOldCodePageStillMakesJson) {
       << json.str();
 }
 
+// A label of terminal controls cannot clear the screen through the text
+// table; JSON escapes them and keeps the label as it is.
+TEST(CliOutput, ControlCharactersOfALabelAreShownAsQuestionMarksInText) {
+  CliTableHead head;
+  head.Label = "BEAM\x1b[2J\x07\x7f";
+  head.FileName = "a\x1b]0;t\x07.yag";
+  const PointFigures p = Dipole();
+  std::ostringstream text;
+  WritePoints(text, CliFormat::Text, "analyze", head, {&p, 1}, std::nullopt);
+  EXPECT_EQ(text.str().rfind("BEAM?[2J??\nFile a?]0;t?.yag, band", 0), 0U) << text.str();
+  std::ostringstream json;
+  WritePoints(json, CliFormat::Json, "analyze", head, {&p, 1}, std::nullopt);
+  EXPECT_NE(json.str().find("\"label\": \"BEAM\\u001b[2J\\u0007\x7f\""), std::string::npos)
+      << json.str();
+}
+
 TEST(CliOutput, ARefusalEndsTheTable) {
   CliTableHead head;
   head.Label = "DIPOLE";
