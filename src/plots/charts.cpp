@@ -381,6 +381,28 @@ std::string WriteChartFile(const std::string& path, int width, int height, const
   return "";
 }
 
+// Draws an SVG picture into `svg`, for a caller that hands it on rather than
+// filing it; the same drawing as the files. Cairo's font caches are kept:
+// a caller drawing many pictures lets them go once, at its end.
+std::string RenderSvg(int width, int height, const DrawFn& draw, std::string& svg) {
+  svg.clear();
+  cairo_surface_t* surface = cairo_svg_surface_create_for_stream(
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &svg, width, height);
+  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+  std::string reason = DrawOnSurface(surface, draw);
+  cairo_surface_finish(surface);
+  if (reason.empty() && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    reason = cairo_status_to_string(cairo_surface_status(surface));
+  }
+  cairo_surface_destroy(surface);
+  if (!reason.empty()) svg.clear();
+  return reason;
+}
+
 // ---------------------------------------------------------------- sweep
 
 constexpr int kSweepWidth = 900;
@@ -664,6 +686,20 @@ void DrawRect(cairo_t* cr, const PatternChart& chart, bool ePlane) {
   PatternLegend(cr, chart, 680.0, 110.0, ePlane, !ePlane);
 }
 
+void DrawPattern(cairo_t* cr, const PatternChart& chart, PatternView view) {
+  switch (view) {
+    case PatternView::Polar:
+      DrawPolar(cr, chart);
+      break;
+    case PatternView::RectE:
+      DrawRect(cr, chart, true);
+      break;
+    case PatternView::RectH:
+      DrawRect(cr, chart, false);
+      break;
+  }
+}
+
 }  // namespace
 
 double PolarRadius(double levelDb, double outerRadius) {
@@ -692,19 +728,21 @@ std::string WriteSweepChart(const SweepChart& chart, const std::string& path) {
 
 std::string WritePatternChart(const PatternChart& chart, PatternView view,
                               const std::string& path) {
-  return WriteChartFile(path, kPatternWidth, kPatternHeight, [&](cairo_t* cr) {
-    switch (view) {
-      case PatternView::Polar:
-        DrawPolar(cr, chart);
-        break;
-      case PatternView::RectE:
-        DrawRect(cr, chart, true);
-        break;
-      case PatternView::RectH:
-        DrawRect(cr, chart, false);
-        break;
-    }
-  });
+  return WriteChartFile(path, kPatternWidth, kPatternHeight,
+                        [&](cairo_t* cr) { DrawPattern(cr, chart, view); });
 }
+
+std::string SweepChartSvg(const SweepChart& chart, std::string& svg) {
+  if (chart.Points.empty()) return "no points to plot";
+  return RenderSvg(
+      kSweepWidth, kSweepHeight, [&chart](cairo_t* cr) { DrawSweep(cr, chart); }, svg);
+}
+
+std::string PatternChartSvg(const PatternChart& chart, PatternView view, std::string& svg) {
+  return RenderSvg(
+      kPatternWidth, kPatternHeight, [&](cairo_t* cr) { DrawPattern(cr, chart, view); }, svg);
+}
+
+void ReleaseChartFonts() { ReleaseFontCaches(); }
 
 }  // namespace yagi
