@@ -109,7 +109,7 @@ struct ServeServer::Impl {
           // Only what the page itself holds, from this address.
           res.set_header("Content-Security-Policy",
                          "default-src 'none'; script-src 'self'; style-src 'self'; "
-                         "img-src 'self' blob:; connect-src 'self'; form-action 'none'; "
+                         "img-src 'self' blob: data:; connect-src 'self'; form-action 'none'; "
                          "frame-ancestors 'none'; base-uri 'none'");
           // The page's own later requests carry the token without showing it.
           res.set_header("Set-Cookie", std::string(kTokenCookie) + "=" + Token +
