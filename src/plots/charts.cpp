@@ -382,8 +382,9 @@ std::string WriteChartFile(const std::string& path, int width, int height, const
 }
 
 // Draws an SVG picture into `svg`, for a caller that hands it on rather than
-// filing it; the same drawing as the files. Cairo's font caches are kept:
-// a caller drawing many pictures lets them go once, at its end.
+// filing it: the same drawing as the files, and the caches let go after it as
+// after a file, so that the text is byte for byte the file's (Cairo numbers
+// its surfaces from that point on).
 std::string RenderSvg(int width, int height, const DrawFn& draw, std::string& svg) {
   svg.clear();
   cairo_surface_t* surface = cairo_svg_surface_create_for_stream(
@@ -399,6 +400,7 @@ std::string RenderSvg(int width, int height, const DrawFn& draw, std::string& sv
     reason = cairo_status_to_string(cairo_surface_status(surface));
   }
   cairo_surface_destroy(surface);
+  ReleaseFontCaches();
   if (!reason.empty()) svg.clear();
   return reason;
 }
@@ -742,7 +744,5 @@ std::string PatternChartSvg(const PatternChart& chart, PatternView view, std::st
   return RenderSvg(
       kPatternWidth, kPatternHeight, [&](cairo_t* cr) { DrawPattern(cr, chart, view); }, svg);
 }
-
-void ReleaseChartFonts() { ReleaseFontCaches(); }
 
 }  // namespace yagi

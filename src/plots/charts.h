@@ -51,14 +51,13 @@ struct PatternChart {
 std::string WriteSweepChart(const SweepChart& chart, const std::string& path);
 std::string WritePatternChart(const PatternChart& chart, PatternView view, const std::string& path);
 
-// The same pictures as SVG text, drawn as the files are, for a caller that
-// serves them: each fills `svg` and returns an empty string, or the reason it
-// could not. Cairo's font caches are shared, so a caller drawing from several
-// threads draws one picture at a time, and calls ReleaseChartFonts once, after
-// its last picture (the file writers let them go after every file).
+// The same pictures as SVG text, byte for byte the SVG files, for a caller
+// that serves them: each fills `svg` and returns an empty string, or the
+// reason it could not. Cairo's font caches are shared and let go after every
+// picture, so a caller drawing from several threads draws one picture at a
+// time, files included.
 std::string SweepChartSvg(const SweepChart& chart, std::string& svg);
 std::string PatternChartSvg(const PatternChart& chart, PatternView view, std::string& svg);
-void ReleaseChartFonts();
 
 // The polar chart's geometry, for those who read its pixels back. Image
 // pixels, origin top left, y down. Levels are drawn on a linear dB scale

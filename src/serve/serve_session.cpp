@@ -153,7 +153,7 @@ struct ServeSession::Snapshot {
 ServeSession::ServeSession(const YagiDesign& design, std::string fileName)
     : design_(design), fileName_(std::move(fileName)) {}
 
-ServeSession::~ServeSession() { ReleaseChartFonts(); }
+ServeSession::~ServeSession() = default;
 
 ServeSession::Snapshot ServeSession::Take() const {
   const std::lock_guard lock(mutex_);
