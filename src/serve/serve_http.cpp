@@ -72,6 +72,9 @@ struct ServeServer::Impl {
 
   void Routes() {
     Http.set_payload_max_length(kServeBodyLimit);
+    // Answers go out as soon as they are written: with Nagle's delay a page
+    // waits tens of milliseconds for the last piece of every picture.
+    Http.set_tcp_nodelay(true);
     Http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       // Nothing of the design in any cache, no address with the token sent on.
       res.set_header("Cache-Control", "no-store");

@@ -19,6 +19,13 @@
 
 namespace yagi {
 
+// The types name their character set. Besides saying so, that keeps the HTTP
+// library from compressing the answer: it compresses only the bare types,
+// and at its slowest setting (brotli at its highest quality), which held a
+// picture back 150 ms from a page that is on the same machine.
+const char* const kJsonType = "application/json; charset=utf-8";
+const char* const kSvgType = "image/svg+xml; charset=utf-8";
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -142,7 +149,7 @@ ServeReply ErrorReply(int status, const std::string& error, const std::string& f
   Json j;
   j["error"] = error;
   j["field"] = field;
-  return {status, "application/json", Dump(j) + "\n"};
+  return {status, kJsonType, Dump(j) + "\n"};
 }
 
 struct ServeSession::Snapshot {
@@ -165,7 +172,7 @@ std::string ServeSession::FileName() const { return Take().FileName; }
 
 ServeReply ServeSession::GetDesign() const {
   const Snapshot s = Take();
-  return {200, "application/json", Dump(DesignToJson(s.Design, s.FileName)) + "\n"};
+  return {200, kJsonType, Dump(DesignToJson(s.Design, s.FileName)) + "\n"};
 }
 
 ServeReply ServeSession::PutDesign(const ServeQuery& query, const std::string& body) {
@@ -191,7 +198,7 @@ ServeReply ServeSession::PutDesign(const ServeQuery& query, const std::string& b
     design_ = d;
     fileName = fileName_;
   }
-  return {200, "application/json", PointsJson("analyze", HeadOf(d, fileName, z0), t)};
+  return {200, kJsonType, PointsJson("analyze", HeadOf(d, fileName, z0), t)};
 }
 
 ServeReply ServeSession::Analyze(const ServeQuery& query) const {
@@ -204,7 +211,7 @@ ServeReply ServeSession::Analyze(const ServeQuery& query) const {
       freqs.push_back(static_cast<float>(Number("f", it->second)));
     if (freqs.empty()) freqs.push_back(BandCentreMhz(s.Design));
     const Table t = Analysed(s.Design, freqs, z0);
-    return {200, "application/json", PointsJson("analyze", HeadOf(s.Design, s.FileName, z0), t)};
+    return {200, kJsonType, PointsJson("analyze", HeadOf(s.Design, s.FileName, z0), t)};
   } catch (const BadQuery& b) {
     return Bad(b);
   }
@@ -215,7 +222,7 @@ ServeReply ServeSession::Sweep(const ServeQuery& query) const {
   try {
     const float z0 = Z0Of(query);
     const Table t = Analysed(s.Design, SweepFreqs(query, s.Design), z0);
-    return {200, "application/json", PointsJson("sweep", HeadOf(s.Design, s.FileName, z0), t)};
+    return {200, kJsonType, PointsJson("sweep", HeadOf(s.Design, s.FileName, z0), t)};
   } catch (const BadQuery& b) {
     return Bad(b);
   }
@@ -235,7 +242,7 @@ ServeReply ServeSession::SweepSvg(const ServeQuery& query) const {
       why = SweepChartSvg(chart, svg);
     }
     if (!why.empty()) return ErrorReply(500, "the chart could not be drawn: " + why);
-    return {200, "image/svg+xml", std::move(svg)};
+    return {200, kSvgType, std::move(svg)};
   } catch (const BadQuery& b) {
     return Bad(b);
   }
@@ -266,7 +273,7 @@ ServeReply ServeSession::PatternSvg(const ServeQuery& query) const {
       why = PatternChartSvg(chart, view, svg);
     }
     if (!why.empty()) return ErrorReply(500, "the chart could not be drawn: " + why);
-    return {200, "image/svg+xml", std::move(svg)};
+    return {200, kSvgType, std::move(svg)};
   } catch (const BadQuery& b) {
     return Bad(b);
   }
@@ -314,7 +321,7 @@ ServeReply ServeSession::Save(const std::string& body) {
   }
   Json j;
   j["saved"] = shown;
-  return {200, "application/json", Dump(j) + "\n"};
+  return {200, kJsonType, Dump(j) + "\n"};
 }
 
 }  // namespace yagi

@@ -18,9 +18,12 @@ namespace yagi {
 // A request's query: a name may repeat (f=14.0&f=14.2).
 using ServeQuery = std::multimap<std::string, std::string>;
 
+extern const char* const kJsonType;
+extern const char* const kSvgType;
+
 struct ServeReply {
   int Status = 200;
-  std::string ContentType = "application/json";
+  std::string ContentType = kJsonType;
   std::string Body;
 };
 

@@ -319,10 +319,12 @@ TEST_F(ServeApi, PlotsAreTheCommandLinesPictures) {
   const Case cases[] = {{"/api/plot/sweep.svg", sweep}, {"/api/plot/pattern.svg?f=14.1", pattern}};
   for (const Case& c : cases) {
     CliOutput(c.Request);
-    auto r = Client().Get(c.Query, Auth());
+    // As a browser asks; the picture comes at once, not compressed.
+    auto r = Client().Get(c.Query, {{"X-Token", token_}, {"Accept-Encoding", "gzip, deflate, br"}});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 200) << c.Query;
-    EXPECT_EQ(r->get_header_value("Content-Type"), "image/svg+xml");
+    EXPECT_EQ(r->get_header_value("Content-Type"), "image/svg+xml; charset=utf-8");
+    EXPECT_EQ(r->get_header_value("Content-Encoding"), "");
     const std::string file = WithoutSurfaceSerials(ReadFile(c.Request.PlotPath));
     const std::string served = WithoutSurfaceSerials(r->body);
     EXPECT_FALSE(file.empty());

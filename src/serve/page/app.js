@@ -18,7 +18,8 @@ let waiting = null;       // the newest edit not yet sent
 let editTimer = 0;
 let plotSeq = 0;
 let patternTimer = 0;
-let patternMhz = 0;     // the pattern's frequency: the band centre until the slider moves
+let patternMhz = 0;
+let editAt = 0;         // when the edit being redrawn was typed (performance.now)     // the pattern's frequency: the band centre until the slider moves
 const shownUrls = {};
 
 const $ = (id) => document.getElementById(id);
@@ -280,16 +281,24 @@ async function showPattern() {
   $('pattern-plot').src = shownUrls.pattern;
 }
 
-function showPlots() {
+async function showPlots() {
   const z0 = z0Text() || '50';
   const seq = ++plotSeq;
-  showPicture('sweep-plot', '/api/plot/sweep.svg?z0=' + encodeURIComponent(z0), seq);
-  showPattern();
+  const since = editAt;
+  await Promise.all([
+    showPicture('sweep-plot', '/api/plot/sweep.svg?z0=' + encodeURIComponent(z0), seq),
+    showPattern(),
+  ]);
+  await Promise.all(['sweep-plot', 'pattern-plot'].map((id) => $(id).decode().catch(() => {})));
+  if (seq === plotSeq && since > 0) {
+    document.body.dataset.plotsMs = String(Math.round(performance.now() - since));
+  }
 }
 
 // ---- edits ----------------------------------------------------------------------
 
 function edited() {
+  editAt = performance.now();
   clearTimeout(editTimer);
   editTimer = setTimeout(() => {
     clearMarks();
@@ -322,6 +331,8 @@ async function sendNext() {
         say('');
       }
       showFigures(answer);
+      // How long the newest edit took to show, for those who measure it.
+      if (editAt > 0) document.body.dataset.figuresMs = String(Math.round(performance.now() - editAt));
       drawTopView(design);
       showHead();
       showPlots();
@@ -414,6 +425,7 @@ async function start() {
   patternMhz = centre;
   // The slider starts at the centre the figures use.
   const at = b.high_mhz > b.low_mhz ? ((centre - b.low_mhz) / (b.high_mhz - b.low_mhz)) * SLIDER_STEPS : 0;
+  $('pattern-slider').max = String(SLIDER_STEPS);
   $('pattern-slider').value = String(Math.round(at));
   // The figures at the band points come with the design sent back as it is.
   waiting = { design, z0: z0Text() || '50' };
