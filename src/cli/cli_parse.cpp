@@ -270,6 +270,12 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
       ->type_name("VIEW")
       ->needs(plot);
 
+  // Listed for the help only: `sorvatik serve ...` is taken before this
+  // parser, by the server's own.
+  CLI::App* serve = app.add_subcommand(
+      "serve", "the design in a page in the browser, to edit and watch (sorvatik serve --help)");
+  serve->allow_extras();
+
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
@@ -312,6 +318,7 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
     return Usage("sorvatik", "a command is required: analyze, sweep or pattern");
   }
   const CLI::App* cmd = app.get_subcommands().front();
+  if (cmd == serve) return Usage("sorvatik", "serve comes first: sorvatik serve DESIGN.yag");
   if (!extra.empty()) {
     const std::string what =
         extra.front().starts_with("-") ? "unknown option " : "unexpected argument ";
