@@ -31,6 +31,7 @@ def fail(message):
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.common.exceptions import NoAlertPresentException
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError as e:
@@ -95,6 +96,9 @@ def main():
         driver.set_page_load_timeout(WAIT_S)
         driver.set_script_timeout(WAIT_S)
         wait = WebDriverWait(driver, WAIT_S, poll_frequency=0.01)
+        # A question the page asks (prompt, confirm) may take a moment to open.
+        alert_wait = WebDriverWait(driver, WAIT_S, poll_frequency=0.05,
+                                   ignored_exceptions=[NoAlertPresentException])
 
         def figures():
             rows = driver.find_elements(By.CSS_SELECTOR, "#figures tbody tr")
@@ -185,9 +189,45 @@ def main():
         leftovers = sorted(os.listdir(folder))
         if leftovers != [name]:
             fail("files in the folder after saving: %s" % leftovers)
-        # The refused change shows in the console as a failed request; nothing else may.
+
+        # Closing the tab asks first only while there are unsaved changes.
+        asks = ("const e = new Event('beforeunload', {cancelable: true});"
+                " window.dispatchEvent(e); return e.defaultPrevented;")
+        if driver.execute_script(asks):
+            fail("closing the tab asks although everything is saved")
+        retype("elements[1].spacing_in", "121")
+        wait.until(lambda d: not d.find_element(By.ID, "unsaved").get_attribute("hidden"))
+        if not driver.execute_script(asks):
+            fail("closing the tab with unsaved changes does not ask")
+
+        # Save as onto the design's own name asks before replacing; declined,
+        # nothing is written. A new name is saved and becomes the file.
+        on_disk = open(os.path.join(folder, name), "rb").read()
+        driver.find_element(By.ID, "save-as").click()
+        alert_wait.until(lambda d: d.switch_to.alert)
+        driver.switch_to.alert.send_keys(name)
+        driver.switch_to.alert.accept()
+        alert_wait.until(lambda d: "Replace" in d.switch_to.alert.text)
+        driver.switch_to.alert.dismiss()
+        time.sleep(0.3)
+        if open(os.path.join(folder, name), "rb").read() != on_disk:
+            fail("a declined replacement changed the file")
+        driver.find_element(By.ID, "save-as").click()
+        alert_wait.until(lambda d: d.switch_to.alert)
+        driver.switch_to.alert.send_keys("copy.yag")
+        driver.switch_to.alert.accept()
+        wait.until(lambda d: d.find_element(By.ID, "message").text.startswith("Saved copy.yag"))
+        if not driver.find_element(By.ID, "file").text.endswith("copy.yag"):
+            fail("after Save as the page names %r" % driver.find_element(By.ID, "file").text)
+        if sorted(os.listdir(folder)) != sorted([name, "copy.yag"]):
+            fail("files after Save as: %s" % sorted(os.listdir(folder)))
+        if " 121.000\r\n" not in open(os.path.join(folder, "copy.yag"), "rb").read().decode("latin-1"):
+            fail("copy.yag lacks the edited spacing")
+        # The refused change and the save onto an existing name show in the
+        # console as failed requests; nothing else may.
+        expected = (("/api/design", "status of 422"), ("/api/save", "status of 409"))
         errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE" and
-                  not ("/api/design" in e["message"] and "status of 422" in e["message"])]
+                  not any(a in e["message"] and b in e["message"] for a, b in expected)]
         if errors:
             fail("the browser's console: %s" % errors)
     finally:
@@ -202,7 +242,8 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
     if status != 0:
         fail("the server ended with status %d: %s" % (status, proc.stderr.read()))
-    print("ok: figures, edit, out-of-range mark, save and reload; screenshot in " + artifacts)
+    print("ok: figures, edit, out-of-range mark, save and reload, unsaved question, save as; "
+          "screenshot in " + artifacts)
 
 
 if __name__ == "__main__":
