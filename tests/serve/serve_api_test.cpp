@@ -11,9 +11,9 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -48,7 +48,16 @@ std::string CliOutput(CliRequest request) {
 // into the SVG's id of the picture's group: a long-running server's pictures
 // count on where a fresh command line starts at 1. Nothing else may differ.
 std::string WithoutSurfaceSerials(const std::string& svg) {
-  return std::regex_replace(svg, std::regex("surface[0-9]+"), "surface");
+  constexpr std::string_view kWord = "surface";
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = svg.find(kWord); at != std::string::npos; at = svg.find(kWord, from)) {
+    out.append(svg, from, at + kWord.size() - from);
+    from = at + kWord.size();
+    while (from < svg.size() && svg[from] >= '0' && svg[from] <= '9') ++from;
+  }
+  out.append(svg, from);
+  return out;
 }
 
 class ServeApi : public ::testing::Test {
