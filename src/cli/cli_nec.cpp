@@ -134,15 +134,16 @@ struct CompareHead {
   float SegmentedAtMhz = 0.0F;
 };
 
-void WriteCompareText(std::ostream& out, const CompareHead& h, const std::vector<CompareRow>& rows) {
+void WriteCompareText(std::ostream& out, const CompareHead& h,
+                      const std::vector<CompareRow>& rows) {
   out << h.Label << '\n';
   out << "File " << h.FileName << ", band " << Fixed(h.BandLowMhz, 3) << " to "
       << Fixed(h.BandHighMhz, 3) << " MHz\n";
   out << "The model beside NEC-2 (nec2c): " << h.Segments << " segments, "
       << h.SegmentsPerWavelength << " per wavelength at " << Fixed(h.SegmentedAtMhz, 3)
       << " MHz; differences are the model's figure less NEC-2's\n\n";
-  const char* heads[] = {"Freq", "Gain", "NEC Gain", "Gain diff", "F/B",   "NEC F/B", "F/B diff",
-                         "R",    "NEC R", "R diff",  "X",         "NEC X", "X diff"};
+  const char* heads[] = {"Freq", "Gain",  "NEC Gain", "Gain diff", "F/B",   "NEC F/B", "F/B diff",
+                         "R",    "NEC R", "R diff",   "X",         "NEC X", "X diff"};
   const char* units[] = {"MHz", "dBi", "dBi", "dB",  "dB",  "dB", "dB",
                          "ohm", "ohm", "ohm", "ohm", "ohm", "ohm"};
   constexpr std::size_t kWidth = 10;
@@ -291,9 +292,9 @@ int RunNecRequest(const CliRequest& request, std::ostream& out, std::ostream& er
     }
     row.Nec = FiguresOf(listing.Frequencies[i]);
     if (!row.Nec) {
-      return Fail(out, err, kExitNecEngine,
-                  "nec2c's listing lacks the impedance or the pattern at " + Fixed(freqs[i], 4) +
-                      " MHz");
+      return Fail(
+          out, err, kExitNecEngine,
+          "nec2c's listing lacks the impedance or the pattern at " + Fixed(freqs[i], 4) + " MHz");
     }
     rows.push_back(row);
   }

@@ -272,7 +272,8 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   app.allow_extras();
   app.footer(
       "Exit status: 0 done, 2 usage error, 3 design file missing, unreadable or "
-      "malformed, 4 design or frequency refused by the model.");
+      "malformed, 4 design or frequency refused by the model, 5 nec2c missing or without "
+      "figures (nec --compare).");
 
   Typed t;
   CLI::App* analyze = app.add_subcommand(

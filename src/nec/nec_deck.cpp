@@ -10,7 +10,9 @@ namespace yagi {
 namespace {
 
 constexpr int kFieldWidth = 10;
-constexpr int kMaxDecimals = 7;
+// Micrometres for coordinates; radii, a few millimetres, one digit more.
+constexpr int kCoordinateDecimals = 6;
+constexpr int kRadiusDecimals = 7;
 
 // Pattern cuts: 180 directions of 2 degrees make a whole plane.
 constexpr int kCutPoints = 180;
@@ -35,7 +37,7 @@ std::string Card(const char* name, std::initializer_list<int> ints) {
 
 std::string Reals(std::initializer_list<double> reals) {
   std::string text;
-  for (double r : reals) text += NecField(r);
+  for (double r : reals) text += NecField(r, kCoordinateDecimals);
   return text;
 }
 
@@ -54,9 +56,9 @@ std::string ElementText(int k) { return "element " + std::to_string(k); }
 
 }  // namespace
 
-std::string NecField(double value) {
+std::string NecField(double value, int maxDecimals) {
   char buf[64];
-  for (int decimals = kMaxDecimals; decimals >= 0; --decimals) {
+  for (int decimals = maxDecimals; decimals >= 0; --decimals) {
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     std::string text = buf;
     if (text.find_first_not_of("-0.") == std::string::npos) text = text.substr(text[0] == '-');
@@ -141,8 +143,8 @@ void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sou
   out << "CM Free space; fed at the centre of element " << d.Driven << '\n';
   out << "CE\n";
   for (const NecWire& w : g.Wires) {
-    out << Card("GW", {w.Tag, w.Segments}) << Reals({w.X1, w.Y1, w.Z1, w.X2, w.Y2, w.Z2, w.Radius})
-        << '\n';
+    out << Card("GW", {w.Tag, w.Segments}) << Reals({w.X1, w.Y1, w.Z1, w.X2, w.Y2, w.Z2})
+        << NecField(w.Radius, kRadiusDecimals) << '\n';
   }
   out << Card("GE", {0}) << '\n';
   out << Card("EX", {0, g.FeedTag, g.FeedSegment, 0}) << Reals({1.0, 0.0}) << '\n';

@@ -59,8 +59,8 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
 void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sourceFile,
                   const NecGeometry& g, std::span<const float> freqsMhz);
 
-// A real in a 10-column field: as many decimals (up to 7) as leave at least
-// one blank in front of it.
-std::string NecField(double value);
+// A real in a 10-column field: as many decimals (up to `maxDecimals`) as
+// leave at least one blank in front of it.
+std::string NecField(double value, int maxDecimals);
 
 }  // namespace yagi

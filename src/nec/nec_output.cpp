@@ -80,8 +80,8 @@ NecListing ReadNecListing(std::istream& in) {
     if (table == Table::Input) {
       // TAG SEG V(re im) I(re im) Z(re im) Y(re im) POWER
       if (v.size() < 8) {
-        listing.Error = "an input parameter row of " + std::to_string(v.size()) +
-                        " numbers, not 11: " + line;
+        listing.Error =
+            "an input parameter row of " + std::to_string(v.size()) + " numbers, not 11: " + line;
         return listing;
       }
       r.InputR = v[6];
@@ -90,8 +90,8 @@ NecListing ReadNecListing(std::istream& in) {
     } else {
       // THETA PHI VERTC HORIZ TOTAL ...
       if (v.size() < 5) {
-        listing.Error = "a pattern row of " + std::to_string(v.size()) +
-                        " numbers, not at least 5: " + line;
+        listing.Error =
+            "a pattern row of " + std::to_string(v.size()) + " numbers, not at least 5: " + line;
         return listing;
       }
       r.Pattern.push_back({v[0], v[1], v[4]});

@@ -19,7 +19,7 @@ struct NecPatternPoint {
 };
 
 struct NecFrequencyResult {
-  double FreqMhz = 0.0;  // as the listing prints it (5 significant digits)
+  double FreqMhz = 0.0;          // as the listing prints it (5 significant digits)
   std::optional<double> InputR;  // ohms
   std::optional<double> InputX;
   std::vector<NecPatternPoint> Pattern;  // every cut of the frequency, as listed
