@@ -37,8 +37,8 @@ int Fail(std::ostream& out, std::ostream& err, int status, const std::string& me
 std::string WriteDeckFile(const std::string& path, const std::string& deck, bool force) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
-    if (!force) return path + " exists; --force replaces it";
     if (!S_ISREG(st.st_mode)) return path + " is not a regular file";
+    if (!force) return path + " exists; --force replaces it";
   }
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
@@ -226,9 +226,16 @@ int RunNecRequest(const CliRequest& request, std::ostream& out, std::ostream& er
     const float to = request.ToMhz.value_or(d.FreqHigh);
     freqs = SweepFrequencies(from, to, request.StepMhz, request.Points);
     if (freqs.empty()) {
+      char step[32];
+      char stop[32];
+      std::snprintf(step, sizeof step, "%g", static_cast<double>(*request.StepMhz));
+      std::snprintf(stop, sizeof stop, "%g", static_cast<double>(to));
+      const bool away = (to - from) / *request.StepMhz < 0.0F;
       return Fail(out, err, kExitUsage,
-                  "--step leads away from --to or makes more than " +
-                      std::to_string(kMaxSweepPoints) + " points; try --help");
+                  std::string("--step ") + step +
+                      (away ? std::string(" leads away from --to ") + stop
+                            : " makes more than " + std::to_string(kMaxSweepPoints) + " points") +
+                      "; try --help");
     }
   } else {
     freqs.push_back(BandCentreMhz(d));

@@ -65,7 +65,9 @@ class NecCommand : public ::testing::Test {
     for (const char* name : {"3el-20m.yag", "two-element-test.yag"}) {
       fs::copy_file(kExamples + "/" + name, dir_ / name);
     }
-    fs::copy_file(kFixtures + "/three.yag", dir_ / "three.yag");
+    for (const char* name : {"three.yag", "crossing.yag"}) {
+      fs::copy_file(kFixtures + "/" + name, dir_ / name);
+    }
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -142,7 +144,7 @@ TEST_F(NecCommand, EngineIsInstalled) { ASSERT_TRUE(EngineOnPath()) << kNoEngine
 TEST_F(NecCommand, ThinUniformBeamAgreesWithNec2) {
   ASSERT_TRUE(EngineOnPath()) << kNoEngine;
   const ProgramRun r = Sorvatik({"nec", "three.yag", "--compare", "--from", "14", "--to", "14.35",
-                          "--step", "0.175", "--format", "csv"});
+                                 "--step", "0.175", "--format", "csv"});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Err, "");
   const auto rows = CsvRows(r.Out);
@@ -167,17 +169,16 @@ TEST_F(NecCommand, TaperedBeamFillsBothColumns) {
   // nec2c runs in a folder of its own under TMPDIR, removed afterwards.
   const fs::path temp = dir_ / "temp";
   fs::create_directory(temp);
-  const ProgramRun r = Sorvatik(
-      {"nec", "3el-20m.yag", "--compare", "--step", "0.175", "--format", "csv"},
-      {{"TMPDIR", temp.string()}});
+  const ProgramRun r =
+      Sorvatik({"nec", "3el-20m.yag", "--compare", "--step", "0.175", "--format", "csv"},
+               {{"TMPDIR", temp.string()}});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_TRUE(fs::is_empty(temp));
   // ... and it is that folder: where none can be made, nec2c does not run.
-  const ProgramRun none = Sorvatik({"nec", "3el-20m.yag", "--compare"},
-                                   {{"TMPDIR", (dir_ / "missing").string()}});
+  const ProgramRun none =
+      Sorvatik({"nec", "3el-20m.yag", "--compare"}, {{"TMPDIR", (dir_ / "missing").string()}});
   EXPECT_EQ(none.Status, 5);
-  EXPECT_EQ(none.Err,
-            "sorvatik nec: no temporary folder for nec2c: No such file or directory\n");
+  EXPECT_EQ(none.Err, "sorvatik nec: no temporary folder for nec2c: No such file or directory\n");
   const auto rows = CsvRows(r.Out);
   ASSERT_EQ(rows.size(), 3U);  // 14.000, 14.175, 14.350: the band edges by default
   EXPECT_EQ(rows.front()[0], "14.0000");
@@ -190,8 +191,10 @@ TEST_F(NecCommand, TaperedBeamFillsBothColumns) {
 
 TEST_F(NecCommand, JsonCarriesTheRowsOfTheCsv) {
   ASSERT_TRUE(EngineOnPath()) << kNoEngine;
-  const ProgramRun csv = Sorvatik({"nec", "three.yag", "--compare", "-f", "14.2", "--format", "csv"});
-  const ProgramRun json = Sorvatik({"nec", "three.yag", "--compare", "-f", "14.2", "--format", "json"});
+  const ProgramRun csv =
+      Sorvatik({"nec", "three.yag", "--compare", "-f", "14.2", "--format", "csv"});
+  const ProgramRun json =
+      Sorvatik({"nec", "three.yag", "--compare", "-f", "14.2", "--format", "json"});
   ASSERT_EQ(csv.Status, 0) << csv.Err;
   ASSERT_EQ(json.Status, 0) << json.Err;
   const nlohmann::json j = nlohmann::json::parse(json.Out);
@@ -211,6 +214,24 @@ TEST_F(NecCommand, JsonCarriesTheRowsOfTheCsv) {
   }
 }
 
+TEST_F(NecCommand, FrequencyTheModelRefusesKeepsNecColumns) {
+  ASSERT_TRUE(EngineOnPath()) << kNoEngine;
+  // Tubes a ten-thousandth of an inch apart: the model refuses, the deck is
+  // still written and run.
+  const ProgramRun r = Sorvatik({"nec", "crossing.yag", "--compare", "--format", "csv"});
+  EXPECT_EQ(r.Status, 4);
+  EXPECT_NE(r.Err.find("sorvatik nec: at 14.174 MHz: TUBES OF EL 1 AND EL 2 TOUCH OR CROSS"),
+            std::string::npos)
+      << r.Err;
+  const auto rows = CsvRows(r.Out);
+  ASSERT_EQ(rows.size(), 1U);
+  ASSERT_EQ(rows[0].size(), 13U);
+  for (std::size_t i = 1; i < 13; ++i) {
+    const bool necColumn = (i - 1) % 3 == 1;
+    EXPECT_EQ(rows[0][i].empty(), !necColumn) << "column " << i;
+  }
+}
+
 TEST_F(NecCommand, WithoutTheEngineOneLineAndStatus5) {
   const fs::path empty = dir_ / "no-programs";
   fs::create_directory(empty);
@@ -227,12 +248,14 @@ TEST_F(NecCommand, OutputFileHoldsTheDeckAndIsReplacedOnlyWithForce) {
   ASSERT_EQ(shown.Status, 0) << shown.Err;
   ASSERT_NE(shown.Out.find("\nEN\n"), std::string::npos);
 
-  const ProgramRun written = Sorvatik({"nec", "two-element-test.yag", "-f", "14.1", "-o", "beam.nec"});
+  const ProgramRun written =
+      Sorvatik({"nec", "two-element-test.yag", "-f", "14.1", "-o", "beam.nec"});
   EXPECT_EQ(written.Status, 0) << written.Err;
   EXPECT_EQ(written.Out, "");
   EXPECT_EQ(Slurp(dir_ / "beam.nec"), shown.Out);
 
-  const ProgramRun again = Sorvatik({"nec", "two-element-test.yag", "-f", "14.2", "-o", "beam.nec"});
+  const ProgramRun again =
+      Sorvatik({"nec", "two-element-test.yag", "-f", "14.2", "-o", "beam.nec"});
   EXPECT_EQ(again.Status, 1);
   EXPECT_EQ(again.Err, "sorvatik nec: beam.nec exists; --force replaces it\n");
   EXPECT_EQ(Slurp(dir_ / "beam.nec"), shown.Out);

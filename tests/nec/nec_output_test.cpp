@@ -86,8 +86,7 @@ TEST(NecListing, ListingCutShortLacksFigures) {
   EXPECT_FALSE(FiguresOf(listing.Frequencies[1]).has_value());
 
   // Cut before the impedance of the second frequency.
-  const NecListing noInput =
-      Read(text.substr(0, text.find("ANTENNA INPUT PARAMETERS", second)));
+  const NecListing noInput = Read(text.substr(0, text.find("ANTENNA INPUT PARAMETERS", second)));
   ASSERT_EQ(noInput.Frequencies.size(), 2U);
   EXPECT_FALSE(noInput.Frequencies[1].InputR.has_value());
   EXPECT_FALSE(FiguresOf(noInput.Frequencies[1]).has_value());
