@@ -41,9 +41,17 @@ std::string Reals(std::initializer_list<double> reals) {
   return text;
 }
 
-std::string Trimmed(const std::string& text) {
+// A comment card is one line of printable text: a control character in a
+// label or a file name (a line end, a NUL, an escape) would cut the card or
+// start another, so it is shown as '?'.
+std::string CommentText(const std::string& text) {
   const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  std::string line = end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  for (char& c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = '?';
+  }
+  return line;
 }
 
 // The number of segments for a wire of `lenInches` at `waveLenInches`.
@@ -137,8 +145,8 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
 
 void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sourceFile,
                   const NecGeometry& g, std::span<const float> freqsMhz) {
-  out << "CM " << Trimmed(d.Label) << '\n';
-  out << "CM From the design file " << sourceFile << '\n';
+  out << "CM " << CommentText(d.Label) << '\n';
+  out << "CM From the design file " << CommentText(sourceFile) << '\n';
   out << "CM Metres; every tube one wire of its own radius; boom along x, elements along y\n";
   out << "CM Free space; fed at the centre of element " << d.Driven << '\n';
   out << "CE\n";

@@ -189,6 +189,17 @@ TEST(NecDeck, TaperedDesignReadBackFromTheCards) {
   EXPECT_EQ(next, r.Wires.size());
 }
 
+TEST(NecDeck, ControlCharactersOfTheLabelAndNameStayOnTheirCommentCard) {
+  YagiDesign d = Load(kExamples + "/two-element-test.yag");
+  d.Label = std::string("A\rB\nC\x1b[2J\0D\x7f", 12) + std::string(38, ' ');
+  std::istringstream deck(DeckOf(d, "odd\nname.yag", {14.0F}));
+  const std::vector<std::string> lines = Lines(deck);
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "CM A?B?C?[2J?D?");
+  EXPECT_EQ(lines[1], "CM From the design file odd?name.yag");
+  EXPECT_EQ(lines[4], "CE");
+}
+
 TEST(NecDeck, SegmentsFollowTheWavelength) {
   const YagiDesign d = Load(kExamples + "/two-element-test.yag");
   // The driven element, 396 inches, at 14.35 MHz is 0.481 wavelength.
