@@ -282,7 +282,8 @@ int RunNecRequest(const CliRequest& request, std::ostream& out, std::ostream& er
                     " frequencies, the deck " + std::to_string(freqs.size()));
   }
 
-  const std::vector<PointOutcome> model = AnalysePoints(d, freqs, 50.0F, nullptr, request.Jobs);
+  const std::vector<PointOutcome> model =
+      AnalysePoints(d, freqs, request.Z0Ohm, nullptr, request.Jobs);
   std::vector<CompareRow> rows;
   std::optional<CliRefusal> refusal;
   std::string refusalLine;
