@@ -10,6 +10,7 @@
 #include "analyzer/analyzer.h"
 #include "cli/answered_input.h"
 #include "cli/cli_figures.h"
+#include "cli/cli_nec.h"
 #include "cli/cli_output.h"
 #include "cli/cli_parse.h"
 #include "cli/cli_plots.h"
@@ -37,6 +38,8 @@ const char* CommandName(CliCommand c) {
       return "sweep";
     case CliCommand::Pattern:
       return "pattern";
+    case CliCommand::Nec:
+      return "nec";
   }
   return "";
 }
@@ -74,6 +77,7 @@ std::vector<std::string> Args(int argc, char** argv) {
 
 int RunCliRequest(const CliRequest& request, std::ostream& out, std::ostream& err,
                   bool errIsTerminal) {
+  if (request.Command == CliCommand::Nec) return RunNecRequest(request, out, err);
   const std::string command = CommandName(request.Command);
   std::variant<YagiDesign, std::string> loaded = LoadDesign(request.DesignPath);
   if (auto* why = std::get_if<std::string>(&loaded)) {
