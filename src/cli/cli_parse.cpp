@@ -271,7 +271,8 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   app.require_subcommand(0, 1);
   app.allow_extras();
   app.footer(
-      "Exit status: 0 done, 2 usage error, 3 design file missing, unreadable or "
+      "Exit status: 0 done, 1 a table, picture or deck that could not be written, 2 usage "
+      "error, 3 design file missing, unreadable or "
       "malformed, 4 design or frequency refused by the model, 5 nec2c missing or without "
       "figures (nec --compare).");
 
