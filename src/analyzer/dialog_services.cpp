@@ -24,9 +24,9 @@ void CreateFileAskingReuse(Console& console, int indent, std::string& name, Outp
   for (;;) {
     // Exclusive creation leaves a file of that name as it was; it is opened
     // for writing, and so emptied, only once the user has said Y.
-    if (file.Open(FileNameToOpen(name), OutputFile::Mode::CreateNew)) return;
+    if (!file.Open(FileNameToOpen(name), OutputFile::Mode::CreateNew)) return;
     if (AskReuseFileName(console, indent)) {
-      if (file.Open(FileNameToOpen(name), OutputFile::Mode::Replace)) return;
+      if (!file.Open(FileNameToOpen(name), OutputFile::Mode::Replace)) return;
       console.Line(Indented(indent, "Cannot write to that file."));
     }
     console.Prompt(Indented(indent, "Enter new filename: "));
