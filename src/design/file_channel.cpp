@@ -243,6 +243,7 @@ std::optional<FileFault> ReplaceFileAtomically(
   OutputFile temp;
   if (auto fault = temp.OpenTemporaryBeside(target.string())) {
     fault->Name = path;
+    fault->Why = "cannot write in its folder (" + fault->Why + ")";
     return fault;
   }
   std::optional<FileFault> fault;
