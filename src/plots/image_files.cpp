@@ -50,7 +50,8 @@ std::optional<FileFault> WritePngImage(const std::string& path, int width, int h
 std::optional<FileFault> WriteSvgImage(const std::string& path, int width, int height,
                                        const CairoDraw& draw) {
   return ReplaceFileAtomically(path, [&](OutputFile& file) -> std::optional<std::string> {
-    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(WriteToFile, &file, width, height);
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(WriteToFile, &file, width, height);
     // Pixels, not points, so that a browser shows the SVG at the PNG's size.
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
     std::optional<std::string> why = Drawn(surface, draw);
