@@ -15,6 +15,7 @@
 #include "cli/cli_figures.h"
 #include "cli/cli_output.h"
 #include "cli/cli_parse.h"
+#include "design/file_channel.h"
 #include "nec/nec_deck.h"
 #include "nec/nec_output.h"
 #include "nec/nec_run.h"
@@ -40,33 +41,7 @@ std::string WriteDeckFile(const std::string& path, const std::string& deck, bool
     if (!S_ISREG(st.st_mode)) return path + " is not a regular file";
     if (!force) return path + " exists; --force replaces it";
   }
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  std::string temp = folder + "/.sorvatik-nec-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return path + ": " + std::strerror(errno);
-  std::size_t written = 0;
-  while (written < deck.size()) {
-    const ssize_t n = ::write(fd, deck.data() + written, deck.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  const int writeError = written == deck.size() ? 0 : errno;
-  if (::close(fd) != 0 || writeError != 0) {
-    const int e = writeError != 0 ? writeError : errno;
-    ::unlink(temp.c_str());
-    return path + ": " + std::strerror(e);
-  }
-  // The deck is a text file anyone may read, as files the shell makes.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(temp.c_str(), 0666 & ~mask);
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(temp.c_str());
-    return path + ": " + std::strerror(e);
-  }
+  if (auto fault = ReplaceFileAtomically(path, deck)) return path + ": " + fault->Why;
   return {};
 }
 
