@@ -83,8 +83,8 @@ std::vector<int> ParseElements(const std::string& text) {
     const std::size_t comma = text.find(',', at);
     const std::string item = text.substr(at, comma == std::string::npos ? comma : comma - at);
     const std::size_t dash = item.find('-', 1);
-    const int first = static_cast<int>(
-        ParseWhole("--elements", item.substr(0, dash), 1, kAnalyzerCapacity));
+    const int first =
+        static_cast<int>(ParseWhole("--elements", item.substr(0, dash), 1, kAnalyzerCapacity));
     const int last = dash == std::string::npos
                          ? first
                          : static_cast<int>(ParseWhole("--elements", item.substr(dash + 1), 1,
@@ -295,13 +295,15 @@ TuneParse ParseTuneArgs(const std::vector<std::string>& args) {
       "written); 2 usage error, or -o exists without --force; 3 design file unreadable or "
       "tuned file not written; 4 design refused by the model.");
   Typed t;
-  app.add_option("design", t.Design, "the yagi data file to tune")->required()->type_name("DESIGN.yag");
-  app.add_option("-o,--output", t.Out, "the tuned design's file (required)")
+  app.add_option("design", t.Design, "the yagi data file to tune")
+      ->required()
+      ->type_name("DESIGN.yag");
+  app.add_option("-o,--output", t.Out, "the file of the tuned design")
       ->required()
       ->type_name("TUNED.yag");
   app.add_option("--band", t.Band, "band edges, MHz (default: the file's)")
       ->expected(2)
-      ->type_name("LOW HIGH");
+      ->type_name("MHZ");
   app.add_option("--points", t.Points,
                  "band points, in equal ratios from edge to edge (default 3: the edges and the "
                  "geometric middle)")
@@ -323,8 +325,7 @@ TuneParse ParseTuneArgs(const std::vector<std::string>& args) {
   app.add_flag("--keep-boom", t.KeepBoom, "hold the sum of the spacings varied");
   app.add_option("--max-evals", t.MaxEvals, "model evaluations per start (default 2000)")
       ->type_name("N");
-  app.add_option("--seed", t.Seed, "the offset of the further starts (default 1)")
-      ->type_name("N");
+  app.add_option("--seed", t.Seed, "the offset of the further starts (default 1)")->type_name("N");
   app.add_option("--jobs", t.Jobs, "starts run at once (default: one per core)")->type_name("N");
   app.add_option("--format", t.Format, "text (default) or json")->type_name("FORMAT");
   app.add_flag("--force", t.Force, "replace an existing -o file");
@@ -354,8 +355,7 @@ TuneParse ParseTuneArgs(const std::vector<std::string>& args) {
   return p;
 }
 
-int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err,
-            bool errIsTerminal) {
+int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bool errIsTerminal) {
   // Refused before any work: the tuned design never replaces a file unasked.
   if (!request.Force && Exists(request.OutPath)) {
     return Fail(out, err, kTuneExitUsage,
@@ -432,11 +432,11 @@ int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err,
   }
   const std::vector<TuneMiss> misses = Misses(result.After, s.Goal);
   if (!misses.empty()) {
-    return Fail(out, err, kTuneExitMissed,
-                "tuned into " + request.OutPath + ", but " + MissText(misses.front()) +
-                    (misses.size() > 1 ? " (and " + std::to_string(misses.size() - 1) +
-                                             " more missed)"
-                                       : ""));
+    return Fail(
+        out, err, kTuneExitMissed,
+        "tuned into " + request.OutPath + ", but " + MissText(misses.front()) +
+            (misses.size() > 1 ? " (and " + std::to_string(misses.size() - 1) + " more missed)"
+                               : ""));
   }
   return 0;
 }

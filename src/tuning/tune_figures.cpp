@@ -28,8 +28,8 @@ std::vector<float> BandFrequencies(float lowMhz, float highMhz, int points) {
     } else if (2 * p == points - 1) {
       freqs.push_back(BandMiddleMhz(lowMhz, highMhz));
     } else {
-      freqs.push_back(static_cast<float>(lowMhz * std::pow(ratio, static_cast<double>(p) /
-                                                                       (points - 1))));
+      freqs.push_back(
+          static_cast<float>(lowMhz * std::pow(ratio, static_cast<double>(p) / (points - 1))));
     }
   }
   return freqs;
@@ -51,17 +51,16 @@ double Capped(double swr) { return std::isfinite(swr) ? std::min(swr, kSwrCeilin
 std::optional<GammaMatch> DesignMatch(const YagiDesign& d, float freqMhz, const RadiationTables& r,
                                       float z0, const TuneGammaRod& rod) {
   if (d.Numel < 2) return std::nullopt;
-  const GammaSection s = DesignGammaSection({freqMhz, d.Seg(2, 1).SegDia, r.FeedR / 2.0F,
-                                             r.FeedX / 2.0F, z0, rod.RodDia, rod.RodSpace});
+  const GammaSection s = DesignGammaSection(
+      {freqMhz, d.Seg(2, 1).SegDia, r.FeedR / 2.0F, r.FeedX / 2.0F, z0, rod.RodDia, rod.RodSpace});
   if (s.Verdict != GammaVerdict::Designed) return std::nullopt;
   return GammaMatch{z0, rod.RodDia, rod.RodSpace, s.StepUp, s.GammaZ0, s.GammaLen, s.GammaCap};
 }
 
 }  // namespace
 
-DesignFigures EvaluateTuneDesign(const YagiDesign& d, std::span<const float> freqsMhz,
-                                 float lowMhz, float highMhz, const TuneGoal& goal,
-                                 AnalysisWork& w) {
+DesignFigures EvaluateTuneDesign(const YagiDesign& d, std::span<const float> freqsMhz, float lowMhz,
+                                 float highMhz, const TuneGoal& goal, AnalysisWork& w) {
   DesignFigures out;
   RadiationTables r;
   RadiationTables atMiddle;
@@ -136,7 +135,8 @@ std::vector<TuneMiss> Misses(const DesignFigures& f, const TuneGoal& goal) {
 double LowestGain(const DesignFigures& f) {
   if (f.Refused || f.Points.empty()) return -std::numeric_limits<double>::infinity();
   double lowest = std::numeric_limits<double>::infinity();
-  for (const BandFigures& p : f.Points) lowest = std::min(lowest, static_cast<double>(p.ForwardGain));
+  for (const BandFigures& p : f.Points)
+    lowest = std::min(lowest, static_cast<double>(p.ForwardGain));
   return lowest;
 }
 

@@ -52,9 +52,8 @@ struct DesignFigures {
 
 // The figures of design `d` at `freqsMhz` (the band of `low` to `high`),
 // solved in `w`.
-DesignFigures EvaluateTuneDesign(const YagiDesign& d, std::span<const float> freqsMhz,
-                                 float lowMhz, float highMhz, const TuneGoal& goal,
-                                 AnalysisWork& w);
+DesignFigures EvaluateTuneDesign(const YagiDesign& d, std::span<const float> freqsMhz, float lowMhz,
+                                 float highMhz, const TuneGoal& goal, AnalysisWork& w);
 
 enum class MissKind { FrontBack, Swr, GammaMatch, Refused };
 

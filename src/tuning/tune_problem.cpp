@@ -11,7 +11,8 @@ namespace yagi {
 namespace {
 
 bool Named(const TuneSettings& s, int k) {
-  return s.Elements.empty() || std::find(s.Elements.begin(), s.Elements.end(), k) != s.Elements.end();
+  return s.Elements.empty() ||
+         std::find(s.Elements.begin(), s.Elements.end(), k) != s.Elements.end();
 }
 
 TuneVariable Tip(const YagiDesign& d, int k) {
@@ -118,8 +119,8 @@ void PutValues(const TuneSpace& space, const std::vector<double>& values, YagiDe
 
 std::vector<double> AsFileHoldsValues(const TuneSpace& space, std::vector<double> values) {
   for (std::size_t i = 0; i < space.Variables.size(); ++i) {
-    const RecordKind kind = space.Variables[i].Kind == TuneVariableKind::Tip ? RecordKind::SegLen
-                                                                              : RecordKind::ElSpace;
+    const RecordKind kind =
+        space.Variables[i].Kind == TuneVariableKind::Tip ? RecordKind::SegLen : RecordKind::ElSpace;
     values[i] = AsFileHolds(kind, static_cast<float>(values[i]));
   }
   if (space.Dependent) {

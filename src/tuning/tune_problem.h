@@ -37,7 +37,7 @@ struct TuneSettings {
   // SWR limit (without one, trimming it would buy a little gain with a feed
   // impedance nobody asked about).
   std::vector<int> Elements;
-  bool KeepBoom = false;      // the sum of the spacings stays as it is
+  bool KeepBoom = false;  // the sum of the spacings stays as it is
   float BandLowMhz = 0.0F;
   float BandHighMhz = 0.0F;
   int Points = 3;
@@ -59,11 +59,11 @@ enum class TuneVariableKind { Tip, Spacing };
 // What holds a variable at a bound from the start.
 enum class TuneBlock {
   None,
-  ShortestTip,   // a tip already at or under kShortestTipInches cannot shrink
-  TubeClearance, // the spacing cannot close without the tubes touching
-  KeepBoom,      // --keep-boom and no other spacing to take up a change
-  FedElement,    // the fed element's tip, by default, when no SWR limit judges
-                 // the feed impedance it mostly sets
+  ShortestTip,    // a tip already at or under kShortestTipInches cannot shrink
+  TubeClearance,  // the spacing cannot close without the tubes touching
+  KeepBoom,       // --keep-boom and no other spacing to take up a change
+  FedElement,     // the fed element's tip, by default, when no SWR limit judges
+                  // the feed impedance it mostly sets
 };
 
 struct TuneVariable {

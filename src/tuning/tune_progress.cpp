@@ -37,8 +37,7 @@ void TuneProgressDisplay::Run() {
     terminal_ << '\r'
               << TuneProgressLine(progress_.Evaluations.load(std::memory_order_relaxed),
                                   progress_.AnyFeasible.load(std::memory_order_relaxed),
-                                  progress_.BestLowestGain.load(std::memory_order_relaxed),
-                                  elapsed)
+                                  progress_.BestLowestGain.load(std::memory_order_relaxed), elapsed)
               << "\x1b[K" << std::flush;
     shown_ = true;
     if (wake_.wait_for(lock, kRedraw, [this] { return stop_; })) return;

@@ -273,14 +273,15 @@ void WriteJson(std::ostream& out, const TuneReportHead& head, const TuneResult& 
   Json vars = Json::array();
   for (std::size_t i = 0; i < r.Space.Variables.size(); ++i) {
     const TuneVariable& v = r.Space.Variables[i];
-    vars.push_back({{"element", v.Element},
-                    {"what", VariableWord(v.Kind)},
-                    {"old_in", Number(v.StartInches, kInchDecimals)},
-                    {"new_in", Number(r.Values[i], kInchDecimals)},
-                    {"low_in", Number(v.LowInches, kInchDecimals)},
-                    {"high_in", Number(v.HighInches, kInchDecimals)},
-                    {"held", v.Held},
-                    {"blocked", v.Block == TuneBlock::None ? Json(nullptr) : Json(BlockKey(v.Block))}});
+    vars.push_back(
+        {{"element", v.Element},
+         {"what", VariableWord(v.Kind)},
+         {"old_in", Number(v.StartInches, kInchDecimals)},
+         {"new_in", Number(r.Values[i], kInchDecimals)},
+         {"low_in", Number(v.LowInches, kInchDecimals)},
+         {"high_in", Number(v.HighInches, kInchDecimals)},
+         {"held", v.Held},
+         {"blocked", v.Block == TuneBlock::None ? Json(nullptr) : Json(BlockKey(v.Block))}});
   }
   j["variables"] = vars;
   j["before"] = FiguresJson(r.Before);
@@ -302,13 +303,12 @@ void WriteJson(std::ostream& out, const TuneReportHead& head, const TuneResult& 
   for (const StartOutcome& o : r.Starts) {
     starts.push_back({{"evaluations", o.Evaluations}, {"stop", StopWord(o.Stop)}});
   }
-  j["stop"] = {{"from_start", r.FromStart < 0 ? Json(nullptr) : Json(r.FromStart + 1)},
-               {"reason", r.FromStart < 0 ? "no improvement"
-                                          : StopWord(r.Starts[static_cast<std::size_t>(
-                                                                   r.FromStart)]
-                                                         .Stop)},
-               {"evaluations", r.Evaluations},
-               {"starts", starts}};
+  j["stop"] = {
+      {"from_start", r.FromStart < 0 ? Json(nullptr) : Json(r.FromStart + 1)},
+      {"reason", r.FromStart < 0 ? "no improvement"
+                                 : StopWord(r.Starts[static_cast<std::size_t>(r.FromStart)].Stop)},
+      {"evaluations", r.Evaluations},
+      {"starts", starts}};
   out << Dump(j) << '\n';
 }
 
@@ -318,8 +318,7 @@ std::string MissText(const TuneMiss& m) {
   switch (m.Kind) {
     case MissKind::FrontBack:
       return "F/B at " + Fixed(m.FreqMhz, kDecimals) + " MHz is " + Fixed(m.Value, kDecimals) +
-             " dB, " + Fixed(m.By, kDecimals) + " dB short of " + Fixed(m.Limit, kDecimals) +
-             " dB";
+             " dB, " + Fixed(m.By, kDecimals) + " dB short of " + Fixed(m.Limit, kDecimals) + " dB";
     case MissKind::Swr:
       return "SWR at " + Fixed(m.FreqMhz, kDecimals) + " MHz is " + Fixed(m.Value, kDecimals) +
              ", " + Fixed(m.By, kDecimals) + " above " + Fixed(m.Limit, kDecimals);

@@ -148,8 +148,7 @@ class StartRun {
     }
     if (swr) {
       for (std::size_t i = 0; i < points; ++i) {
-        c[at++] = whole ? kRefusedConstraint
-                        : kSwrScale * (f.Points[i].Swr - *p_.Steering.MaxSwr);
+        c[at++] = whole ? kRefusedConstraint : kSwrScale * (f.Points[i].Swr - *p_.Steering.MaxSwr);
       }
     }
     if (p_.Space.Dependent) {
@@ -306,10 +305,9 @@ TuneResult Tune(const YagiDesign& d, const TuneSettings& settings, int jobs,
                           c.Values = AsFileHoldsValues(result.Space, run.BestValues());
                           c.Design = d;
                           PutValues(result.Space, c.Values, c.Design);
-                          c.Figures = EvaluateTuneDesign(c.Design, result.FreqsMhz,
-                                                         settings.BandLowMhz,
-                                                         settings.BandHighMhz, settings.Goal,
-                                                         run.Work());
+                          c.Figures =
+                              EvaluateTuneDesign(c.Design, result.FreqsMhz, settings.BandLowMhz,
+                                                 settings.BandHighMhz, settings.Goal, run.Work());
                         }
                       });
   });
