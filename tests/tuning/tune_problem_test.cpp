@@ -63,10 +63,10 @@ TEST(TuneSpace, FedElementTipHeldWithoutAnSwrLimitUnlessNamed) {
 TEST(TuneSpace, BoundsThatHoldAVariableWhereItStarts) {
   struct Case {
     const char* Name;
-    float TipInches;        // element 3's tip
-    float SpacingInches;    // element 2 to 3
-    TuneBlock TipBlock;     // expected
-    double TipLow;          // expected lower bound of the tip
+    float TipInches;      // element 3's tip
+    float SpacingInches;  // element 2 to 3
+    TuneBlock TipBlock;   // expected
+    double TipLow;        // expected lower bound of the tip
     TuneBlock SpacingBlock;
   };
   // Tubes of 1.25 inch at most: two elements touch at 1.25 inches apart.
@@ -124,7 +124,7 @@ TEST(TuneSpace, KeepBoomLetsTheLastSpacingTakeUpTheChange) {
   long long thousandths = 0;
   for (const double v : values) {
     // The nearest float to a number of thousandths, as the file reads it back.
-      EXPECT_EQ(static_cast<float>(v), static_cast<float>(std::round(v * 1000.0) / 1000.0));
+    EXPECT_EQ(static_cast<float>(v), static_cast<float>(std::round(v * 1000.0) / 1000.0));
     thousandths += std::llround(v * 1000.0);
   }
   EXPECT_EQ(thousandths, std::llround(boom * 1000.0));

@@ -46,10 +46,18 @@ ProgramRun RunTune(const std::string& outName, bool onTerminal) {
   const std::string folder = folderName;
   // Long enough on one job to pass half a second on any machine we build on:
   // 21 band points make every evaluation 21 analyses.
-  std::vector<std::string> argv = {YAGI_ZANDRIL,  "tune",        std::string(YAGI_EXAMPLES_DIR) + "/8el-2m.yag",
-                                   "-o",          outName,       "--vary",
-                                   "both",        "--points",    "21",
-                                   "--max-evals", "80",         "--jobs",
+  std::vector<std::string> argv = {YAGI_ZANDRIL,
+                                   "tune",
+                                   std::string(YAGI_EXAMPLES_DIR) + "/8el-2m.yag",
+                                   "-o",
+                                   outName,
+                                   "--vary",
+                                   "both",
+                                   "--points",
+                                   "21",
+                                   "--max-evals",
+                                   "80",
+                                   "--jobs",
                                    "1"};
   const pid_t pid = fork();
   if (pid == 0) {

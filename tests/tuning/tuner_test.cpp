@@ -50,7 +50,8 @@ TEST(Tune, MeetsTheFrontBackGoalAndKeepsTheLowestGain) {
     }
     for (std::size_t i = 0; i < r.Values.size(); ++i) {
       // The nearest float to a number of thousandths, as the file reads it back.
-      EXPECT_EQ(static_cast<float>(r.Values[i]), static_cast<float>(std::round(r.Values[i] * 1000.0) / 1000.0));
+      EXPECT_EQ(static_cast<float>(r.Values[i]),
+                static_cast<float>(std::round(r.Values[i] * 1000.0) / 1000.0));
     }
   }
 }
