@@ -426,7 +426,10 @@ int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bo
   WriteTuneReport(out, request.Format, head, result);
   out.flush();
 
+  // As the optimizer saves: the band edges it worked at go into the file.
   const auto tuned = std::make_unique<OptimizerDesign>(Copied<kOptimizerCapacity>(result.Tuned));
+  tuned->FreqLow = s.BandLowMhz;
+  tuned->FreqHigh = s.BandHighMhz;
   if (auto why = SaveTuned(request.OutPath, *tuned, request.Force)) {
     return Fail(out, err, kTuneExitFile, *why);
   }

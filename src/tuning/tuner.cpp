@@ -292,6 +292,9 @@ TuneResult Tune(const YagiDesign& d, const TuneSettings& settings, int jobs,
     StartOutcome Outcome;
   };
   std::vector<Candidate> candidates(count);
+  // COBYLA draws nothing at random; NLopt's generator is seeded all the same,
+  // so that nothing of NLopt's could ever bring the clock into a run.
+  nlopt::srand(settings.Seed);
   if (jobs <= 0) jobs = tbb::info::default_concurrency();
   tbb::task_arena arena(jobs);
   arena.execute([&] {

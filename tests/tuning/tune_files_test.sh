@@ -31,6 +31,11 @@ cmp -s one.yag 8el-2m.yag && fail "the tuned file is the design unchanged"
 tune -o seeded.yag --jobs 8 --seed 5 || fail "--seed 5 exit $?"
 [ -s seeded.yag ] || fail "--seed 5 wrote nothing"
 
+# The band tuned for goes into the file, as the optimizer's save writes it.
+tune -o band.yag --band 144.5 145.5 || fail "--band: exit $?: $(cat tune.err)"
+grep -q "^ FreqLow = 144.500"$'\r'"\$" band.yag || fail "the low band edge is not --band's"
+grep -q "^ FreqHigh = 145.500"$'\r'"\$" band.yag || fail "the high band edge is not --band's"
+
 # No file replaced without --force; none left behind beside it.
 cp 5el-10m.yag kept.yag
 "$zandril" tune 3el-20m.yag -o kept.yag --max-evals 50 > out.txt 2> err.txt
