@@ -209,9 +209,12 @@ void WriteText(std::ostream& out, const TuneReportHead& head, const TuneResult& 
       any = true;
     }
     const double change = r.Values[i] - v.StartInches;
+    // Built by inserting: GCC 12's optimizer mistakes a short literal plus a
+    // temporary string for an overlapping copy.
+    std::string signedChange = Fixed(change, kInchDecimals);
+    if (change > 0) signedChange.insert(0, 1, '+');
     out << Left("   " + Dimension(v), 17) << Right(Fixed(v.StartInches, kInchDecimals), 10)
-        << Right(Fixed(r.Values[i], kInchDecimals), 10)
-        << Right((change > 0 ? "+" : "") + Fixed(change, kInchDecimals), 10) << '\n';
+        << Right(Fixed(r.Values[i], kInchDecimals), 10) << Right(signedChange, 10) << '\n';
   }
   if (!any) out << "Nothing changed\n";
 
