@@ -56,6 +56,26 @@ TEST(Tune, MeetsTheFrontBackGoalAndKeepsTheLowestGain) {
   }
 }
 
+TEST(Tune, AnSwrLimitHoldsAtEveryPointAndTheBoomStaysItsLength) {
+  // The bare feed starts at 1.66 at the high edge: above the limit.
+  const auto d = std::make_unique<YagiDesign>(Example("3el-20m.yag"));
+  TuneSettings s = Defaults(*d);
+  s.Vary = TuneVary::Both;
+  s.KeepBoom = true;
+  s.Goal.MaxSwr = 1.5F;
+  const TuneResult r = Tune(*d, s, 0);
+  EXPECT_FALSE(Misses(r.Before, s.Goal).empty());
+  EXPECT_TRUE(Misses(r.After, s.Goal).empty());
+  for (const BandFigures& p : r.After.Points) {
+    EXPECT_LE(p.Swr, 1.5);
+    EXPECT_GE(p.FrontBack, 20.0F);
+  }
+  // Compared in thousandths, as the file holds the spacings.
+  EXPECT_EQ(std::llround(1000.0 * r.Tuned.ElSpace(1)) + std::llround(1000.0 * r.Tuned.ElSpace(2)),
+            std::llround(1000.0 * d->ElSpace(1)) + std::llround(1000.0 * d->ElSpace(2)));
+  EXPECT_NE(r.Tuned.ElSpace(1), d->ElSpace(1));
+}
+
 TEST(Tune, SameDesignWhateverTheNumberOfJobs) {
   const auto d = std::make_unique<YagiDesign>(Example("3el-20m.yag"));
   TuneSettings s = Defaults(*d);
