@@ -16,6 +16,7 @@
 #include "cli/cli_plots.h"
 #include "cli/progress_bar.h"
 #include "optimizer/optimizer_dialog.h"
+#include "tuning/tune_command.h"
 
 namespace yagi {
 
@@ -198,7 +199,11 @@ int SorvatikMain(int argc, char** argv) {
 
 int ZandrilMain(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const CliParse parse = ParseZandrilArgs(Args(argc, argv));
+  const std::vector<std::string> args = Args(argc, argv);
+  if (!args.empty() && args.front() == "tune") {
+    return TuneMain({args.begin() + 1, args.end()}, std::cout, std::cerr, ::isatty(2) == 1);
+  }
+  const CliParse parse = ParseZandrilArgs(args);
   ConsoleOptions options;
   options.InputIsTerminal = ::isatty(0) == 1;
   options.OutputIsTerminal = ::isatty(1) == 1;

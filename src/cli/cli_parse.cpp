@@ -395,7 +395,8 @@ CliParse ParseZandrilArgs(const std::vector<std::string>& args) {
   CLI::App app(
       "The Yagi optimizer: varies one element's outermost tube or one spacing in nine "
       "steps and tabulates gain and F/B over the band. Interactive; a design file "
-      "given here answers its first question.",
+      "given here answers its first question. `zandril tune DESIGN.yag -o TUNED.yag` tunes "
+      "a design automatically (zandril tune --help).",
       "zandril");
   app.set_version_flag("--version", kZandrilVersion, "the program's version");
   app.allow_extras();
