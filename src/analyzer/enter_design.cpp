@@ -1,7 +1,5 @@
 #include "analyzer/enter_design.h"
 
-#include <fstream>
-
 #include "analyzer/dialog_services.h"
 #include "console/number_format.h"
 #include "design/file_channel.h"
@@ -84,25 +82,30 @@ std::string ElSpaceRefusal(float v) { return RecordRangeRefusal(RecordKind::ElSp
 // The design typed value by value in the order of the data file: label,
 // element count, driven element, band edges, then for each element its
 // segment count, each segment's diameter and length, and the spacing to the
-// next element. Each value is written to the file as soon as it is accepted.
+// next element. Each value is written to the file as soon as it is accepted,
+// and the entry stops at the first record the file does not take.
 Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   console.Prompt(Indented(5, "Enter Identification Label for Yagi:  "));
   std::string label = d.Label;
   console.ReadName(label, kLabelLength);
   d.Label = FitLabel(label);
   WriteLabelRecord(file, d.Label);
+  if (!file) return Entry::WriteFailed;
 
   AskCount(console, Indented(5, "Number of Elements, XX =  "), d.Numel, 1, kAnalyzerCapacity,
            "The analyzer takes 1 to 50 elements.");
   WriteNumelRecord(file, d.Numel);
+  if (!file) return Entry::WriteFailed;
 
   AskCount(console, Indented(5, "Number for Driven Element, XX = "), d.Driven, 1, d.Numel,
            "The driven element is one of elements 1 to " + std::to_string(d.Numel) + ".");
   WriteDrivenRecord(file, d.Driven);
+  if (!file) return Entry::WriteFailed;
 
   AskRecordValue(console, Indented(5, "Lowest Frequency in band, in XXX.XXX MHz =  "),
                  RecordKind::FreqLow, d.FreqLow, BandEdgeRefusal);
   WriteFreqLowRecord(file, d.FreqLow);
+  if (!file) return Entry::WriteFailed;
   AskRecordValue(console, Indented(5, "Highest Frequency in band, in XXX.XXX MHz = "),
                  RecordKind::FreqHigh, d.FreqHigh, BandEdgeRefusal);
   WriteFreqHighRecord(file, d.FreqHigh);
@@ -121,23 +124,26 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
     AskCount(console, caption + "How many tapered segments, XX -- max.7 = ", d.MaxSeg(k), 0,
              kMaxSegments, "An element has 0 to 7 tapered segments.");
     WriteElementHeaderRecord(file, k, d.MaxSeg(k));
+    if (!file) return Entry::WriteFailed;
     for (int j = 1; j <= d.MaxSeg(k); ++j) {
       const std::string jj = FormatInt(j, 1);
       TaperSegment& seg = d.Seg(k, j);
       AskRecordValue(console, Indented(8, "Diameter of segment(" + jj + "), X.XXX = "),
                      RecordKind::SegDia, seg.SegDia, SegDiaRefusal);
       WriteSegDiaRecord(file, seg.SegDia);
+      if (!file) return Entry::WriteFailed;
       AskRecordValue(console, Indented(8, "Length of segment(" + jj + "), XXX.XXX = "),
                      RecordKind::SegLen, seg.SegLen, SegLenRefusal);
       WriteSegLenRecord(file, seg.SegLen);
+      if (!file) return Entry::WriteFailed;
     }
     if (k < d.Numel) {
       const std::string prompt = Indented(8, "Spacing, Ele.(" + FormatInt(k, 2) + ") to Ele.(" +
                                                  FormatInt(k + 1, 2) + "), XXX.XXX = ");
       AskRecordValue(console, prompt, RecordKind::ElSpace, d.ElSpace(k), ElSpaceRefusal);
       WriteElSpaceRecord(file, k, d.ElSpace(k));
+      if (!file) return Entry::WriteFailed;
     }
-    if (!file) return Entry::WriteFailed;
   }
   return Entry::Done;
 }
@@ -155,13 +161,19 @@ bool KeyboardPath(Console& console, AnalyzerState& state) {
     OutputFile file;
     CreateFileAskingReuse(console, 11, name, file);
     state.FileName = name;
-    if (TypeDesign(console, state.Design, file.stream()) == Entry::Done) {
+    // The design counts as saved only once the file has taken every line
+    // and closed without a fault.
+    const bool typed = TypeDesign(console, state.Design, file.stream()) == Entry::Done;
+    const std::optional<FileFault> fault = file.Close();
+    if (typed && !fault) {
       state.Design.ClearUnusedSlots();
       return true;
     }
     // The file no longer holds what was typed (the disk is full, say): the
     // entry starts again, on this file if the user reuses it or on another.
     console.Line(Indented(1, ""));
+    if (fault)
+      console.Line(Indented(9, "Could not write " + fault->Name + ": " + fault->Why + "."));
     console.Line(Indented(9, "The data file could not be written: sorry, start all over again!"));
     console.Beep();
   }
@@ -173,24 +185,23 @@ bool KeyboardPath(Console& console, AnalyzerState& state) {
 // be taken.
 bool DiskPath(Console& console, AnalyzerState& state) {
   std::string name = state.FileName;
-  std::ifstream in;
+  InputFile in;
   for (;;) {
     console.Prompt(Indented(10, "Enter existing disk filename for yagi data:  "));
     console.ReadName(name, kAnalyzerFileNameLength);
     const std::string path = FileNameToOpen(name);
     // An empty name is the way back to the menu without a new design.
     if (path.empty()) return false;
-    if (IsRegularFile(path)) {
-      in.open(path, std::ios::in | std::ios::binary);
-      if (in) break;
-    }
+    // A folder, a named pipe or a device is no data file; it is refused
+    // without waiting on it.
+    if (!in.Open(path)) break;
     console.Beep();
     console.Line(Indented(1, ""));
     console.Line(Indented(11, "File does not exist: Try another file name"));
     console.Line(Indented(1, ""));
   }
   YagiDesign loaded = state.Design;
-  std::optional<DesignReadError> error = ReadDesign(in, loaded);
+  std::optional<DesignReadError> error = ReadDesign(in.stream(), loaded);
   if (!error && loaded.FreqLow < 0.0F) {
     error = DesignReadError{4, "a low band edge of 0 MHz or more"};
   }

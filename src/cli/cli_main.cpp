@@ -11,12 +11,14 @@
 #include "analyzer/analyzer.h"
 #include "cli/answered_input.h"
 #include "cli/cli_figures.h"
+#include "cli/cli_nec.h"
 #include "cli/cli_output.h"
 #include "cli/cli_parse.h"
 #include "cli/cli_plots.h"
 #include "cli/progress_bar.h"
 #include "optimizer/optimizer_dialog.h"
 #include "serve/serve_main.h"
+#include "tuning/tune_command.h"
 
 namespace yagi {
 
@@ -39,6 +41,8 @@ const char* CommandName(CliCommand c) {
       return "sweep";
     case CliCommand::Pattern:
       return "pattern";
+    case CliCommand::Nec:
+      return "nec";
   }
   return "";
 }
@@ -76,6 +80,7 @@ std::vector<std::string> Args(int argc, char** argv) {
 
 int RunCliRequest(const CliRequest& request, std::ostream& out, std::ostream& err,
                   bool errIsTerminal) {
+  if (request.Command == CliCommand::Nec) return RunNecRequest(request, out, err);
   const std::string command = CommandName(request.Command);
   std::variant<YagiDesign, std::string> loaded = LoadDesign(request.DesignPath);
   if (auto* why = std::get_if<std::string>(&loaded)) {
@@ -200,7 +205,11 @@ int SorvatikMain(int argc, char** argv) {
 
 int ZandrilMain(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const CliParse parse = ParseZandrilArgs(Args(argc, argv));
+  const std::vector<std::string> args = Args(argc, argv);
+  if (!args.empty() && args.front() == "tune") {
+    return TuneMain({args.begin() + 1, args.end()}, std::cout, std::cerr, ::isatty(2) == 1);
+  }
+  const CliParse parse = ParseZandrilArgs(args);
   ConsoleOptions options;
   options.InputIsTerminal = ::isatty(0) == 1;
   options.OutputIsTerminal = ::isatty(1) == 1;

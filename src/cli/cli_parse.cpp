@@ -71,6 +71,9 @@ struct Typed {
   std::string Design;
   std::vector<std::string> Freqs;
   std::string From, To, Step, Points, Z0, Gamma, Format, Plot, View, Jobs;
+  std::string SegmentsPerWavelength, Output;
+  bool Force = false;
+  bool Compare = false;
 };
 
 CLI::Option* AddText(CLI::App& app, const std::string& name, std::string& target,
@@ -140,6 +143,21 @@ bool Given(const CLI::App& cmd, const std::string& name) {
   return o != nullptr && o->count() > 0;
 }
 
+// nec: one frequency or a linear sweep, the segmentation, the deck's file.
+void ConvertNec(const Typed& t, const CLI::App& cmd, CliRequest& r) {
+  if (r.FreqsMhz.size() > 1) throw BadValue("-f: a deck is made at one frequency or a sweep");
+  if (!r.FreqsMhz.empty() && (r.FromMhz || r.ToMhz || r.StepMhz)) {
+    throw BadValue("-f: give one frequency or --from, --to and --step, not both");
+  }
+  if (Given(cmd, "--segments-per-wavelength")) {
+    r.SegmentsPerWavelength =
+        ParseCount("--segments-per-wavelength", t.SegmentsPerWavelength, 1, 1000);
+  }
+  r.OutputPath = t.Output;
+  r.Force = t.Force;
+  r.Compare = t.Compare;
+}
+
 CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
   CliRequest r;
   r.Command = command;
@@ -172,6 +190,7 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
     }
   }
   if (Given(cmd, "--jobs")) r.Jobs = ParseCount("--jobs", t.Jobs, 1, 1024);
+  if (command == CliCommand::Nec) ConvertNec(t, cmd, r);
   return r;
 }
 
@@ -191,8 +210,44 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+CLI::App* AddNecCommand(CLI::App& app, Typed& t) {
+  CLI::App* nec = app.add_subcommand(
+      "nec", "a NEC-2 input deck of the design, or the model and nec2c side by side");
+  nec->allow_extras();
+  AddDesign(*nec, t);
+  CLI::Option* freq =
+      nec->add_option("-f,--freq", t.Freqs, "frequency, MHz (default: the band centre)")
+          ->type_name("MHZ")
+          ->allow_extra_args(false);
+  AddText(*nec, "--from", t.From, "first frequency of a sweep, MHz (default: the low band edge)")
+      ->type_name("MHZ")
+      ->excludes(freq);
+  AddText(*nec, "--to", t.To, "last frequency of a sweep, MHz (default: the high band edge)")
+      ->type_name("MHZ")
+      ->excludes(freq);
+  AddText(*nec, "--step", t.Step,
+          "frequency step of a sweep, MHz (default: 20 steps from --from to --to)")
+      ->type_name("MHZ")
+      ->excludes(freq);
+  AddText(*nec, "--segments-per-wavelength", t.SegmentsPerWavelength,
+          "segments per wavelength of wire at the highest frequency (default 21)")
+      ->type_name("N");
+  CLI::Option* compare =
+      nec->add_flag("--compare", t.Compare,
+                    "run nec2c on the deck and show its gain, F/B and feed impedance beside "
+                    "the model's");
+  CLI::Option* output = AddText(*nec, "-o,--output", t.Output,
+                                "write the deck to this file (default: standard output)")
+                            ->type_name("FILE.nec")
+                            ->excludes(compare);
+  nec->add_flag("--force", t.Force, "replace an existing -o file")->needs(output);
+  AddFormat(*nec, t);
+  nec->get_option("--format")->needs(compare);
+  return nec;
+}
+
 bool IsCommandName(const std::string& arg) {
-  return arg == "analyze" || arg == "sweep" || arg == "pattern";
+  return arg == "analyze" || arg == "sweep" || arg == "pattern" || arg == "nec";
 }
 
 }  // namespace
@@ -216,8 +271,10 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   app.require_subcommand(0, 1);
   app.allow_extras();
   app.footer(
-      "Exit status: 0 done, 2 usage error, 3 design file missing, unreadable or "
-      "malformed, 4 design or frequency refused by the model.");
+      "Exit status: 0 done, 1 a table, picture or deck that could not be written, 2 usage "
+      "error, 3 design file missing, unreadable or "
+      "malformed, 4 design or frequency refused by the model, 5 nec2c missing or without "
+      "figures (nec --compare).");
 
   Typed t;
   CLI::App* analyze = app.add_subcommand(
@@ -270,6 +327,7 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
       ->type_name("VIEW")
       ->needs(plot);
 
+  CLI::App* nec = AddNecCommand(app, t);
   // Listed for the help only: `sorvatik serve ...` is taken before this
   // parser, by the server's own.
   CLI::App* serve = app.add_subcommand(
@@ -315,7 +373,7 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
     if (!extra.empty() && extra.front().starts_with("-")) {
       return Usage("sorvatik", "unknown option " + extra.front());
     }
-    return Usage("sorvatik", "a command is required: analyze, sweep or pattern");
+    return Usage("sorvatik", "a command is required: analyze, sweep, pattern or nec");
   }
   const CLI::App* cmd = app.get_subcommands().front();
   if (cmd == serve) return Usage("sorvatik", "serve comes first: sorvatik serve DESIGN.yag");
@@ -326,6 +384,7 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   }
   const CliCommand command = cmd == analyze ? CliCommand::Analyze
                              : cmd == sweep ? CliCommand::Sweep
+                             : cmd == nec   ? CliCommand::Nec
                                             : CliCommand::Pattern;
   try {
     result.Request = Convert(command, t, *cmd);
@@ -342,7 +401,8 @@ CliParse ParseZandrilArgs(const std::vector<std::string>& args) {
   CLI::App app(
       "The Yagi optimizer: varies one element's outermost tube or one spacing in nine "
       "steps and tabulates gain and F/B over the band. Interactive; a design file "
-      "given here answers its first question.",
+      "given here answers its first question. `zandril tune DESIGN.yag -o TUNED.yag` tunes "
+      "a design automatically (zandril tune --help).",
       "zandril");
   app.set_version_flag("--version", kZandrilVersion, "the program's version");
   app.allow_extras();

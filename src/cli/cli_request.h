@@ -11,7 +11,7 @@
 
 namespace yagi {
 
-enum class CliCommand { Analyze, Sweep, Pattern };
+enum class CliCommand { Analyze, Sweep, Pattern, Nec };
 enum class CliFormat { Text, Csv, Json };
 
 // The gamma rod of a match designed as menu choice 5 designs it.
@@ -34,6 +34,11 @@ struct CliRequest {
   std::string PlotPath;  // empty: no picture
   PatternView View = PatternView::Polar;
   int Jobs = 0;  // 0: one per core
+  // nec: the deck's segmentation, where it goes, and the comparison.
+  int SegmentsPerWavelength = 21;
+  std::string OutputPath;  // empty: standard output
+  bool Force = false;      // an existing OutputPath may be replaced
+  bool Compare = false;
 };
 
 }  // namespace yagi

@@ -1,8 +1,8 @@
-// Saving the served design: the data file written whole to a private
-// temporary file in the target's folder, synced, and then moved into place,
-// so that a failure or an interruption leaves the old file or the new one,
-// never half of one. Names given from the page are plain names in the
-// design's folder.
+// Saving the served design through the programs' one file-replacing path:
+// the data file written whole to a private temporary file in the target's
+// folder and renamed into place, so that a failure or an interruption leaves
+// the old file or the new one, never half of one. Names given from the page
+// are plain names in the design's folder.
 #pragma once
 
 #include <optional>
@@ -27,7 +27,9 @@ struct SaveResult {
 // Writes `d` as the analyzer writes a design to `path`. With `replace` an
 // existing file is replaced (and keeps its permission bits, and a link at
 // the name keeps leading to it); without, an existing name is left alone and
-// the result is Exists, decided at the moment the file is put in place.
+// the result is Exists, decided by creating the name exclusively (an
+// interruption after that leaves an empty file under the new name, never a
+// replaced one).
 SaveResult SaveDesignAs(const std::string& path, const YagiDesign& d, bool replace);
 
 }  // namespace yagi

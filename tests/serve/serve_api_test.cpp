@@ -146,9 +146,10 @@ TEST_F(ServeApi, WithoutTheTokenNothingIsAnswered) {
       {"GET", "/"},           {"GET", "/app.js"},      {"GET", "/api/design"},
       {"GET", "/api/sweep"},  {"GET", "/api/analyze"}, {"GET", "/api/plot/sweep.svg"},
       {"PUT", "/api/design"}, {"POST", "/api/save"}};
-  for (const httplib::Headers& headers :
-       {httplib::Headers{}, httplib::Headers{{"X-Token", "0" + token_.substr(1)}},
-        httplib::Headers{{"Cookie", "sorvatik_token=wrong"}}}) {
+  std::string wrong = token_;
+  wrong[0] = wrong[0] == '0' ? '1' : '0';
+  for (const httplib::Headers& headers : {httplib::Headers{}, httplib::Headers{{"X-Token", wrong}},
+                                          httplib::Headers{{"Cookie", "sorvatik_token=wrong"}}}) {
     for (const Ask& a : asks) {
       auto c = Client();
       httplib::Result r = std::string(a.Method) == "GET" ? c.Get(a.Path, headers)

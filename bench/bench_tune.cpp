@@ -1,0 +1,55 @@
+// zandril tune's search on the 8-element 2 m example: tips and spacings (15
+// variables), 3 band points, the default goal and budget, on one job and on
+// all cores in the same run. Wall-clock time, since the starts are spread
+// over threads; the evaluations of all starts are a counter, so that the
+// time of one start can be read off the one-job run.
+#include <benchmark/benchmark.h>
+#include <tbb/info.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "design/yagi_file.h"
+#include "tuning/tuner.h"
+
+namespace yagi {
+namespace {
+
+void BM_Tune8el(benchmark::State& state) {
+  const int jobs = static_cast<int>(state.range(0));
+  const auto d = std::make_unique<YagiDesign>();
+  std::ifstream in(std::string(YAGI_EXAMPLES_DIR) + "/8el-2m.yag", std::ios::binary);
+  if (!in || ReadDesign(in, *d)) {
+    state.SkipWithError("the example cannot be loaded");
+    return;
+  }
+  TuneSettings s;
+  s.Vary = TuneVary::Both;
+  // Every element named, the fed one too: 8 tips and 7 spacings.
+  for (int k = 1; k <= d->Numel; ++k) s.Elements.push_back(k);
+  s.BandLowMhz = d->FreqLow;
+  s.BandHighMhz = d->FreqHigh;
+  long evaluations = 0;
+  std::size_t variables = 0;
+  for (auto _ : state) {
+    const TuneResult r = Tune(*d, s, jobs);
+    evaluations = r.Evaluations;
+    variables = r.Space.Free.size();
+    benchmark::DoNotOptimize(r.After.Points.back().ForwardGain);
+  }
+  state.counters["jobs"] = jobs;
+  state.counters["evaluations"] = static_cast<double>(evaluations);
+  state.counters["variables"] = static_cast<double>(variables);
+  state.counters["starts"] = kTuneStarts;
+}
+BENCHMARK(BM_Tune8el)
+    ->Arg(1)
+    ->Arg(tbb::info::default_concurrency())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace yagi
+
+BENCHMARK_MAIN();

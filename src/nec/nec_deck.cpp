@@ -1,0 +1,169 @@
+#include "nec/nec_deck.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "model/model_constants.h"
+
+namespace yagi {
+
+namespace {
+
+constexpr int kFieldWidth = 10;
+// Micrometres for coordinates; radii, a few millimetres, one digit more.
+constexpr int kCoordinateDecimals = 6;
+constexpr int kRadiusDecimals = 7;
+
+// Pattern cuts: 180 directions of 2 degrees make a whole plane.
+constexpr int kCutPoints = 180;
+constexpr double kCutStepDeg = 2.0;
+
+std::string Int(int value, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%*d", width, value);
+  return buf;
+}
+
+// The card name and its integer fields: columns 3-5, then 5 columns each.
+std::string Card(const char* name, std::initializer_list<int> ints) {
+  std::string line = name;
+  bool first = true;
+  for (int i : ints) {
+    line += Int(i, first ? 3 : 5);
+    first = false;
+  }
+  return line;
+}
+
+std::string Reals(std::initializer_list<double> reals) {
+  std::string text;
+  for (double r : reals) text += NecField(r, kCoordinateDecimals);
+  return text;
+}
+
+// A comment card is one line of printable text: a control character in a
+// label or a file name (a line end, a NUL, an escape) would cut the card or
+// start another, so it is shown as '?'.
+std::string CommentText(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  std::string line = end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  for (char& c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = '?';
+  }
+  return line;
+}
+
+// The number of segments for a wire of `lenInches` at `waveLenInches`.
+int SegmentsFor(double lenInches, double waveLenInches, int perWavelength) {
+  const double wanted = std::ceil(lenInches / waveLenInches * perWavelength - 1e-9);
+  return wanted < 1.0 ? 1 : static_cast<int>(wanted);
+}
+
+std::string ElementText(int k) { return "element " + std::to_string(k); }
+
+}  // namespace
+
+std::string NecField(double value, int maxDecimals) {
+  char buf[64];
+  for (int decimals = maxDecimals; decimals >= 0; --decimals) {
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string text = buf;
+    if (text.find_first_not_of("-0.") == std::string::npos) text = text.substr(text[0] == '-');
+    if (static_cast<int>(text.size()) < kFieldWidth) {
+      return std::string(static_cast<std::size_t>(kFieldWidth) - text.size(), ' ') + text;
+    }
+  }
+  std::snprintf(buf, sizeof buf, " %9.2E", value);
+  return buf;
+}
+
+NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
+                                 int segmentsPerWavelength) {
+  NecGeometryOutcome out;
+  if (d.Numel < 1 || d.Numel > YagiDesign::kCapacity) {
+    out.Refused = "the design has " + std::to_string(d.Numel) + " elements";
+    return out;
+  }
+  if (d.Driven < 1 || d.Driven > d.Numel) {
+    out.Refused = "the driven element " + std::to_string(d.Driven) + " is not one of the " +
+                  std::to_string(d.Numel) + " elements";
+    return out;
+  }
+  if (!(highestFreqMhz > 0.0F) || !std::isfinite(highestFreqMhz)) {
+    out.Refused = "the frequency must be above 0 MHz";
+    return out;
+  }
+  const double waveLenInches = static_cast<double>(kWaveLenInchMhz) / highestFreqMhz;
+  double xInches = 0.0;
+  int tag = 0;
+  for (int k = 1; k <= d.Numel; ++k) {
+    if (k > 1) {
+      if (!(d.ElSpace(k - 1) > 0.0F)) {
+        out.Refused = "the spacing from " + ElementText(k - 1) + " to " + ElementText(k) +
+                      " is not above 0 inches";
+        return out;
+      }
+      xInches += d.ElSpace(k - 1);
+    }
+    if (d.MaxSeg(k) < 1 || d.MaxSeg(k) > kMaxSegments) {
+      out.Refused = ElementText(k) + " has no tube segments";
+      return out;
+    }
+    const double x = xInches * kMetresPerInch;
+    double outInches = 0.0;  // where the tube before ends, from the boom
+    for (int j = 1; j <= d.MaxSeg(k); ++j) {
+      const TaperSegment& s = d.Seg(k, j);
+      if (!(s.SegLen > 0.0F) || !(s.SegDia > 0.0F) || !std::isfinite(s.SegLen) ||
+          !std::isfinite(s.SegDia)) {
+        out.Refused = "segment " + std::to_string(j) + " of " + ElementText(k) +
+                      " needs a length and a diameter above 0 inches";
+        return out;
+      }
+      const double inner = outInches * kMetresPerInch;
+      outInches += s.SegLen;
+      const double outer = outInches * kMetresPerInch;
+      const double radius = s.SegDia / 2.0 * kMetresPerInch;
+      if (j == 1) {
+        int n = SegmentsFor(2.0 * s.SegLen, waveLenInches, segmentsPerWavelength);
+        if (n % 2 == 0) ++n;
+        out.Geometry.Wires.push_back({++tag, n, x, -outer, 0.0, x, outer, 0.0, radius});
+        if (k == d.Driven) {
+          out.Geometry.FeedTag = tag;
+          out.Geometry.FeedSegment = (n + 1) / 2;
+        }
+      } else {
+        const int n = SegmentsFor(s.SegLen, waveLenInches, segmentsPerWavelength);
+        // Both halves run towards +y, as the centre wire does.
+        out.Geometry.Wires.push_back({++tag, n, x, inner, 0.0, x, outer, 0.0, radius});
+        out.Geometry.Wires.push_back({++tag, n, x, -outer, 0.0, x, -inner, 0.0, radius});
+      }
+    }
+  }
+  return out;
+}
+
+void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sourceFile,
+                  const NecGeometry& g, std::span<const float> freqsMhz) {
+  out << "CM " << CommentText(d.Label) << '\n';
+  out << "CM From the design file " << CommentText(sourceFile) << '\n';
+  out << "CM Metres; every tube one wire of its own radius; boom along x, elements along y\n";
+  out << "CM Free space; fed at the centre of element " << d.Driven << '\n';
+  out << "CE\n";
+  for (const NecWire& w : g.Wires) {
+    out << Card("GW", {w.Tag, w.Segments}) << Reals({w.X1, w.Y1, w.Z1, w.X2, w.Y2, w.Z2})
+        << NecField(w.Radius, kRadiusDecimals) << '\n';
+  }
+  out << Card("GE", {0}) << '\n';
+  out << Card("EX", {0, g.FeedTag, g.FeedSegment, 0}) << Reals({1.0, 0.0}) << '\n';
+  for (float f : freqsMhz) {
+    out << Card("FR", {0, 1, 0, 0}) << Reals({f, 0.0}) << '\n';
+    // The plane of the elements, then the plane through the boom
+    // perpendicular to them; vertical and horizontal gains and their total.
+    out << Card("RP", {0, 1, kCutPoints, 1000}) << Reals({90.0, 0.0, 0.0, kCutStepDeg}) << '\n';
+    out << Card("RP", {0, kCutPoints, 1, 1000}) << Reals({0.0, 0.0, kCutStepDeg, 0.0}) << '\n';
+  }
+  out << "EN\n";
+}
+
+}  // namespace yagi

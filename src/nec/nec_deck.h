@@ -1,0 +1,66 @@
+// A design as a NEC-2 input deck: every tube a straight wire of its own
+// radius in free space, the boom along x (element 1 at 0, the others at
+// their spacings towards +x, the forward direction), the elements along y,
+// coordinates and radii in metres. The first tube of an element spans both
+// halves as one wire with an odd number of segments, so that the feed of the
+// driven element is the centre of a segment; every further tube is one wire
+// on each side. The cards are written in the fixed columns of the original
+// NEC-2 card reader, each field also set off by a blank, so that engines that
+// read free-format fields take the same deck.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "design/yagi_design.h"
+
+namespace yagi {
+
+inline constexpr double kMetresPerInch = 0.0254;
+inline constexpr int kDefaultSegmentsPerWavelength = 21;
+
+// One GW card.
+struct NecWire {
+  int Tag = 0;
+  int Segments = 0;
+  double X1 = 0.0, Y1 = 0.0, Z1 = 0.0;  // metres
+  double X2 = 0.0, Y2 = 0.0, Z2 = 0.0;
+  double Radius = 0.0;  // metres
+};
+
+struct NecGeometry {
+  std::vector<NecWire> Wires;
+  int FeedTag = 0;      // the first tube of the driven element
+  int FeedSegment = 0;  // its centre segment
+};
+
+// The wires of `d`, segmented for the shortest wavelength of the deck (that
+// of `highestFreqMhz`): at least `segmentsPerWavelength` segments per
+// wavelength of wire, at least 1, odd on the first tube of each element.
+// Or the one-line reason the design has no such geometry (an element without
+// tubes, a tube of no length or diameter, elements not in boom order).
+struct NecGeometryOutcome {
+  NecGeometry Geometry;
+  std::optional<std::string> Refused;
+};
+NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
+                                 int segmentsPerWavelength);
+
+// The whole deck: comments (the label, the source file, the units), the
+// wires, free space, the feed at the driven element's centre segment, and for
+// every frequency an FR card followed by the two principal-plane cuts in
+// 2-degree steps: the plane of the elements (theta 90, phi 0 to 358) and the
+// plane through the boom perpendicular to them (phi 0, theta 0 to 358).
+// Each frequency has its own FR card because NEC-2 runs only the first RP
+// card after a multi-frequency FR card through all the frequencies.
+void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sourceFile,
+                  const NecGeometry& g, std::span<const float> freqsMhz);
+
+// A real in a 10-column field: as many decimals (up to `maxDecimals`) as
+// leave at least one blank in front of it.
+std::string NecField(double value, int maxDecimals);
+
+}  // namespace yagi

@@ -1,0 +1,130 @@
+#include "nec/nec_run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+extern char** environ;
+
+namespace yagi {
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The last line of nec2c's messages that says something.
+std::string LastLine(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  std::string last;
+  while (std::getline(in, line)) {
+    if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+  }
+  const std::size_t start = last.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : last.substr(start);
+}
+
+// The private folder, removed with all it holds when the run is over.
+class TempFolder {
+ public:
+  TempFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/sorvatik-nec-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data()) != nullptr) path_ = buf.data();
+    error_ = errno;
+  }
+  ~TempFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+  int error() const { return error_; }
+
+ private:
+  std::string path_;
+  int error_ = 0;
+};
+
+}  // namespace
+
+NecRunOutcome RunNecEngine(const std::string& deck) {
+  NecRunOutcome outcome;
+  TempFolder folder;
+  if (folder.path().empty()) {
+    outcome.Reason = std::string("no temporary folder for nec2c: ") + std::strerror(folder.error());
+    return outcome;
+  }
+  const std::string deckPath = folder.path() + "/design.nec";
+  const std::string listingPath = folder.path() + "/design.out";
+  const std::string messagesPath = folder.path() + "/messages.txt";
+  {
+    std::ofstream out(deckPath, std::ios::binary);
+    out << deck;
+    if (!out.flush()) {
+      outcome.Reason = "the deck could not be written to " + deckPath;
+      return outcome;
+    }
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, messagesPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::string program = kNecEngine;
+  std::string input = "-i" + deckPath;
+  std::string output = "-o" + listingPath;
+  char* argv[] = {program.data(), input.data(), output.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, kNecEngine, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned == ENOENT) {
+    outcome.What = NecRunOutcome::Status::Missing;
+    return outcome;
+  }
+  if (spawned != 0) {
+    outcome.Reason = std::string("nec2c could not be started: ") + std::strerror(spawned);
+    return outcome;
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      outcome.Reason = std::string("nec2c could not be waited for: ") + std::strerror(errno);
+      return outcome;
+    }
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const std::string said = LastLine(Slurp(messagesPath));
+    outcome.Reason = WIFEXITED(status)
+                         ? "nec2c ended with status " + std::to_string(WEXITSTATUS(status))
+                         : "nec2c was ended by signal " + std::to_string(WTERMSIG(status));
+    if (!said.empty()) outcome.Reason += ": " + said;
+    return outcome;
+  }
+  outcome.What = NecRunOutcome::Status::Done;
+  outcome.Listing = Slurp(listingPath);
+  return outcome;
+}
+
+}  // namespace yagi

@@ -1,0 +1,345 @@
+#include "tuning/tune_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace yagi {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kDecimals = 4;
+constexpr int kInchDecimals = 3;
+
+std::string Fixed(double value, int decimals) {
+  if (!std::isfinite(value)) return "-";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  // No "-0.0000": a figure that rounds to zero is zero.
+  std::string text = buf;
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+Json Number(double value, int decimals = kDecimals) {
+  if (!std::isfinite(value)) return nullptr;
+  return std::strtod(Fixed(value, decimals).c_str(), nullptr);
+}
+
+std::string Dump(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
+
+std::string Right(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string Left(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+const char* VariableWord(TuneVariableKind k) {
+  return k == TuneVariableKind::Tip ? "tip" : "spacing";
+}
+
+// "3 tip" or "1-2 spacing": which dimension of the design.
+std::string Dimension(const TuneVariable& v) {
+  if (v.Kind == TuneVariableKind::Tip) return std::to_string(v.Element) + " tip";
+  return std::to_string(v.Element) + "-" + std::to_string(v.Element + 1) + " spacing";
+}
+
+const char* BlockWhy(TuneBlock b) {
+  switch (b) {
+    case TuneBlock::ShortestTip:
+      return "a tip is never shorter than 1 inch";
+    case TuneBlock::TubeClearance:
+      return "the tubes of the two elements would touch";
+    case TuneBlock::KeepBoom:
+      return "--keep-boom and no other spacing varied";
+    case TuneBlock::FedElement:
+      return "the fed element's tip mostly sets the feed impedance, which only --max-swr "
+             "judges (name it in --elements to vary it)";
+    case TuneBlock::None:
+      break;
+  }
+  return "";
+}
+
+const char* BlockKey(TuneBlock b) {
+  switch (b) {
+    case TuneBlock::ShortestTip:
+      return "shortest_tip";
+    case TuneBlock::TubeClearance:
+      return "tube_clearance";
+    case TuneBlock::KeepBoom:
+      return "keep_boom";
+    case TuneBlock::FedElement:
+      return "fed_element";
+    case TuneBlock::None:
+      break;
+  }
+  return "";
+}
+
+const char* StopWord(StartStop s) {
+  switch (s) {
+    case StartStop::Converged:
+      return "converged";
+    case StartStop::MaxEvals:
+      return "max-evals";
+    case StartStop::Failed:
+      break;
+  }
+  return "failed";
+}
+
+std::string SwrLine(const TuneReportHead& head, const DesignFigures& f) {
+  const TuneGoal& g = head.Settings.Goal;
+  std::string line = "SWR on a " + Fixed(g.Z0Ohm, 1) + " ohm line";
+  if (!g.Gamma) return line + ", bare";
+  line += " through a gamma match of a " + Fixed(g.Gamma->RodDia, kInchDecimals) + " in rod at " +
+          Fixed(g.Gamma->RodSpace, kInchDecimals) + " in, designed at " +
+          Fixed(BandMiddleMhz(head.Settings.BandLowMhz, head.Settings.BandHighMhz), 3) + " MHz";
+  if (f.Gamma) {
+    line += ": length " + Fixed(f.Gamma->GammaLen, kInchDecimals) + " in, capacitor " +
+            Fixed(f.Gamma->GammaCap, kInchDecimals) + " pF";
+  } else {
+    line += ": none with this rod";
+  }
+  return line;
+}
+
+void WriteTable(std::ostream& out, const std::string& title, const TuneReportHead& head,
+                const DesignFigures& f) {
+  out << '\n' << title << ", " << SwrLine(head, f) << '\n';
+  const char* heads[] = {"Freq", "Gain", "F/B", "F/R", "R", "X", "SWR"};
+  const char* units[] = {"MHz", "dBi", "dB", "dB", "ohm", "ohm", ""};
+  for (const char* h : heads) out << Right(h, 10);
+  out << '\n';
+  std::string unitLine;
+  for (const char* u : units) unitLine += Right(u, 10);
+  out << unitLine.substr(0, unitLine.find_last_not_of(' ') + 1) << '\n';
+  for (const BandFigures& p : f.Points) {
+    const double cells[] = {p.FreqMhz, p.ForwardGain, p.FrontBack, p.FrontRear,
+                            p.FeedR,   p.FeedX,       p.Swr};
+    for (const double c : cells) out << Right(Fixed(c, kDecimals), 10);
+    out << '\n';
+  }
+}
+
+std::string Varied(const TuneSettings& s, const TuneSpace& space) {
+  std::string tips;
+  std::string spacings;
+  for (const TuneVariable& v : space.Variables) {
+    if (v.Held) continue;
+    std::string& list = v.Kind == TuneVariableKind::Tip ? tips : spacings;
+    list += (list.empty() ? "" : ", ") + std::to_string(v.Element);
+  }
+  std::string text;
+  if (!tips.empty()) text += "the tips of elements " + tips;
+  if (!spacings.empty()) {
+    text += (text.empty() ? "" : "; ") + std::string("the spacings from elements ") + spacings +
+            " to the next";
+    if (s.KeepBoom) text += ", their sum kept at " + Fixed(space.BoomInches, kInchDecimals) + " in";
+  }
+  return text.empty() ? "nothing" : text;
+}
+
+std::string StopText(const TuneSettings& s, const TuneResult& r) {
+  int converged = 0;
+  int maxed = 0;
+  int failed = 0;
+  for (const StartOutcome& o : r.Starts) {
+    if (o.Stop == StartStop::Converged) ++converged;
+    if (o.Stop == StartStop::MaxEvals) ++maxed;
+    if (o.Stop == StartStop::Failed) ++failed;
+  }
+  const int count = static_cast<int>(r.Starts.size());
+  std::string text;
+  if (r.FromStart < 0) {
+    text = "no start improved on the design";
+  } else {
+    const StartOutcome& o = r.Starts[static_cast<std::size_t>(r.FromStart)];
+    text = std::string(o.Stop == StartStop::Converged  ? "converged"
+                       : o.Stop == StartStop::MaxEvals ? "--max-evals reached"
+                                                       : "NLopt gave up") +
+           ", best of start " + std::to_string(r.FromStart + 1) + " of " + std::to_string(count);
+    if (r.FromStart == 0) text += " (the design itself)";
+  }
+  text += "; " + std::to_string(converged) + " of " + std::to_string(count) + " starts converged";
+  if (maxed > 0) {
+    text += ", " + std::to_string(maxed) + " reached --max-evals " + std::to_string(s.MaxEvals);
+  }
+  if (failed > 0) text += ", " + std::to_string(failed) + " gave up";
+  text += "; " + std::to_string(r.Evaluations) + " evaluations";
+  return text;
+}
+
+void WriteText(std::ostream& out, const TuneReportHead& head, const TuneResult& r) {
+  const TuneSettings& s = head.Settings;
+  out << head.Label << '\n';
+  out << "File " << head.FileName << ", band " << Fixed(s.BandLowMhz, 3) << " to "
+      << Fixed(s.BandHighMhz, 3) << " MHz, " << r.FreqsMhz.size() << " points; tuned design "
+      << head.OutPath << '\n';
+  out << "Goal: the highest lowest gain, F/B at least " << Fixed(s.Goal.MinFrontBack, 2) << " dB";
+  if (s.Goal.MaxSwr) out << " and SWR at most " << Fixed(*s.Goal.MaxSwr, 2);
+  out << " at every point\n";
+  out << "Varied: " << Varied(s, r.Space) << '\n';
+  for (const TuneVariable& v : r.Space.Variables) {
+    if (v.Block == TuneBlock::None && !v.Held) continue;
+    out << (v.Held ? "Held: element " : "At a bound from the start: element ") << Dimension(v)
+        << " at " << Fixed(v.StartInches, kInchDecimals) << " in: " << BlockWhy(v.Block)
+        << (v.Held ? "; kept" : "; it may only grow") << '\n';
+  }
+
+  WriteTable(out, "Before", head, r.Before);
+  WriteTable(out, "After", head, r.After);
+
+  out << '\n';
+  bool any = false;
+  for (std::size_t i = 0; i < r.Space.Variables.size(); ++i) {
+    const TuneVariable& v = r.Space.Variables[i];
+    if (r.Values[i] == v.StartInches) continue;
+    if (!any) {
+      out << "Changed, inches\n";
+      out << Left("   element", 17) << Right("old", 10) << Right("new", 10) << Right("change", 10)
+          << '\n';
+      any = true;
+    }
+    const double change = r.Values[i] - v.StartInches;
+    // Built by inserting: GCC 12's optimizer mistakes a short literal plus a
+    // temporary string for an overlapping copy.
+    std::string signedChange = Fixed(change, kInchDecimals);
+    if (change > 0) signedChange.insert(0, 1, '+');
+    out << Left("   " + Dimension(v), 17) << Right(Fixed(v.StartInches, kInchDecimals), 10)
+        << Right(Fixed(r.Values[i], kInchDecimals), 10) << Right(signedChange, 10) << '\n';
+  }
+  if (!any) out << "Nothing changed\n";
+
+  const std::vector<TuneMiss> misses = Misses(r.After, s.Goal);
+  if (misses.empty()) {
+    out << "Constraints: all met\n";
+  } else {
+    out << "Constraints missed:\n";
+    for (const TuneMiss& m : misses) out << "   " << MissText(m) << '\n';
+  }
+  out << "Stopped: " << StopText(s, r) << '\n';
+}
+
+Json FiguresJson(const DesignFigures& f) {
+  Json j;
+  Json points = Json::array();
+  for (const BandFigures& p : f.Points) {
+    points.push_back({{"freq_mhz", Number(p.FreqMhz)},
+                      {"gain_dbi", Number(p.ForwardGain)},
+                      {"fb_db", Number(p.FrontBack)},
+                      {"fr_db", Number(p.FrontRear)},
+                      {"r_ohm", Number(p.FeedR)},
+                      {"x_ohm", Number(p.FeedX)},
+                      {"swr", Number(p.Swr)}});
+  }
+  j["points"] = points;
+  if (f.Gamma) {
+    j["gamma"] = {{"step_up", Number(f.Gamma->StepUp)},
+                  {"line_z0_ohm", Number(f.Gamma->GammaZ0)},
+                  {"length_in", Number(f.Gamma->GammaLen)},
+                  {"capacitance_pf", Number(f.Gamma->GammaCap)}};
+  } else {
+    j["gamma"] = nullptr;
+  }
+  return j;
+}
+
+void WriteJson(std::ostream& out, const TuneReportHead& head, const TuneResult& r) {
+  const TuneSettings& s = head.Settings;
+  Json j;
+  j["command"] = "tune";
+  j["file"] = head.FileName;
+  j["output"] = head.OutPath;
+  j["label"] = head.Label;
+  j["band_low_mhz"] = Number(s.BandLowMhz);
+  j["band_high_mhz"] = Number(s.BandHighMhz);
+  Json goal;
+  goal["min_fb_db"] = Number(s.Goal.MinFrontBack);
+  goal["max_swr"] = s.Goal.MaxSwr ? Number(*s.Goal.MaxSwr) : Json(nullptr);
+  goal["z0_ohm"] = Number(s.Goal.Z0Ohm);
+  if (s.Goal.Gamma) {
+    goal["gamma"] = {{"rod_dia_in", Number(s.Goal.Gamma->RodDia)},
+                     {"rod_spacing_in", Number(s.Goal.Gamma->RodSpace)},
+                     {"design_freq_mhz", Number(BandMiddleMhz(s.BandLowMhz, s.BandHighMhz))}};
+  } else {
+    goal["gamma"] = nullptr;
+  }
+  j["goal"] = goal;
+  Json vars = Json::array();
+  for (std::size_t i = 0; i < r.Space.Variables.size(); ++i) {
+    const TuneVariable& v = r.Space.Variables[i];
+    vars.push_back(
+        {{"element", v.Element},
+         {"what", VariableWord(v.Kind)},
+         {"old_in", Number(v.StartInches, kInchDecimals)},
+         {"new_in", Number(r.Values[i], kInchDecimals)},
+         {"low_in", Number(v.LowInches, kInchDecimals)},
+         {"high_in", Number(v.HighInches, kInchDecimals)},
+         {"held", v.Held},
+         {"blocked", v.Block == TuneBlock::None ? Json(nullptr) : Json(BlockKey(v.Block))}});
+  }
+  j["variables"] = vars;
+  j["before"] = FiguresJson(r.Before);
+  j["after"] = FiguresJson(r.After);
+  Json missed = Json::array();
+  for (const TuneMiss& m : Misses(r.After, s.Goal)) {
+    const char* what = m.Kind == MissKind::FrontBack    ? "fb"
+                       : m.Kind == MissKind::Swr        ? "swr"
+                       : m.Kind == MissKind::GammaMatch ? "gamma"
+                                                        : "refused";
+    missed.push_back({{"what", what},
+                      {"freq_mhz", Number(m.FreqMhz)},
+                      {"value", Number(m.Value)},
+                      {"limit", Number(m.Limit)},
+                      {"by", Number(m.By)}});
+  }
+  j["missed"] = missed;
+  Json starts = Json::array();
+  for (const StartOutcome& o : r.Starts) {
+    starts.push_back({{"evaluations", o.Evaluations}, {"stop", StopWord(o.Stop)}});
+  }
+  j["stop"] = {
+      {"from_start", r.FromStart < 0 ? Json(nullptr) : Json(r.FromStart + 1)},
+      {"reason", r.FromStart < 0 ? "no improvement"
+                                 : StopWord(r.Starts[static_cast<std::size_t>(r.FromStart)].Stop)},
+      {"evaluations", r.Evaluations},
+      {"starts", starts}};
+  out << Dump(j) << '\n';
+}
+
+}  // namespace
+
+std::string MissText(const TuneMiss& m) {
+  switch (m.Kind) {
+    case MissKind::FrontBack:
+      return "F/B at " + Fixed(m.FreqMhz, kDecimals) + " MHz is " + Fixed(m.Value, kDecimals) +
+             " dB, " + Fixed(m.By, kDecimals) + " dB short of " + Fixed(m.Limit, kDecimals) + " dB";
+    case MissKind::Swr:
+      return "SWR at " + Fixed(m.FreqMhz, kDecimals) + " MHz is " + Fixed(m.Value, kDecimals) +
+             ", " + Fixed(m.By, kDecimals) + " above " + Fixed(m.Limit, kDecimals);
+    case MissKind::GammaMatch:
+      return "the gamma rod admits no match at the band middle";
+    case MissKind::Refused:
+      break;
+  }
+  return "the model refuses the design at " + Fixed(m.FreqMhz, kDecimals) + " MHz";
+}
+
+void WriteTuneReport(std::ostream& out, TuneFormat format, const TuneReportHead& head,
+                     const TuneResult& result) {
+  if (format == TuneFormat::Json) {
+    WriteJson(out, head, result);
+  } else {
+    WriteText(out, head, result);
+  }
+}
+
+}  // namespace yagi

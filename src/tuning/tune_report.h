@@ -1,0 +1,30 @@
+// The report of a tuning run: what was varied within which bounds, a
+// before/after table per band point (gain, F/B, F/R, R, X, SWR), the changed
+// dimensions, the constraints missed and by how much, and why the search
+// stopped. As aligned text or as one JSON object with stable keys. Figures
+// with 4 decimals, dimensions in inches with the file's 3.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "tuning/tune_command.h"
+#include "tuning/tuner.h"
+
+namespace yagi {
+
+struct TuneReportHead {
+  std::string FileName;
+  std::string OutPath;
+  std::string Label;  // without trailing blanks
+  TuneSettings Settings;
+};
+
+void WriteTuneReport(std::ostream& out, TuneFormat format, const TuneReportHead& head,
+                     const TuneResult& result);
+
+// One constraint missed, in words: "F/B at 14.0000 MHz is 18.2000 dB, 1.8000
+// dB short of 20.0000 dB".
+std::string MissText(const TuneMiss& miss);
+
+}  // namespace yagi

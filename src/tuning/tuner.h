@@ -1,0 +1,74 @@
+// Automatic tuning: the highest lowest forward gain over the band points,
+// subject to the goal's F/B and SWR at every point, found by NLopt's COBYLA
+// (a constrained local method without derivatives) from the design and from
+// a deterministic set of further starts inside the bounds. The starts run in
+// parallel, each with its own work area, and their results are gathered in
+// start order, so the outcome is the same however many run at once. The best
+// result that meets every constraint wins, ties going to the earlier start;
+// the design as given is a candidate too, so a design that meets its goal
+// never comes out worse. Inches, dB, MHz.
+//
+// Formulation: the lowest gain is maximised as a bound t under every point's
+// gain (maximise t subject to t <= gain at each point), which keeps the
+// problem smooth where the lowest point changes. The variables are scaled to
+// their bounds, 0 to 1, so that tips of a few inches and spacings of many
+// feet take steps of the same size.
+#pragma once
+
+#include <atomic>
+#include <limits>
+#include <vector>
+
+#include "design/yagi_design.h"
+#include "tuning/tune_figures.h"
+#include "tuning/tune_problem.h"
+
+namespace yagi {
+
+// The design itself and this many further starts.
+inline constexpr int kTuneStarts = 8;
+
+// Counters that a progress display may read while a run goes on; they do not
+// steer the run.
+struct TuneProgress {
+  std::atomic<long> Evaluations{0};
+  std::atomic<bool> AnyFeasible{false};
+  // The best lowest gain of a design meeting every constraint so far, dBi.
+  std::atomic<double> BestLowestGain{-std::numeric_limits<double>::infinity()};
+};
+
+enum class StartStop {
+  Converged,  // the steps became smaller than the tolerance
+  MaxEvals,   // --max-evals was reached first
+  Failed,     // NLopt gave up (its message is not kept)
+};
+
+struct StartOutcome {
+  int Evaluations = 0;
+  StartStop Stop = StartStop::Converged;
+};
+
+struct TuneResult {
+  TuneSpace Space;
+  std::vector<float> FreqsMhz;
+  DesignFigures Before;
+  DesignFigures After;
+  YagiDesign Tuned;            // as the data file will hold it
+  std::vector<double> Values;  // every variable's value in Tuned, inches
+  int FromStart = -1;          // the winning start (0 is the design), -1: the design as given
+  std::vector<StartOutcome> Starts;
+  long Evaluations = 0;
+};
+
+// The starting points of the run in the scaled variables (0 to 1), `free`
+// of them each: the design's own first, then kTuneStarts - 1 points of an
+// additive-recurrence low-discrepancy sequence whose offset is the seed,
+// spread around the design's point over a quarter of each range.
+std::vector<std::vector<double>> TuneStartPoints(const std::vector<double>& designPoint,
+                                                 unsigned seed);
+
+// The whole run. `jobs` starts at once (0: one per core).
+TuneResult Tune(const YagiDesign& d, const TuneSettings& settings, int jobs,
+                TuneProgress* progress = nullptr);
+
+}  // namespace yagi

@@ -1,0 +1,280 @@
+// sorvatik nec end to end: the real program in a scratch folder. --compare
+// runs nec2c (installed by scripts/setup.sh; without it these tests fail and
+// say so): on the thin uniform three-element test beam the model and NEC-2
+// agree within 0.3 dB of gain and 10 ohms of resistance (both model a thin
+// wire of one radius there; measured differences are near 0.1 dB and 2
+// ohms), and on the tapered 20 m sample every figure of both is filled and
+// finite. Also: without nec2c on the path, the one line and status 5; -o
+// writes the deck that standard output shows, refuses an existing file and
+// replaces it with --force; the JSON form carries the same rows.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace yagi {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExamples = YAGI_EXAMPLES_DIR;
+const std::string kFixtures = YAGI_FIXTURES_DIR;
+
+constexpr const char* kNoEngine =
+    "nec2c is not on the path: scripts/setup.sh installs it (apt-get install nec2c); "
+    "the comparison with NEC-2 cannot be tested without it";
+
+bool EngineOnPath() {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path != nullptr ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (!dir.empty() && ::access((dir + "/nec2c").c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct ProgramRun {
+  std::string Out, Err;
+  int Status = -1;
+};
+
+class NecCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "nec_command.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    for (const char* name : {"3el-20m.yag", "two-element-test.yag"}) {
+      fs::copy_file(kExamples + "/" + name, dir_ / name);
+    }
+    for (const char* name : {"three.yag", "crossing.yag"}) {
+      fs::copy_file(kFixtures + "/" + name, dir_ / name);
+    }
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The program with `args` in the scratch folder, with the variables of
+  // `env` set.
+  ProgramRun Sorvatik(const std::vector<std::string>& args,
+                      const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    const fs::path outFile = dir_ / ".stdout";
+    const fs::path errFile = dir_ / ".stderr";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(dir_.c_str()) != 0) _exit(126);
+      const int null = ::open("/dev/null", O_RDONLY);
+      const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(null, 0);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+      std::vector<std::string> argv = {YAGI_SORVATIK};
+      argv.insert(argv.end(), args.begin(), args.end());
+      std::vector<char*> cargv;
+      for (std::string& a : argv) cargv.push_back(a.data());
+      cargv.push_back(nullptr);
+      ::execv(cargv[0], cargv.data());
+      _exit(127);
+    }
+    ProgramRun r;
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+      r.Status = WEXITSTATUS(status);
+    }
+    r.Out = Slurp(outFile);
+    r.Err = Slurp(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+std::vector<std::string> Split(const std::string& line, char by) {
+  std::vector<std::string> cells;
+  std::string cell;
+  std::istringstream in(line);
+  while (std::getline(in, cell, by)) cells.push_back(cell);
+  if (!line.empty() && line.back() == by) cells.emplace_back();
+  return cells;
+}
+
+// The CSV rows under the fixed header.
+std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line,
+            "freq_mhz,gain_dbi,nec_gain_dbi,gain_diff_db,fb_db,nec_fb_db,fb_diff_db,"
+            "r_ohm,nec_r_ohm,r_diff_ohm,x_ohm,nec_x_ohm,x_diff_ohm");
+  std::vector<std::vector<std::string>> rows;
+  while (std::getline(in, line)) rows.push_back(Split(line, ','));
+  return rows;
+}
+
+double Value(const std::string& cell) {
+  char* end = nullptr;
+  const double v = std::strtod(cell.c_str(), &end);
+  EXPECT_TRUE(!cell.empty() && *end == '\0') << "not a number: \"" << cell << "\"";
+  return v;
+}
+
+TEST_F(NecCommand, EngineIsInstalled) { ASSERT_TRUE(EngineOnPath()) << kNoEngine; }
+
+TEST_F(NecCommand, ThinUniformBeamAgreesWithNec2) {
+  ASSERT_TRUE(EngineOnPath()) << kNoEngine;
+  const ProgramRun r = Sorvatik({"nec", "three.yag", "--compare", "--from", "14", "--to", "14.35",
+                                 "--step", "0.175", "--format", "csv"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  const auto rows = CsvRows(r.Out);
+  ASSERT_EQ(rows.size(), 3U);
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 13U);
+    SCOPED_TRACE(row[0]);
+    std::vector<double> v;
+    for (const std::string& c : row) v.push_back(Value(c));
+    // Each difference is the model's figure less NEC-2's, to the 4 decimals shown.
+    for (int figure = 0; figure < 4; ++figure) {
+      const std::size_t at = 1 + 3 * static_cast<std::size_t>(figure);
+      EXPECT_NEAR(v[at + 2], v[at] - v[at + 1], 1.5e-4) << "figure " << figure;
+    }
+    EXPECT_LE(std::abs(v[3]), 0.3) << "gain " << v[1] << " against NEC-2's " << v[2];
+    EXPECT_LE(std::abs(v[9]), 10.0) << "R " << v[7] << " against NEC-2's " << v[8];
+  }
+}
+
+TEST_F(NecCommand, TaperedBeamFillsBothColumns) {
+  ASSERT_TRUE(EngineOnPath()) << kNoEngine;
+  // nec2c runs in a folder of its own under TMPDIR, removed afterwards.
+  const fs::path temp = dir_ / "temp";
+  fs::create_directory(temp);
+  const ProgramRun r =
+      Sorvatik({"nec", "3el-20m.yag", "--compare", "--step", "0.175", "--format", "csv"},
+               {{"TMPDIR", temp.string()}});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(fs::is_empty(temp));
+  // ... and it is that folder: where none can be made, nec2c does not run.
+  const ProgramRun none =
+      Sorvatik({"nec", "3el-20m.yag", "--compare"}, {{"TMPDIR", (dir_ / "missing").string()}});
+  EXPECT_EQ(none.Status, 5);
+  EXPECT_EQ(none.Err, "sorvatik nec: no temporary folder for nec2c: No such file or directory\n");
+  const auto rows = CsvRows(r.Out);
+  ASSERT_EQ(rows.size(), 3U);  // 14.000, 14.175, 14.350: the band edges by default
+  EXPECT_EQ(rows.front()[0], "14.0000");
+  EXPECT_EQ(rows.back()[0], "14.3500");
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 13U);
+    for (const std::string& c : row) EXPECT_TRUE(std::isfinite(Value(c))) << c;
+  }
+}
+
+TEST_F(NecCommand, JsonCarriesTheRowsOfTheCsv) {
+  ASSERT_TRUE(EngineOnPath()) << kNoEngine;
+  const ProgramRun csv =
+      Sorvatik({"nec", "three.yag", "--compare", "-f", "14.2", "--format", "csv"});
+  const ProgramRun json =
+      Sorvatik({"nec", "three.yag", "--compare", "-f", "14.2", "--format", "json"});
+  ASSERT_EQ(csv.Status, 0) << csv.Err;
+  ASSERT_EQ(json.Status, 0) << json.Err;
+  const nlohmann::json j = nlohmann::json::parse(json.Out);
+  EXPECT_EQ(j["command"], "nec");
+  EXPECT_EQ(j["file"], "three.yag");
+  EXPECT_EQ(j["engine"], "nec2c");
+  EXPECT_EQ(j["segments_per_wavelength"], 21);
+  EXPECT_TRUE(j["refusal"].is_null());
+  ASSERT_EQ(j["points"].size(), 1U);
+  const auto rows = CsvRows(csv.Out);
+  ASSERT_EQ(rows.size(), 1U);
+  const char* keys[] = {"freq_mhz",  "gain_dbi",   "nec_gain_dbi", "gain_diff_db", "fb_db",
+                        "nec_fb_db", "fb_diff_db", "r_ohm",        "nec_r_ohm",    "r_diff_ohm",
+                        "x_ohm",     "nec_x_ohm",  "x_diff_ohm"};
+  for (std::size_t i = 0; i < 13; ++i) {
+    EXPECT_DOUBLE_EQ(j["points"][0][keys[i]].get<double>(), Value(rows[0][i])) << keys[i];
+  }
+}
+
+TEST_F(NecCommand, FrequencyTheModelRefusesKeepsNecColumns) {
+  ASSERT_TRUE(EngineOnPath()) << kNoEngine;
+  // Tubes a ten-thousandth of an inch apart: the model refuses, the deck is
+  // still written and run.
+  const ProgramRun r = Sorvatik({"nec", "crossing.yag", "--compare", "--format", "csv"});
+  EXPECT_EQ(r.Status, 4);
+  EXPECT_NE(r.Err.find("sorvatik nec: at 14.174 MHz: TUBES OF EL 1 AND EL 2 TOUCH OR CROSS"),
+            std::string::npos)
+      << r.Err;
+  const auto rows = CsvRows(r.Out);
+  ASSERT_EQ(rows.size(), 1U);
+  ASSERT_EQ(rows[0].size(), 13U);
+  for (std::size_t i = 1; i < 13; ++i) {
+    const bool necColumn = (i - 1) % 3 == 1;
+    EXPECT_EQ(rows[0][i].empty(), !necColumn) << "column " << i;
+  }
+}
+
+TEST_F(NecCommand, WithoutTheEngineOneLineAndStatus5) {
+  const fs::path empty = dir_ / "no-programs";
+  fs::create_directory(empty);
+  const ProgramRun r = Sorvatik({"nec", "three.yag", "--compare"}, {{"PATH", empty.string()}});
+  EXPECT_EQ(r.Status, 5);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err,
+            "sorvatik nec: nec2c is not installed or not on the path; install it with: sudo "
+            "apt-get install nec2c\n");
+}
+
+TEST_F(NecCommand, OutputFileHoldsTheDeckAndIsReplacedOnlyWithForce) {
+  const ProgramRun shown = Sorvatik({"nec", "two-element-test.yag", "-f", "14.1"});
+  ASSERT_EQ(shown.Status, 0) << shown.Err;
+  ASSERT_NE(shown.Out.find("\nEN\n"), std::string::npos);
+
+  const ProgramRun written =
+      Sorvatik({"nec", "two-element-test.yag", "-f", "14.1", "-o", "beam.nec"});
+  EXPECT_EQ(written.Status, 0) << written.Err;
+  EXPECT_EQ(written.Out, "");
+  EXPECT_EQ(Slurp(dir_ / "beam.nec"), shown.Out);
+
+  const ProgramRun again =
+      Sorvatik({"nec", "two-element-test.yag", "-f", "14.2", "-o", "beam.nec"});
+  EXPECT_EQ(again.Status, 1);
+  EXPECT_EQ(again.Err, "sorvatik nec: beam.nec exists; --force replaces it\n");
+  EXPECT_EQ(Slurp(dir_ / "beam.nec"), shown.Out);
+
+  const ProgramRun forced =
+      Sorvatik({"nec", "two-element-test.yag", "-f", "14.2", "-o", "beam.nec", "--force"});
+  EXPECT_EQ(forced.Status, 0) << forced.Err;
+  EXPECT_NE(Slurp(dir_ / "beam.nec").find("FR  0    1    0    0 14.200000"), std::string::npos);
+
+  // Nothing left beside the deck: no temporary file.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    const std::string name = e.path().filename().string();
+    if (name.ends_with(".yag") || name == "beam.nec") continue;
+    ADD_FAILURE() << "left in the folder: " << name;
+    ++files;
+  }
+  EXPECT_EQ(files, 0);
+}
+
+}  // namespace
+}  // namespace yagi
