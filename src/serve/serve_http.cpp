@@ -97,9 +97,13 @@ struct ServeServer::Impl {
         });
     Http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
       if (!res.body.empty()) return;
-      const std::string why = res.status == 413   ? "the request body is larger than 1 MB"
-                              : res.status == 404 ? "no such page or interface"
-                                                  : "the request cannot be answered";
+      const std::string why =
+          res.status == 413   ? "the request body is larger than 1 MB"
+          : res.status == 404 ? "no such page or interface"
+          : res.status == 400
+              ? "the request cannot be read (a POST or PUT gives its body's length, "
+                "0 for none)"
+              : "the request cannot be answered";
       const int status = res.status;
       Send(res, ErrorReply(status, why));
     });
@@ -146,6 +150,12 @@ struct ServeServer::Impl {
     });
     Http.Post("/api/save", [this](const httplib::Request& req, httplib::Response& res) {
       Send(res, Session.Save(req.body));
+    });
+    Http.Post("/api/tune", [this](const httplib::Request&, httplib::Response& res) {
+      Send(res, Session.StartTune());
+    });
+    Http.Get("/api/tune", [this](const httplib::Request&, httplib::Response& res) {
+      Send(res, Session.TuneState());
     });
   }
 };

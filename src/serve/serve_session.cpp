@@ -1,21 +1,28 @@
 #include "serve/serve_session.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "cli/cli_figures.h"
 #include "cli/cli_output.h"
 #include "cli/cli_plots.h"
+#include "design/file_channel.h"
+#include "design/yagi_file.h"
 #include "plots/charts.h"
 #include "serve/design_save.h"
 #include "serve/serve_design.h"
+#include "tuning/tune_command.h"
+#include "tuning/tuner.h"
 
 namespace yagi {
 
@@ -160,7 +167,131 @@ struct ServeSession::Snapshot {
 ServeSession::ServeSession(const YagiDesign& design, std::string fileName)
     : design_(design), fileName_(std::move(fileName)) {}
 
-ServeSession::~ServeSession() = default;
+struct ServeSession::TuneJob {
+  TuneProgress Progress;
+  std::atomic<bool> Finished{false};
+  // Set by the run before Finished, read only after it.
+  int Status = 0;
+  std::string Error;
+  Json Report;
+  Json Tuned;
+  std::thread Run;
+};
+
+ServeSession::~ServeSession() {
+  const std::lock_guard lock(tuning_);
+  if (tune_ && tune_->Run.joinable()) tune_->Run.join();
+}
+
+namespace {
+
+// A private folder for one tuning run, removed with what it holds.
+class RunFolder {
+ public:
+  RunFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/sorvatik-tune.XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~RunFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The command's error line without its program's name.
+std::string Reason(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  const std::size_t last = text.rfind('\n');
+  if (last != std::string::npos) text.erase(0, last + 1);
+  constexpr std::string_view kProgram = "zandril tune: ";
+  if (text.starts_with(kProgram)) text.erase(0, kProgram.size());
+  return text;
+}
+
+}  // namespace
+
+ServeReply ServeSession::StartTune() {
+  const std::lock_guard lock(tuning_);
+  if (tune_ && !tune_->Finished.load()) return ErrorReply(409, "a tuning run is under way");
+  if (tune_ && tune_->Run.joinable()) tune_->Run.join();
+  tune_ = std::make_unique<TuneJob>();
+  TuneJob* job = tune_.get();
+  const Snapshot s = Take();
+  job->Run = std::thread([job, s] {
+    // `zandril tune` itself, on files of its own: the design as it is now in,
+    // the tuned design out; the folder goes when the run is done.
+    const RunFolder folder;
+    TuneRequest request;
+    request.DesignPath = folder.path() + "/design.yag";
+    request.OutPath = folder.path() + "/tuned.yag";
+    request.Format = TuneFormat::Json;
+    std::ostringstream text;
+    WriteDesign(text, s.Design);
+    std::ostringstream out;
+    std::ostringstream err;
+    if (folder.path().empty()) {
+      job->Status = kTuneExitFile;
+      job->Error = "no folder for the tuning run's files";
+    } else if (auto fault = ReplaceFileAtomically(request.DesignPath, text.str())) {
+      job->Status = kTuneExitFile;
+      job->Error = "the design could not be handed to the tuning run: " + fault->Why;
+    } else {
+      job->Status = RunTune(request, out, err, false, &job->Progress);
+      if (job->Status == 0 || job->Status == kTuneExitMissed) {
+        auto tuned = LoadDesign(request.OutPath);
+        if (auto* why = std::get_if<std::string>(&tuned)) {
+          job->Error = *why;
+          job->Status = kTuneExitFile;
+        } else {
+          // Only the dimensions change: the optimizer's file names element 2
+          // as the fed one, whatever the design's is.
+          YagiDesign d = std::get<YagiDesign>(tuned);
+          d.Driven = s.Design.Driven;
+          d.Label = s.Design.Label;
+          job->Tuned = DesignToJson(d, s.FileName);
+          job->Report = Json::parse(out.str(), nullptr, false);
+          job->Report["file"] = s.FileName;
+          job->Report["output"] = nullptr;
+        }
+      } else {
+        job->Error = Reason(err.str());
+      }
+    }
+    job->Finished.store(true);
+  });
+  Json j;
+  j["state"] = "running";
+  return {202, kJsonType, Dump(j) + "\n"};
+}
+
+ServeReply ServeSession::TuneState() const {
+  const std::lock_guard lock(tuning_);
+  Json j;
+  if (!tune_) {
+    j["state"] = "idle";
+    return {200, kJsonType, Dump(j) + "\n"};
+  }
+  const TuneJob& job = *tune_;
+  const bool finished = job.Finished.load();
+  const bool tuned = finished && !job.Tuned.is_null();
+  j["state"] = !finished ? "running" : tuned ? "done" : "failed";
+  j["evaluations"] = job.Progress.Evaluations.load();
+  const double best = job.Progress.BestLowestGain.load();
+  j["best_lowest_gain_dbi"] = std::isfinite(best) ? Json(best) : Json(nullptr);
+  j["status"] = finished ? Json(job.Status) : Json(nullptr);
+  j["error"] = finished && !tuned ? Json(job.Error) : Json(nullptr);
+  j["report"] = tuned ? job.Report : Json(nullptr);
+  j["design"] = tuned ? job.Tuned : Json(nullptr);
+  return {200, kJsonType, Dump(j) + "\n"};
+}
 
 ServeSession::Snapshot ServeSession::Take() const {
   const std::lock_guard lock(mutex_);

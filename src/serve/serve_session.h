@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -35,6 +36,7 @@ class ServeSession {
   // `fileName` as it was given; later names given to Save as are put in its
   // folder.
   ServeSession(const YagiDesign& design, std::string fileName);
+  // Waits for a tuning run under way.
   ~ServeSession();
   ServeSession(const ServeSession&) = delete;
   ServeSession& operator=(const ServeSession&) = delete;
@@ -51,6 +53,14 @@ class ServeSession {
   // in the design's folder, which becomes the design's file.
   ServeReply Save(const std::string& body);
 
+  // A tuning run of `zandril tune` with its defaults on the design as it is
+  // now, in the background: 202, or 409 while one is under way.
+  ServeReply StartTune();
+  // Its state: "idle", "running" (evaluations so far, the best lowest gain),
+  // "done" (the report of `zandril tune --format json` and the tuned design,
+  // which is not applied) or "failed" (the reason).
+  ServeReply TuneState() const;
+
   // A copy of the design and its file's name as they are now.
   YagiDesign Design() const;
   std::string FileName() const;
@@ -64,6 +74,10 @@ class ServeSession {
   std::string fileName_;
   mutable std::mutex drawing_;  // one picture at a time
   std::mutex saving_;           // one save at a time
+
+  struct TuneJob;
+  mutable std::mutex tuning_;  // the job pointer; the job keeps its own state
+  std::unique_ptr<TuneJob> tune_;
 };
 
 }  // namespace yagi

@@ -2,10 +2,11 @@
 """The page of `sorvatik serve` in a real headless browser against the real
 program: the figures equal those of `sorvatik analyze`, an edit changes them,
 a value the data file cannot hold is marked and changes nothing, Save writes
-a file that `sorvatik analyze` reads with the same figures. A screenshot of
-the page with its plots is kept in the artifacts folder.
+a file that `sorvatik analyze` reads with the same figures, Tune shows what
+`zandril tune` gives and its Accept brings the tuned design into the page.
+Screenshots of the page with its plots are kept in the artifacts folder.
 
-usage: browser_test.py SORVATIK EXAMPLES_DIR ARTIFACTS_DIR
+usage: browser_test.py SORVATIK ZANDRIL EXAMPLES_DIR ARTIFACTS_DIR
 """
 import json
 import os
@@ -77,9 +78,9 @@ def start_server(sorvatik, folder, name):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         fail(__doc__)
-    sorvatik, examples, artifacts = sys.argv[1:]
+    sorvatik, zandril, examples, artifacts = sys.argv[1:]
     os.makedirs(artifacts, exist_ok=True)
     folder = tempfile.mkdtemp(prefix="serve-browser.")
     name = "3el-20m.yag"
@@ -223,6 +224,36 @@ def main():
             fail("files after Save as: %s" % sorted(os.listdir(folder)))
         if " 121.000\r\n" not in open(os.path.join(folder, "copy.yag"), "rb").read().decode("latin-1"):
             fail("copy.yag lacks the edited spacing")
+        # Tune: the command line's tuning of the design as it now is, shown
+        # before and after; accepted, it is the page's design, unsaved.
+        elsewhere = tempfile.mkdtemp(prefix="serve-tune.")
+        try:
+            shutil.copy(os.path.join(folder, "copy.yag"), elsewhere)
+            run = subprocess.run([zandril, "tune", "copy.yag", "-o", "tuned.yag", "--format", "json"],
+                                 cwd=elsewhere, capture_output=True, text=True, timeout=120)
+            if run.returncode not in (0, 1):
+                fail("zandril tune: %s" % run.stderr)
+            report = json.loads(run.stdout)
+            tuned_rows = expected_rows(analyze(sorvatik, elsewhere, "tuned.yag", [band[0]]) +
+                                       analyze(sorvatik, elsewhere, "tuned.yag", []) +
+                                       analyze(sorvatik, elsewhere, "tuned.yag", [band[1]]))
+        finally:
+            shutil.rmtree(elsewhere, ignore_errors=True)
+        driver.find_element(By.ID, "tune").click()
+        wait.until(lambda d: d.find_element(By.ID, "tune-result").is_displayed())
+        after = [[td.text for td in r.find_elements(By.TAG_NAME, "td")]
+                 for r in driver.find_elements(By.CSS_SELECTOR, "#tune-figures tr.after")]
+        want_after = [["after " + r[0]] + r[1:] for r in expected_rows(report["after"]["points"])]
+        if after != want_after:
+            fail("the tuning shown %s, zandril tune's %s" % (after, want_after))
+        driver.save_screenshot(os.path.join(artifacts, "serve_tune.png"))
+        shown_before = figures()
+        driver.find_element(By.ID, "tune-accept").click()
+        wait.until(lambda d: figures() != shown_before)
+        wait.until(lambda d: figures() == tuned_rows)
+        if driver.find_element(By.ID, "unsaved").get_attribute("hidden"):
+            fail("an accepted tuning does not show unsaved changes")
+
         # The refused change and the save onto an existing name show in the
         # console as failed requests; nothing else may.
         expected = (("/api/design", "status of 422"), ("/api/save", "status of 409"))

@@ -20,9 +20,11 @@
 #include "cli/cli_figures.h"
 #include "cli/cli_main.h"
 #include "design/yagi_file.h"
+#include "serve/serve_design.h"
 #include "serve/serve_guard.h"
 #include "serve/serve_http.h"
 #include "serve/serve_session.h"
+#include "tuning/tune_command.h"
 
 namespace yagi {
 namespace {
@@ -416,6 +418,65 @@ TEST_F(ServeApi, SavesGoIntoTheDesignsFolderAndReadBackWithTheCommandLine) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"3el-20m.yag", "8el-2m.yag", "edited.yag"}))
       << "no temporary file is left";
+}
+
+TEST_F(ServeApi, TuneRunsTheTuningCommandAndAppliesNothing) {
+  const std::string before = Design().dump();
+  auto idle = Client().Get("/api/tune", Auth());
+  ASSERT_TRUE(idle);
+  EXPECT_EQ(json::parse(idle->body)["state"], "idle");
+  auto evil = Client().Post("/api/tune", {{"X-Token", token_}, {"Origin", "http://evil.example"}},
+                            "", "application/json");
+  ASSERT_TRUE(evil);
+  EXPECT_EQ(evil->status, 403);
+
+  auto started = Client().Post("/api/tune", Auth(), "", "application/json");
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->status, 202);
+  json state;
+  for (int i = 0; i < 1200; ++i) {
+    auto r = Client().Get("/api/tune", Auth());
+    ASSERT_TRUE(r);
+    state = json::parse(r->body);
+    if (state["state"] != "running") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(state["state"], "done") << state.dump();
+  EXPECT_GT(state["evaluations"].get<long>(), 0);
+  EXPECT_EQ(Design().dump(), before) << "a tuned design waits to be accepted";
+
+  // The same run of the command line, on the file as the server holds it.
+  const std::string tunedPath = (folder_ / "tuned.yag").string();
+  TuneRequest request;
+  request.DesignPath = path_;
+  request.OutPath = tunedPath;
+  request.Format = TuneFormat::Json;
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunTune(request, out, err, false);
+  EXPECT_EQ(state["status"], status) << err.str();
+  json report = json::parse(out.str());
+  report["output"] = nullptr;
+  EXPECT_EQ(state["report"], report);
+  auto tuned = LoadDesign(tunedPath);
+  ASSERT_TRUE(std::holds_alternative<YagiDesign>(tuned));
+  json expected = DesignToJson(std::get<YagiDesign>(tuned), path_);
+  expected["driven"] = json::parse(before)["driven"];
+  EXPECT_EQ(state["design"], expected);
+  EXPECT_NE(state["design"]["elements"], json::parse(before)["elements"]) << "the tips moved";
+}
+
+TEST_F(ServeApi, OneTuningRunAtATime) {
+  // The 8-element beam takes long enough for a second request to find the
+  // first under way.
+  auto loaded = LoadDesign((folder_ / "8el-2m.yag").string());
+  ASSERT_EQ(Put(DesignToJson(std::get<YagiDesign>(loaded), "").dump())->status, 200);
+  auto first = Client().Post("/api/tune", Auth(), "", "application/json");
+  auto second = Client().Post("/api/tune", Auth(), "", "application/json");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->status, 202);
+  EXPECT_EQ(second->status, 409);
+  EXPECT_EQ(json::parse(Client().Get("/api/tune", Auth())->body)["state"], "running");
 }
 
 TEST_F(ServeApi, AnUnknownAddressIsAStatusWithAMessage) {

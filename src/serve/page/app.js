@@ -40,7 +40,10 @@ function fix(x, decimals) {
   return /^-0\.0*$/.test(s) ? s.slice(1) : s;
 }
 
-function say(text) { $('message').textContent = text || ''; }
+function say(text, isError = false) {
+  $('message').textContent = text || '';
+  $('message').classList.toggle('bad', isError);
+}
 
 function markUnsaved() {
   const unsaved = acceptedText !== savedText;
@@ -252,7 +255,7 @@ async function showPicture(id, path, seq) {
   if (seq !== plotSeq && id === 'sweep-plot') return;
   if (!res.ok) {
     const e = await res.json().catch(() => ({ error: res.statusText }));
-    say(e.error);
+    say(e.error, true);
     return;
   }
   const blob = await res.blob();
@@ -271,7 +274,7 @@ async function showPattern() {
   if (seq !== patternSeq) return;
   if (!res.ok) {
     const e = await res.json().catch(() => ({ error: res.statusText }));
-    say(e.error);
+    say(e.error, true);
     return;
   }
   const blob = await res.blob();
@@ -339,10 +342,10 @@ async function sendNext() {
     } else if (waiting === null) {
       const input = document.querySelector('#dimensions input[data-field="' + answer.field + '"]');
       if (input) mark(input, answer.error);
-      say(answer.error + ' \u2014 nothing was applied.');
+      say(answer.error + ' \u2014 nothing was applied.', true);
     }
   } catch (err) {
-    say('The server cannot be reached: ' + err);
+    say('The server cannot be reached: ' + err, true);
   } finally {
     sending = false;
     sendNext();
@@ -369,7 +372,7 @@ async function save(body) {
 
 async function saved(result) {
   if (result.status !== 200) {
-    say(result.answer.error);
+    say(result.answer.error, true);
     return;
   }
   const fresh = await (await api('/api/design')).json();
@@ -407,12 +410,99 @@ $('pattern-slider').addEventListener('input', () => {
   patternTimer = setTimeout(showPattern, EDIT_DELAY_MS);
 });
 
+// ---- tuning ---------------------------------------------------------------------
+
+let tuned = null;  // the tuned design, until accepted or discarded
+
+function tuneRow(body, cls, label, p) {
+  const row = body.insertRow();
+  row.className = cls;
+  const values = [label + ' ' + fix(p.freq_mhz, 3), fix(p.gain_dbi, 2), fix(p.fb_db, 2),
+                  fix(p.fr_db, 2), fix(p.r_ohm, 2), fix(p.x_ohm, 2), fix(p.swr, 2)];
+  for (const v of values) row.insertCell().textContent = v;
+}
+
+function showTuneResult(state) {
+  const r = state.report;
+  const body = $('tune-figures').tBodies[0];
+  body.textContent = '';
+  r.before.points.forEach((p, i) => {
+    tuneRow(body, 'before', 'before', p);
+    tuneRow(body, 'after', 'after', r.after.points[i]);
+  });
+  const changes = $('tune-changes');
+  changes.textContent = '';
+  for (const v of r.variables) {
+    const li = document.createElement('li');
+    const what = v.what === 'tip' ? 'tip of element ' + v.element
+                                  : 'spacing after element ' + v.element;
+    li.textContent = what + ': ' + v.old_in + ' \u2192 ' + v.new_in + ' in' +
+        (v.held ? ' (held' + (v.blocked ? ': ' + v.blocked : '') + ')' : '');
+    changes.appendChild(li);
+  }
+  $('tune-missed').textContent = r.missed.length === 0 ? ''
+    : 'Missed: ' + r.missed.map((m) => m.what + ' at ' + fix(m.freq_mhz, 3) + ' MHz by ' + fix(m.by, 2)).join('; ');
+  $('tune-result').hidden = false;
+}
+
+async function pollTune() {
+  const state = await (await api('/api/tune')).json();
+  if (state.state === 'running') {
+    const best = state.best_lowest_gain_dbi === null ? '' :
+        ', best lowest gain so far ' + fix(state.best_lowest_gain_dbi, 2) + ' dBi';
+    $('tune-progress').textContent = 'running: ' + state.evaluations + ' evaluations' + best;
+    setTimeout(pollTune, 250);
+    return;
+  }
+  $('tune').disabled = false;
+  if (state.state === 'done') {
+    tuned = state.design;
+    $('tune-progress').textContent = 'done after ' + state.evaluations +
+        ' evaluations; the tuned design is not applied until accepted';
+    showTuneResult(state);
+  } else {
+    $('tune-progress').textContent = 'failed: ' + state.error;
+  }
+}
+
+$('tune').addEventListener('click', async () => {
+  $('tune-panel').hidden = false;
+  $('tune-result').hidden = true;
+  $('tune-progress').textContent = 'starting';
+  $('tune').disabled = true;
+  const res = await api('/api/tune', { method: 'POST', body: '' });
+  if (res.status !== 202) {
+    $('tune').disabled = false;
+    $('tune-progress').textContent = 'not started: ' + (await res.json()).error;
+    return;
+  }
+  pollTune();
+});
+
+$('tune-accept').addEventListener('click', () => {
+  if (tuned === null) return;
+  // Into the table as if typed: sent, shown, and unsaved until saved.
+  for (const input of document.querySelectorAll('#dimensions input')) {
+    const m = /^elements\[(\d+)\]\.(?:tubes\[(\d+)\]\.)?(\w+)$/.exec(input.dataset.field);
+    const element = tuned.elements[Number(m[1])];
+    input.value = String(m[2] === undefined ? element[m[3]] : element.tubes[Number(m[2])][m[3]]);
+  }
+  tuned = null;
+  $('tune-panel').hidden = true;
+  edited();
+});
+
+$('tune-discard').addEventListener('click', () => {
+  tuned = null;
+  $('tune-panel').hidden = true;
+});
+
 // ---- start ----------------------------------------------------------------------------
 
 async function start() {
   const res = await api('/api/design');
   if (!res.ok) {
-    say((await res.json()).error);
+    say((await res.json()).error, true);
     return;
   }
   design = await res.json();
