@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "console/number_format.h"
-#include "console/safe_text.h"
 #include "design/yagi_file.h"
 #include "design/yagi_records.h"
 
@@ -89,9 +88,10 @@ YagiDesign Parse(const std::string& text) {
   if (labelText.size() > static_cast<std::size_t>(kLabelLength)) {
     Range("label", "the data file holds a label of up to 50 characters");
   }
-  for (const char c : labelText) {
-    if (IsControlCharacter(c)) Range("label", "a label holds no control characters");
-  }
+  // A line feed would split the label's record; other control characters
+  // (a carriage return inside the line too) may come from a file, which
+  // holds them, and go back into it as they came.
+  if (labelText.find('\n') != std::string::npos) Range("label", "a label holds no line feed");
   d.Label = FitLabel(labelText);
 
   const Json& band = Member(j, "band", "band");

@@ -159,7 +159,7 @@ TEST(ServeDesign, RefusesBadBodiesWithStatusAndField) {
        422, "elements[0].tubes"},
       {"no element", with([](json& j) { j["elements"] = json::array(); }), 422, "elements"},
       {"label too long", with([](json& j) { j["label"] = std::string(51, 'x'); }), 422, "label"},
-      {"label with a line end", with([](json& j) { j["label"] = "A\r\nB"; }), 422, "label"},
+      {"label with a line end", with([](json& j) { j["label"] = "A\nB"; }), 422, "label"},
   };
   for (const Case& c : cases) {
     auto r = DesignFromJson(c.Body);
@@ -169,6 +169,16 @@ TEST(ServeDesign, RefusesBadBodiesWithStatusAndField) {
     EXPECT_EQ(e.Field, c.Field) << c.Name;
     EXPECT_FALSE(e.Error.empty()) << c.Name;
   }
+}
+
+TEST(ServeDesign, ALabelWithControlCharactersFromAFileGoesBackAsItCame) {
+  // Escapes, a bell, NUL, DEL, a tab and a carriage return inside the line.
+  auto loaded = LoadDesign(std::string(YAGI_FIXTURES_DIR) + "/crafted-label.yag");
+  ASSERT_TRUE(std::holds_alternative<YagiDesign>(loaded));
+  const YagiDesign& d = std::get<YagiDesign>(loaded);
+  auto back = DesignFromJson(DesignToJson(d, "crafted-label.yag").dump());
+  ASSERT_TRUE(std::holds_alternative<YagiDesign>(back));
+  EXPECT_EQ(std::get<YagiDesign>(back).Label, d.Label);
 }
 
 TEST(ServeDesign, AnOutOfRangeValueIsToldWithTheFilesRange) {

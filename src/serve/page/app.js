@@ -90,8 +90,13 @@ function drawTopView(d) {
   const extent = Math.max(boom, 2 * reach);
   const widen = Math.max(1, Math.round((extent * 0.014) / maxDia));
   const across = boom >= 2 * reach;
-  const fontSize = extent * 0.035;
   const margin = extent * 0.04;
+  // Labels of about 12 pixels, whatever the beam's size: the picture's scale
+  // in pixels per inch, before the room for the labels is added.
+  const width = across ? boom + 2 * margin : 2 * reach + 2 * margin;
+  const height = across ? 2 * reach + 2 * margin : boom + 2 * margin;
+  const scale = Math.min((svg.clientWidth || 800) / width, (svg.clientHeight || 300) / height);
+  const fontSize = 12 / scale;
   const labelRoom = fontSize * 2.2;
   // (u along the boom, v along the elements) to (x, y).
   const at = (u, v) => (across ? [u, v] : [v, u]);
