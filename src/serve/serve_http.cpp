@@ -95,10 +95,16 @@ struct ServeServer::Impl {
           }
           Send(res, ErrorReply(500, what));
         });
-    Http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    Http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
       if (!res.body.empty()) return;
       const std::string why =
-          res.status == 413   ? "the request body is larger than 1 MB"
+          // The library reads a body sent as a form into its parameters, up
+          // to 8 KB; JSON is sent as application/json.
+          res.status == 413
+              ? (req.get_header_value("Content-Type") == "application/x-www-form-urlencoded"
+                     ? "a form's body is larger than 8 KB: send JSON as "
+                       "application/json (up to 1 MB)"
+                     : "the request body is larger than 1 MB")
           : res.status == 404 ? "no such page or interface"
           : res.status == 400
               ? "the request cannot be read (a POST or PUT gives its body's length, "

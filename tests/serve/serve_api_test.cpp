@@ -260,6 +260,22 @@ TEST_F(ServeApi, AFaultyChangeIsToldAndLeavesTheDesignAsItWas) {
   EXPECT_EQ(Design().dump(), before);
 }
 
+TEST_F(ServeApi, TheLargestDesignIsTakenAsJsonNotAsAForm) {
+  auto loaded = LoadDesign(std::string(YAGI_EXAMPLES_DIR) + "/50el-70cm.yag");
+  // As a script might send it, indented by 4.
+  const std::string body = DesignToJson(std::get<YagiDesign>(loaded), "").dump(4);
+  ASSERT_GT(body.size(), 8192U) << "larger than a form may be";
+  auto asJson = Put(body);
+  ASSERT_TRUE(asJson);
+  EXPECT_EQ(asJson->status, 200) << asJson->body;
+  EXPECT_EQ(Design()["elements"].size(), 50U);
+  auto asForm = Client().Put("/api/design", Auth(), body, "application/x-www-form-urlencoded");
+  ASSERT_TRUE(asForm);
+  EXPECT_EQ(asForm->status, 413);
+  EXPECT_NE(json::parse(asForm->body)["error"].get<std::string>().find("application/json"),
+            std::string::npos);
+}
+
 TEST_F(ServeApi, AnalyzeAndSweepAreTheCommandLinesJson) {
   struct Case {
     std::string Query;
