@@ -188,6 +188,9 @@ void SweepTable(Console& console, AnalyzerState& state) {
       printer, &state.LineCount,
       channels.PatternFile.isOpen() ? &channels.PatternFile.stream() : nullptr};
   for (int p = 1; p <= *points; ++p) {
+    // Between two points every file holds whole points: an interruption
+    // leaves here.
+    console.CheckInterrupted();
     state.PresentFreq = SweepPoint(sweep[0], sweep[2], p);
     if (!AnalysisPass(console, state)) return;
     state.Vswr = ShowResults(console.screen(), routing, d.Label, state.PresentFreq, state.Gamma,
