@@ -14,7 +14,7 @@ namespace {
 // What a signal handler may touch: the note and two descriptors, all set
 // before the handlers are installed and reset after they are gone.
 volatile std::sig_atomic_t gNotedSignal = 0;
-volatile std::sig_atomic_t gNullFd = -1;   // /dev/null, put in the place of stdin
+volatile std::sig_atomic_t gNullFd = -1;    // /dev/null, put in the place of stdin
 volatile std::sig_atomic_t gWakeRead = -1;  // a pipe that a wait watches
 volatile std::sig_atomic_t gWakeWrite = -1;
 
