@@ -39,8 +39,7 @@ std::set<std::string> NewNames(const ScratchFolder& folder) {
   return names;
 }
 
-::testing::AssertionResult EndedWith(ChildProcess& p, int status,
-                                     milliseconds limit = kLongWait) {
+::testing::AssertionResult EndedWith(ChildProcess& p, int status, milliseconds limit = kLongWait) {
   const std::optional<Ending> e = p.WaitEnd(limit);
   if (!e) return ::testing::AssertionFailure() << "the program did not end and was killed";
   if (!e->Exited) return ::testing::AssertionFailure() << "killed by signal " << e->Signal;
@@ -142,14 +141,26 @@ INSTANTIATE_TEST_SUITE_P(
     Questions, SignalAtAWaitingQuestion,
     ::testing::Values(
         WaitingCase{"AnalyzerMenu", YAGI_SORVATIK, {}, "1\nD\n3el-20m.yag\n", "Choose:  ", SIGTERM},
-        WaitingCase{"AnalyzerSweepRange", YAGI_SORVATIK, {}, "1\nD\n3el-20m.yag\n4\nN\nN\nS\n",
-                    "Freq. Step (MHz):  ", SIGINT},
-        WaitingCase{"OptimizerBand", YAGI_ZANDRIL, {}, "3el-20m.yag\n",
-                    "Low end of band (xxx.xx) MHz: = ", SIGHUP},
+        WaitingCase{"AnalyzerSweepRange",
+                    YAGI_SORVATIK,
+                    {},
+                    "1\nD\n3el-20m.yag\n4\nN\nN\nS\n",
+                    "Freq. Step (MHz):  ",
+                    SIGINT},
+        WaitingCase{"OptimizerBand",
+                    YAGI_ZANDRIL,
+                    {},
+                    "3el-20m.yag\n",
+                    "Low end of band (xxx.xx) MHz: = ",
+                    SIGHUP},
         // The design named on the command line answers the first question
         // ahead of standard input.
-        WaitingCase{"OptimizerNamedDesign", YAGI_ZANDRIL, {"3el-20m.yag"}, "",
-                    "Low end of band (xxx.xx) MHz: = ", SIGTERM}),
+        WaitingCase{"OptimizerNamedDesign",
+                    YAGI_ZANDRIL,
+                    {"3el-20m.yag"},
+                    "",
+                    "Low end of band (xxx.xx) MHz: = ",
+                    SIGTERM}),
     [](const ::testing::TestParamInfo<WaitingCase>& param) { return param.param.Name; });
 
 // The reader of the screen goes away in the middle of a sweep shown on the

@@ -143,9 +143,8 @@ inline ::testing::AssertionResult WholePatternBlocks(const std::string& pattern,
   std::vector<std::string> lines = SplitOn(pattern, "\r\n");
   lines.pop_back();  // empty: after the last line end
   if (lines.size() % kPatternBlockLines != 0) {
-    return ::testing::AssertionFailure()
-           << "the pattern file has " << lines.size() << " lines, not whole blocks of "
-           << kPatternBlockLines;
+    return ::testing::AssertionFailure() << "the pattern file has " << lines.size()
+                                         << " lines, not whole blocks of " << kPatternBlockLines;
   }
   for (std::size_t b = 0; b < lines.size(); b += kPatternBlockLines) {
     if (lines[b + 3] != "          Field Pattern") {
@@ -153,8 +152,7 @@ inline ::testing::AssertionResult WholePatternBlocks(const std::string& pattern,
     }
     for (int row = 0; row < 90; ++row) {
       const std::string& line = lines[b + 5 + static_cast<std::size_t>(row)];
-      if (!Fits(line, kPatternRow) ||
-          std::stoi(line.substr(4, 4)) != 2 * row + 1) {
+      if (!Fits(line, kPatternRow) || std::stoi(line.substr(4, 4)) != 2 * row + 1) {
         return ::testing::AssertionFailure()
                << "line " << b + 6 + static_cast<std::size_t>(row) << " \"" << line
                << "\" is not row " << row + 1 << " of its block";
