@@ -1,5 +1,7 @@
 #include "analyzer/dialog_services.h"
 
+#include <cerrno>
+
 #include "analyzer/analyzer_state.h"
 #include "console/reuse_question.h"
 
@@ -21,16 +23,28 @@ void BadNumberPath(Console& console) {
 }
 
 void CreateFileAskingReuse(Console& console, int indent, std::string& name, OutputFile& file) {
-  for (;;) {
-    // Exclusive creation leaves a file of that name as it was; it is opened
-    // for writing, and so emptied, only once the user has said Y.
-    if (file.Open(FileNameToOpen(name), OutputFile::Mode::CreateNew)) return;
-    if (AskReuseFileName(console, indent)) {
-      if (file.Open(FileNameToOpen(name), OutputFile::Mode::Replace)) return;
-      console.Line(Indented(indent, "Cannot write to that file."));
-    }
+  const auto askNewName = [&] {
     console.Prompt(Indented(indent, "Enter new filename: "));
     console.ReadName(name, kAnalyzerFileNameLength);
+  };
+  for (;;) {
+    // Exclusive creation leaves a file of that name as it was; it is opened
+    // for writing, and so emptied, only once the user has said Y. A name
+    // that cannot be created for another reason (a missing folder, no
+    // permission) is not offered for reuse.
+    const std::string path = FileNameToOpen(name);
+    std::optional<FileFault> fault = file.Open(path, OutputFile::Mode::CreateNew);
+    if (!fault) return;
+    if (fault->Errno == EEXIST) {
+      if (!AskReuseFileName(console, indent)) {
+        askNewName();
+        continue;
+      }
+      fault = file.Open(path, OutputFile::Mode::Replace);
+      if (!fault) return;
+    }
+    console.Line(Indented(indent, "Cannot write to that file: " + fault->Why + "."));
+    askNewName();
   }
 }
 

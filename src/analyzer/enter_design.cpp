@@ -1,7 +1,5 @@
 #include "analyzer/enter_design.h"
 
-#include <fstream>
-
 #include "analyzer/dialog_services.h"
 #include "console/number_format.h"
 #include "design/file_channel.h"
@@ -155,13 +153,19 @@ bool KeyboardPath(Console& console, AnalyzerState& state) {
     OutputFile file;
     CreateFileAskingReuse(console, 11, name, file);
     state.FileName = name;
-    if (TypeDesign(console, state.Design, file.stream()) == Entry::Done) {
+    // The design counts as saved only once the file has taken every line
+    // and closed without a fault.
+    const bool typed = TypeDesign(console, state.Design, file.stream()) == Entry::Done;
+    const std::optional<FileFault> fault = file.Close();
+    if (typed && !fault) {
       state.Design.ClearUnusedSlots();
       return true;
     }
     // The file no longer holds what was typed (the disk is full, say): the
     // entry starts again, on this file if the user reuses it or on another.
     console.Line(Indented(1, ""));
+    if (fault)
+      console.Line(Indented(9, "Could not write " + fault->Name + ": " + fault->Why + "."));
     console.Line(Indented(9, "The data file could not be written: sorry, start all over again!"));
     console.Beep();
   }
@@ -173,24 +177,23 @@ bool KeyboardPath(Console& console, AnalyzerState& state) {
 // be taken.
 bool DiskPath(Console& console, AnalyzerState& state) {
   std::string name = state.FileName;
-  std::ifstream in;
+  InputFile in;
   for (;;) {
     console.Prompt(Indented(10, "Enter existing disk filename for yagi data:  "));
     console.ReadName(name, kAnalyzerFileNameLength);
     const std::string path = FileNameToOpen(name);
     // An empty name is the way back to the menu without a new design.
     if (path.empty()) return false;
-    if (IsRegularFile(path)) {
-      in.open(path, std::ios::in | std::ios::binary);
-      if (in) break;
-    }
+    // A folder, a named pipe or a device is no data file; it is refused
+    // without waiting on it.
+    if (!in.Open(path)) break;
     console.Beep();
     console.Line(Indented(1, ""));
     console.Line(Indented(11, "File does not exist: Try another file name"));
     console.Line(Indented(1, ""));
   }
   YagiDesign loaded = state.Design;
-  std::optional<DesignReadError> error = ReadDesign(in, loaded);
+  std::optional<DesignReadError> error = ReadDesign(in.stream(), loaded);
   if (!error && loaded.FreqLow < 0.0F) {
     error = DesignReadError{4, "a low band edge of 0 MHz or more"};
   }

@@ -100,15 +100,62 @@ void OpenPatternFile(Console& console, OutputFile& file) {
   CreateFileAskingReuse(console, 6, name, file);
 }
 
-// The printer channel and the pattern file of one report. Whatever way the
-// report is left, the printer gets its closing page break and both files are
-// closed with what was written.
-struct ReportChannels {
+// The printer channel and the pattern file of one report. A file that stops
+// taking lines is told once on the screen, with the system's reason, and
+// let go: the report goes on without it, the printer's lines on the screen.
+// Whatever way the report is left, the printer gets its closing page break,
+// both files are closed with what was written, and a failure of the last
+// lines or of the close is told too.
+class ReportChannels {
+ public:
+  explicit ReportChannels(Console& console) : console_(console) {}
+  ReportChannels(const ReportChannels&) = delete;
+  ReportChannels& operator=(const ReportChannels&) = delete;
+  ~ReportChannels() {
+    if (PrinterFile.isOpen()) {
+      PrinterFile.writer().Record("1");
+      if (auto fault = PrinterFile.Close()) TellPrinterFault(*fault);
+    }
+    if (auto fault = PatternFile.Close(); fault && !patternFaultTold_) TellPatternFault(*fault);
+  }
+
+  // False when the printer has failed: it is closed, and what would have
+  // gone to it goes to the screen. Its open line is written too, so that the
+  // fault of a point's last line is known with that point.
+  bool PrinterWorks() {
+    if (!PrinterFile.isOpen()) return false;
+    if (!PrinterFile.file().Flush()) return true;
+    const FileFault fault = *PrinterFile.fault();
+    PrinterFile.Close();
+    TellPrinterFault(fault);
+    return false;
+  }
+  // False when the pattern file has failed: it is closed and stores no more.
+  bool PatternFileWorks() {
+    if (!PatternFile.isOpen()) return false;
+    if (PatternFile.good()) return true;
+    const FileFault fault = *PatternFile.fault();
+    PatternFile.Close();
+    TellPatternFault(fault);
+    patternFaultTold_ = true;
+    return false;
+  }
+
   Printer PrinterFile;
   OutputFile PatternFile;
-  ~ReportChannels() {
-    if (PrinterFile.isOpen()) PrinterFile.writer().Record("1");
+
+ private:
+  void TellPrinterFault(const FileFault& fault) {
+    console_.Line(Indented(5, "Could not write " + fault.Name + ": " + fault.Why +
+                                  "; the report goes on on the screen."));
   }
+  void TellPatternFault(const FileFault& fault) {
+    console_.Line(Indented(
+        5, "Could not write " + fault.Name + ": " + fault.Why + "; no more patterns are stored."));
+  }
+
+  Console& console_;
+  bool patternFaultTold_ = false;
 };
 
 }  // namespace
@@ -145,23 +192,31 @@ void SweepTable(Console& console, AnalyzerState& state) {
     return;
   }
 
-  ReportChannels channels;
+  ReportChannels channels(console);
   console.Prompt(Indented(5, "Store pattern to disk in 2 deg. steps ([N]/Y)?"));
   console.ReadChar(state.StorePattern);
   if (IsYes(state.StorePattern)) OpenPatternFile(console, channels.PatternFile);
   console.Prompt(Indented(5, "Do you want output on screen or printer ([S]/P)?  "));
   console.ReadChar(state.OutputChoice);
   const bool toPrinter = state.OutputChoice == 'P' || state.OutputChoice == 'p';
-  if (toPrinter && !channels.PrinterFile.Open()) {
-    console.Line(Indented(5, "Cannot open the printer file " + std::string(kPrinterFile) +
-                                 "; the report goes to the screen."));
-    state.OutputChoice = 'S';
+  if (toPrinter) {
+    if (auto fault = channels.PrinterFile.Open()) {
+      console.Line(Indented(5, "Cannot open the printer file " + fault->Name + ": " + fault->Why +
+                                   "; the report goes to the screen."));
+      state.OutputChoice = 'S';
+    }
   }
   ControlWriter* printer = channels.PrinterFile.isOpen() ? &channels.PrinterFile.writer() : nullptr;
 
-  HeadingOut heading(printer != nullptr ? *printer : console.screen(),
-                     printer != nullptr ? &state.LineCount : nullptr);
-  WriteHeading(heading, state, boomFeet, normWaveLen);
+  if (printer != nullptr) {
+    HeadingOut heading(*printer, &state.LineCount);
+    WriteHeading(heading, state, boomFeet, normWaveLen);
+    if (!channels.PrinterWorks()) printer = nullptr;
+  }
+  if (printer == nullptr) {
+    HeadingOut heading(console.screen(), nullptr);
+    WriteHeading(heading, state, boomFeet, normWaveLen);
+  }
 
   float sweep[3] = {0.0F, 0.0F, 0.0F};
   std::optional<int> points;
@@ -184,17 +239,27 @@ void SweepTable(Console& console, AnalyzerState& state) {
   console.Line(Indented(5, "Antenna: " + ShownName(state.FileName)));
   console.Line(Indented(1, ""));
 
-  const ResultsRouting routing{
-      printer, &state.LineCount,
-      channels.PatternFile.isOpen() ? &channels.PatternFile.stream() : nullptr};
+  ResultsRouting routing{printer, &state.LineCount,
+                         channels.PatternFile.isOpen() ? &channels.PatternFile.stream() : nullptr};
   for (int p = 1; p <= *points; ++p) {
     // Between two points every file holds whole points: an interruption
     // leaves here.
     console.CheckInterrupted();
     state.PresentFreq = SweepPoint(sweep[0], sweep[2], p);
     if (!AnalysisPass(console, state)) return;
+    // Kept for the screen, should the printer fail on this point's lines.
+    const RadiationTables analysed = state.Radiation;
     state.Vswr = ShowResults(console.screen(), routing, d.Label, state.PresentFreq, state.Gamma,
                              state.Radiation);
+    if (routing.PatternFile != nullptr && !channels.PatternFileWorks()) {
+      routing.PatternFile = nullptr;
+    }
+    if (routing.Printer != nullptr && !channels.PrinterWorks()) {
+      routing.Printer = nullptr;
+      state.Radiation = analysed;
+      state.Vswr = ShowResults(console.screen(), ResultsRouting{}, d.Label, state.PresentFreq,
+                               state.Gamma, state.Radiation);
+    }
   }
   console.Line(Indented(2, ""));
   console.Line(Indented(1, ""));

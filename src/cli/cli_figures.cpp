@@ -1,6 +1,5 @@
 #include "cli/cli_figures.h"
 
-#include <sys/stat.h>
 #include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/info.h>
@@ -9,11 +8,10 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "console/number_format.h"
+#include "design/file_channel.h"
 #include "design/yagi_file.h"
 #include "gamma/gamma_section.h"
 #include "model/analysis.h"
@@ -42,13 +40,16 @@ std::optional<Refusal> AnalyseInto(const YagiDesign& d, float freqMhz, AnalysisW
 }  // namespace
 
 std::variant<YagiDesign, std::string> LoadDesign(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return "File " + path + ": " + std::strerror(errno);
-  if (!S_ISREG(st.st_mode)) return "File " + path + ": not a regular file";
-  std::ifstream in(path, std::ios::in | std::ios::binary);
-  if (!in) return "File " + path + ": cannot be read";
+  // A named pipe or a device is refused without waiting on it.
+  InputFile in;
+  if (auto fault = in.Open(path)) {
+    if (fault->Errno == 0 || (fault->Errno != ENOENT && !IsRegularFile(path))) {
+      return "File " + path + ": not a regular file";
+    }
+    return "File " + path + ": " + fault->Why;
+  }
   YagiDesign d;
-  std::optional<DesignReadError> error = ReadDesign(in, d);
+  std::optional<DesignReadError> error = ReadDesign(in.stream(), d);
   // As the interactive load: negative band edges give no band centre.
   if (!error && d.FreqLow < 0.0F) error = DesignReadError{4, "a low band edge of 0 MHz or more"};
   if (!error && d.FreqHigh < 0.0F) error = DesignReadError{5, "a high band edge of 0 MHz or more"};

@@ -2,20 +2,18 @@
 
 namespace yagi {
 
-bool Printer::Open(const std::string& path) {
+std::optional<FileFault> Printer::Open(const std::string& path) {
   Close();
-  file_.open(path, std::ios::out | std::ios::app | std::ios::binary);
-  if (!file_) return false;
-  writer_.emplace(file_, ControlWriter::Device::Printer);
-  return true;
+  if (auto fault = file_.Open(path, OutputFile::Mode::Append, Links::Refuse)) return fault;
+  writer_.emplace(file_.stream(), ControlWriter::Device::Printer);
+  return std::nullopt;
 }
 
-void Printer::Close() {
-  if (writer_) {
-    writer_->Finish();
-    writer_.reset();
-  }
-  if (file_.is_open()) file_.close();
+std::optional<FileFault> Printer::Close() {
+  if (!writer_) return std::nullopt;
+  writer_->Finish();
+  writer_.reset();
+  return file_.Close();
 }
 
 void CountLine(int& lineCount, ControlWriter& printer) {

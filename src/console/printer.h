@@ -1,13 +1,16 @@
 // The printer: the text file PRN.TXT in the working directory. Every opening
 // appends, as sheets pile up in a tray; a new-page record is a form feed.
-// Records go through the same control-column writer as the screen.
+// Records go through the same control-column writer as the screen, into a
+// checked output file that grows by whole lines. The name is the program's
+// own, so a link planted there is not followed, and a name that is not a
+// regular file (a named pipe, a device) is refused without waiting on it.
 #pragma once
 
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "console/control_writer.h"
+#include "design/file_channel.h"
 
 namespace yagi {
 
@@ -21,15 +24,20 @@ class Printer {
   Printer& operator=(const Printer&) = delete;
   ~Printer() { Close(); }
 
-  // Opens the printer channel; false when the file cannot be opened.
-  bool Open(const std::string& path = kPrinterFile);
-  // Ends the open line and closes the channel; what was written stays.
-  void Close();
+  // Opens the printer channel; nothing when it is open, else why not.
+  std::optional<FileFault> Open(const std::string& path = kPrinterFile);
+  // Ends the open line and closes the channel; what was written stays. The
+  // file's first fault, if a write or the close failed.
+  std::optional<FileFault> Close();
   bool isOpen() const { return writer_.has_value(); }
+  // The first failed write since the channel was opened.
+  const std::optional<FileFault>& fault() const { return file_.fault(); }
   ControlWriter& writer() { return *writer_; }
+  // The file itself (for a lock on it).
+  OutputFile& file() { return file_; }
 
  private:
-  std::ofstream file_;
+  OutputFile file_;
   std::optional<ControlWriter> writer_;
 };
 

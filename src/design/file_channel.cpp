@@ -5,31 +5,165 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace yagi {
 
-bool OutputFile::Open(const std::string& name, Mode mode) {
-  Close();
-  if (name.empty()) return false;
-  const int flags = O_WRONLY | O_CREAT | (mode == Mode::CreateNew ? O_EXCL : O_TRUNC);
-  fd_ = ::open(name.c_str(), flags, 0644);
-  if (fd_ < 0) return false;
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    return false;
+namespace {
+
+// Text waiting for its line end is written anyway beyond this, so that a
+// writer without line ends (an image) does not hold a whole file in memory.
+constexpr std::size_t kHeldLimit = 64 * 1024;
+
+constexpr const char* kNotRegular = "it is not a regular file";
+constexpr const char* kIsLink = "it is a symbolic link";
+
+// Opens `name` without blocking (a named pipe or a device would otherwise
+// wait in open), makes sure it is a regular file, then puts the descriptor
+// back into ordinary blocking mode. The descriptor, or -1 with `fault` set.
+int OpenRegular(const std::string& name, int flags, std::optional<FileFault>& fault) {
+  const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    struct stat st {};
+    fault = FaultOf(name, err);
+    if (err == ELOOP && (flags & O_NOFOLLOW) != 0 && ::lstat(name.c_str(), &st) == 0 &&
+        S_ISLNK(st.st_mode)) {
+      fault->Why = kIsLink;
+    } else if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      fault->Why = kNotRegular;
+    }
+    return -1;
   }
-  buffer_ = std::make_unique<Buffer>(fd_);
-  stream_ = std::make_unique<std::ostream>(buffer_.get());
-  return true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    fault = FaultOf(name, errno);
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    fault = FileFault{name, 0, kNotRegular};
+    ::close(fd);
+    return -1;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+    fault = FaultOf(name, errno);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
-void OutputFile::Close() {
-  stream_.reset();
-  buffer_.reset();
-  if (fd_ >= 0) ::close(fd_);
+// The process's umask, read without changing it (changing it even for a
+// moment would race with another thread creating a file).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+FileFault FaultOf(const std::string& name, int err) {
+  return FileFault{name, err, err != 0 ? std::strerror(err) : "an unknown fault"};
+}
+
+// ---------------------------------------------------------------- output
+
+OutputFile::OutputFile() : buffer_(*this), stream_(&buffer_) {}
+
+OutputFile::~OutputFile() { Close(); }
+
+std::optional<FileFault> OutputFile::Open(const std::string& name, Mode mode, Links links) {
+  Close();
+  name_ = name;
+  fault_.reset();
+  held_.clear();
+  stream_.clear();
+  if (name.empty()) {
+    fault_ = FaultOf(name, ENOENT);
+    return fault_;
+  }
+  int flags = O_WRONLY | O_CREAT;
+  if (mode == Mode::CreateNew) flags |= O_EXCL;
+  if (mode == Mode::Replace) flags |= O_TRUNC;
+  if (mode == Mode::Append) flags |= O_APPEND;
+  if (links == Links::Refuse) flags |= O_NOFOLLOW;
+  fd_ = OpenRegular(name, flags, fault_);
+  return fault_;
+}
+
+std::optional<FileFault> OutputFile::OpenTemporaryBeside(const std::string& target) {
+  namespace fs = std::filesystem;
+  Close();
+  fault_.reset();
+  held_.clear();
+  stream_.clear();
+  const fs::path path(target);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  // mkstemp creates the file exclusively (O_EXCL: a link planted at the
+  // name it picks makes it pick again), readable by the owner only.
+  name_ = (folder / ("." + path.filename().string() + "-XXXXXX")).string();
+  fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
+  if (fd_ < 0) fault_ = FaultOf(target, errno);
+  return fault_;
+}
+
+std::optional<FileFault> OutputFile::Append(std::string_view record) {
+  WriteHeld(true);
+  WriteBytes(record);
+  return fault_;
+}
+
+std::optional<FileFault> OutputFile::Flush() {
+  WriteHeld(true);
+  return fault_;
+}
+
+std::optional<FileFault> OutputFile::Close() {
+  if (fd_ < 0) return fault_;
+  WriteHeld(true);
+  if (::close(fd_) != 0 && !fault_) fault_ = FaultOf(name_, errno);
   fd_ = -1;
+  return fault_;
+}
+
+void OutputFile::WriteHeld(bool all) {
+  std::size_t end = held_.size();
+  if (!all && end < kHeldLimit) {
+    const std::size_t last = held_.find_last_of("\n\f");
+    end = last == std::string::npos ? 0 : last + 1;
+  }
+  if (end == 0) return;
+  WriteBytes(std::string_view(held_).substr(0, end));
+  held_.erase(0, end);
+}
+
+void OutputFile::WriteBytes(std::string_view bytes) {
+  if (fault_ || fd_ < 0) return;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A write that takes nothing and says nothing is a device full.
+      fault_ = FaultOf(name_, n < 0 ? errno : EIO);
+      held_.clear();
+      stream_.setstate(std::ios::badbit);
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 OutputFile::Buffer::int_type OutputFile::Buffer::overflow(int_type c) {
@@ -39,17 +173,106 @@ OutputFile::Buffer::int_type OutputFile::Buffer::overflow(int_type c) {
 }
 
 std::streamsize OutputFile::Buffer::xsputn(const char* s, std::streamsize n) {
-  std::streamsize done = 0;
-  while (done < n) {
-    const ssize_t w = ::write(fd_, s + done, static_cast<std::size_t>(n - done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    done += w;
+  if (file_.fault_ || file_.fd_ < 0) return 0;
+  const std::string_view text(s, static_cast<std::size_t>(n));
+  file_.held_ += text;
+  if (text.find_first_of("\n\f") != std::string_view::npos || file_.held_.size() >= kHeldLimit) {
+    file_.WriteHeld(false);
   }
-  return done;
+  return file_.fault_ ? 0 : n;
 }
+
+// A flush of the stream writes the whole lines it holds; an open line waits
+// for its end (or for Flush or Close).
+int OutputFile::Buffer::sync() {
+  file_.WriteHeld(false);
+  return file_.fault_ ? -1 : 0;
+}
+
+// ---------------------------------------------------------------- input
+
+InputFile::InputFile() : buffer_(*this), stream_(&buffer_) {}
+
+InputFile::~InputFile() { Close(); }
+
+std::optional<FileFault> InputFile::Open(const std::string& name) {
+  Close();
+  stream_.clear();
+  std::optional<FileFault> fault;
+  if (name.empty()) return FaultOf(name, ENOENT);
+  fd_ = OpenRegular(name, O_RDONLY, fault);
+  return fault;
+}
+
+void InputFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_.Reset();
+}
+
+InputFile::Buffer::int_type InputFile::Buffer::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (file_.fd_ < 0) return traits_type::eof();
+  for (;;) {
+    const ssize_t n = ::read(file_.fd_, chunk_, sizeof chunk_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return traits_type::eof();
+    setg(chunk_, chunk_, chunk_ + n);
+    return traits_type::to_int_type(*gptr());
+  }
+}
+
+// ---------------------------------------------------------------- whole files
+
+std::optional<FileFault> ReplaceFileAtomically(
+    const std::string& path, const std::function<std::optional<std::string>(OutputFile&)>& produce,
+    const ReplaceOptions& options) {
+  namespace fs = std::filesystem;
+  fs::path target(path);
+  std::error_code ec;
+  if (options.AtTarget == Links::Follow && fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path real = fs::canonical(target, ec);
+    if (!ec) target = real;
+  }
+  struct stat st {};
+  mode_t mode = static_cast<mode_t>(options.NewMode & ~CurrentUmask() & 07777);
+  const bool followed = options.AtTarget == Links::Follow;
+  const int found = followed ? ::stat(target.c_str(), &st) : ::lstat(target.c_str(), &st);
+  if (found == 0 && S_ISREG(st.st_mode)) mode = static_cast<mode_t>(st.st_mode & 07777);
+
+  OutputFile temp;
+  if (auto fault = temp.OpenTemporaryBeside(target.string())) {
+    fault->Name = path;
+    fault->Why = "cannot write in its folder (" + fault->Why + ")";
+    return fault;
+  }
+  std::optional<FileFault> fault;
+  if (auto why = produce(temp)) fault = FileFault{path, 0, *why};
+  if (!fault) fault = temp.Flush();
+  if (!fault && ::fchmod(temp.fd(), mode) != 0) fault = FaultOf(path, errno);
+  if (!fault && ::fsync(temp.fd()) != 0) fault = FaultOf(path, errno);
+  const std::string tempName = temp.name();
+  if (auto closed = temp.Close(); closed && !fault) fault = closed;
+  if (!fault && ::rename(tempName.c_str(), target.c_str()) != 0) fault = FaultOf(path, errno);
+  if (fault) {
+    ::unlink(tempName.c_str());
+    fault->Name = path;
+  }
+  return fault;
+}
+
+std::optional<FileFault> ReplaceFileAtomically(const std::string& path, std::string_view bytes,
+                                               const ReplaceOptions& options) {
+  return ReplaceFileAtomically(
+      path,
+      [bytes](OutputFile& file) -> std::optional<std::string> {
+        file.Append(bytes);
+        return std::nullopt;
+      },
+      options);
+}
+
+// ---------------------------------------------------------------- names
 
 std::string FileNameToOpen(std::string_view typed) {
   const std::size_t end = typed.find_last_not_of(' ');

@@ -1,9 +1,15 @@
-// Opening the exchange files the way the dialogs need them: create as new
-// (failing when the name exists), replace the contents of a file, or open an
-// existing regular file for reading. A name is only ever opened as a file.
+// The one way the programs open and write files: a name is only ever opened
+// as a file, never as a pipe or a device (it is opened without blocking and
+// refused unless it is a regular file), every write is checked, and a file
+// written in one go goes to a private temporary file in the same folder that
+// is renamed over the name only when all of it is on disk. A failure is kept
+// as the file's name and the system's words for it, for the dialog to show.
 #pragma once
 
+#include <functional>
+#include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -11,43 +17,147 @@
 
 namespace yagi {
 
-// An output file written through a file descriptor, so that exclusive
-// creation is one atomic step. Each write goes straight to the file: a
-// design typed at the keyboard grows on disk line by line.
+// Why a file could not be opened, written or closed.
+struct FileFault {
+  std::string Name;  // as it was opened
+  int Errno = 0;     // the system's error number, 0 when the reason is ours
+  std::string Why;   // the system's error text, or ours ("not a regular file")
+};
+
+// A fault from the system's error number `err`.
+FileFault FaultOf(const std::string& name, int err);
+
+// What a link at the name itself does.
+enum class Links {
+  Follow,  // a name the user typed: it may lead to the file meant
+  Refuse,  // a name the program chose: a planted link is not followed
+};
+
+// An output file written through a file descriptor. Text put into stream()
+// is held until a whole line (ended by LF or a form feed) is there, and then
+// written in one piece, so that the file only ever grows by whole lines;
+// Append writes a record of its own at once. The first failure is kept in
+// fault(); after it nothing more is written.
 class OutputFile {
  public:
-  enum class Mode { CreateNew, Replace };
+  enum class Mode {
+    CreateNew,  // fails when the name exists
+    Replace,    // truncates what the file held
+    Append,     // every write goes to the end
+  };
 
-  OutputFile() = default;
+  OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile() { Close(); }
+  // Closes without a word: a caller that cares calls Close itself.
+  ~OutputFile();
 
-  // False when the file cannot be opened (for CreateNew: also when it exists).
-  bool Open(const std::string& name, Mode mode);
-  void Close();
+  // Nothing when the file is open; a name that exists but is not a regular
+  // file (a folder, a named pipe, a device) is refused without blocking.
+  std::optional<FileFault> Open(const std::string& name, Mode mode, Links links = Links::Follow);
+  // Creates a private file beside `target` (same folder), exclusively, under
+  // an unpredictable name that name() then gives. Nothing when it is open.
+  std::optional<FileFault> OpenTemporaryBeside(const std::string& target);
+  // Writes the held text and `record` now; the file's first fault if it has one.
+  std::optional<FileFault> Append(std::string_view record);
+  // Writes what the stream holds, an open line too; the file's first fault.
+  std::optional<FileFault> Flush();
+  // Writes what is held and closes; the file's first fault, that of the
+  // close included. Nothing for a file that was not open.
+  std::optional<FileFault> Close();
+
   bool isOpen() const { return fd_ >= 0; }
-  // False once any write has failed.
-  bool good() const { return stream_ && stream_->good(); }
-  std::ostream& stream() { return *stream_; }
+  // False once a write has failed.
+  bool good() const { return !fault_.has_value(); }
+  const std::optional<FileFault>& fault() const { return fault_; }
+  const std::string& name() const { return name_; }
+  // The descriptor, for an advisory lock; -1 when closed.
+  int fd() const { return fd_; }
+  std::ostream& stream() { return stream_; }
 
  private:
   class Buffer : public std::streambuf {
    public:
-    explicit Buffer(int fd) : fd_(fd) {}
+    explicit Buffer(OutputFile& file) : file_(file) {}
 
    protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
 
    private:
-    int fd_;
+    OutputFile& file_;
+  };
+  friend class Buffer;
+
+  // Writes the held text up to and with its last line end (all of it with
+  // `all`).
+  void WriteHeld(bool all);
+  void WriteBytes(std::string_view bytes);
+
+  int fd_ = -1;
+  std::string name_;
+  std::string held_;
+  std::optional<FileFault> fault_;
+  Buffer buffer_;
+  std::ostream stream_;
+};
+
+// An input file: opened without blocking, refused unless it is a regular
+// file, then read in the ordinary blocking way. Loading never reads a device.
+class InputFile {
+ public:
+  InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Nothing when the file is open for reading.
+  std::optional<FileFault> Open(const std::string& name);
+  void Close();
+  bool isOpen() const { return fd_ >= 0; }
+  std::istream& stream() { return stream_; }
+
+ private:
+  class Buffer : public std::streambuf {
+   public:
+    explicit Buffer(InputFile& file) : file_(file) {}
+    void Reset() { setg(nullptr, nullptr, nullptr); }
+
+   protected:
+    int_type underflow() override;
+
+   private:
+    InputFile& file_;
+    char chunk_[4096] = {};
   };
 
   int fd_ = -1;
-  std::unique_ptr<Buffer> buffer_;
-  std::unique_ptr<std::ostream> stream_;
+  Buffer buffer_;
+  std::istream stream_;
 };
+
+// How a whole-file replacement treats the name it replaces.
+struct ReplaceOptions {
+  // Follow: a link at the name keeps leading where it did and the file it
+  // leads to is replaced (a design the user saves over a link). Refuse: the
+  // link itself is replaced by the new file (a picture the program names).
+  Links AtTarget = Links::Refuse;
+  // Permission bits of a new file before the umask; an existing file keeps
+  // its own.
+  unsigned NewMode = 0666;
+};
+
+// Writes a whole file: `produce` writes the contents into a temporary file
+// created exclusively under an unpredictable name in the target's folder,
+// which is then synced and renamed over the target. `produce` may give a
+// fault of its own (an image that could not be encoded) as a text; the
+// temporary file is removed on any failure, and the target is untouched.
+std::optional<FileFault> ReplaceFileAtomically(
+    const std::string& path, const std::function<std::optional<std::string>(OutputFile&)>& produce,
+    const ReplaceOptions& options = {});
+std::optional<FileFault> ReplaceFileAtomically(const std::string& path, std::string_view bytes,
+                                               const ReplaceOptions& options = {});
 
 // The name to open for a typed file name: trailing blanks are not part of it
 // (a name read into a fixed field is padded with them).

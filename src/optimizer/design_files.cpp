@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "console/records.h"
@@ -17,31 +16,6 @@
 namespace yagi {
 
 namespace {
-
-std::string ErrnoText(int err) { return std::strerror(err); }
-
-// Writes all of `text` to `fd`; false on any failure, with errno set.
-bool WriteAll(int fd, const std::string& text) {
-  const char* at = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, at, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    at += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The mode a newly created file would get.
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
-}
 
 std::string NotSaved(const std::string& name, const std::string& why) {
   return Indented(1,
@@ -53,19 +27,20 @@ std::string NotSaved(const std::string& name, const std::string& why) {
 std::optional<std::string> LoadDesignFile(std::string_view fileName, OptimizerDesign& design) {
   const std::string name = FileNameToOpen(fileName);
   if (name.empty()) return Indented(1, "No file name was given.");
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) {
-    if (errno == ENOENT) return Indented(1, "There is no file named " + name + ".");
-    return Indented(1, "Cannot open " + name + ": " + ErrnoText(errno) + ".");
+  // A named pipe or a device is refused without waiting on it.
+  InputFile in;
+  if (auto fault = in.Open(name)) {
+    if (fault->Errno == ENOENT) return Indented(1, "There is no file named " + name + ".");
+    if (fault->Errno == 0 || !IsRegularFile(name)) {
+      return Indented(1, name + " is not a yagi data file.");
+    }
+    return Indented(1, "Cannot open " + name + ": " + fault->Why + ".");
   }
-  if (!S_ISREG(st.st_mode)) return Indented(1, name + " is not a yagi data file.");
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return Indented(1, "Cannot open " + name + ": " + ErrnoText(errno) + ".");
 
   // Read into a fresh design: a file that fails halfway leaves the old one,
   // and slots the new design does not use are zero.
   OptimizerDesign fresh;
-  if (auto error = ReadDesign(in, fresh, /*checkDriven=*/true)) {
+  if (auto error = ReadDesign(in.stream(), fresh, /*checkDriven=*/true)) {
     return Indented(1, DescribeReadError(name, *error) + ".");
   }
   design = fresh;
@@ -137,30 +112,9 @@ std::optional<std::string> SaveDesignFile(std::string_view fileName, const Optim
   WriteDesign(text, saved);
 
   // Saving over a link replaces the file it points to, and keeps the link.
-  const fs::path target = SaveTarget(name);
   if (auto refusal = SaveTargetRefusal(fileName)) return refusal;
-  struct stat st {};
-  mode_t mode = NewFileMode();
-  if (::stat(target.c_str(), &st) == 0) mode = static_cast<mode_t>(st.st_mode & 07777);
-
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ".zandril-save-XXXXXX").string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return NotSaved(name, "cannot write in its folder (" + ErrnoText(errno) + ")");
-
-  bool ok = WriteAll(fd, text.str()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return NotSaved(name, ErrnoText(err));
+  if (auto fault = ReplaceFileAtomically(name, text.str(), ReplaceOptions{Links::Follow})) {
+    return NotSaved(name, fault->Why);
   }
   return std::nullopt;
 }

@@ -5,19 +5,18 @@
 // output drivers. Image space is Cairo's: pixels, origin top left, y down.
 #include "plots/charts.h"
 
-#include <cairo-svg.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
+
+#include "plots/image_files.h"
 
 namespace yagi {
 
@@ -301,22 +300,6 @@ Format FormatOf(const std::string& path) {
   return Format::Unknown;
 }
 
-// Cairo writes through this sink, so that a failure can be told in the
-// system's own words ("No such file or directory") rather than Cairo's.
-struct Sink {
-  std::FILE* File = nullptr;
-  int Error = 0;
-};
-
-cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
-  auto* sink = static_cast<Sink*>(closure);
-  if (std::fwrite(data, 1, length, sink->File) != length) {
-    sink->Error = errno != 0 ? errno : EIO;
-    return CAIRO_STATUS_WRITE_ERROR;
-  }
-  return CAIRO_STATUS_SUCCESS;
-}
-
 // Cairo and fontconfig keep their font caches for the life of the process;
 // a chart is written once, so they are let go when its file is done.
 void ReleaseFontCaches() {
@@ -324,60 +307,18 @@ void ReleaseFontCaches() {
   FcFini();
 }
 
-using DrawFn = std::function<void(cairo_t*)>;
-
-std::string DrawOnSurface(cairo_surface_t* surface, const DrawFn& draw) {
-  cairo_t* cr = cairo_create(surface);
-  draw(cr);
-  const cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
-  return "";
-}
-
-// Draws into a temporary file beside `path` and renames it over `path`, so
-// that a failure never leaves half a picture under the final name.
-std::string WriteChartFile(const std::string& path, int width, int height, const DrawFn& draw) {
+// Draws into a private temporary file beside `path` and renames it over
+// `path`, so that a failure never leaves half a picture under the final name.
+std::string WriteChartFile(const std::string& path, int width, int height, const CairoDraw& draw) {
   const Format format = FormatOf(path);
   if (format == Format::Unknown) {
     return "cannot tell the picture type of " + path + ": the name must end in .png or .svg";
   }
-  const std::string temp = path + ".tmp";
-  Sink sink;
-  sink.File = std::fopen(temp.c_str(), "wb");
-  if (sink.File == nullptr) return "cannot write " + path + ": " + std::strerror(errno);
-
-  std::string reason;
-  if (format == Format::Png) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    reason = DrawOnSurface(surface, draw);
-    if (reason.empty() &&
-        cairo_surface_write_to_png_stream(surface, WriteToSink, &sink) != CAIRO_STATUS_SUCCESS) {
-      reason = sink.Error != 0 ? std::strerror(sink.Error) : "the image could not be encoded";
-    }
-    cairo_surface_destroy(surface);
-  } else {
-    cairo_surface_t* surface =
-        cairo_svg_surface_create_for_stream(WriteToSink, &sink, width, height);
-    // Pixels, not points, so that a browser shows the SVG at the PNG's size.
-    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-    reason = DrawOnSurface(surface, draw);
-    cairo_surface_finish(surface);
-    if (reason.empty() && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      reason = sink.Error != 0 ? std::strerror(sink.Error)
-                               : cairo_status_to_string(cairo_surface_status(surface));
-    }
-    cairo_surface_destroy(surface);
-  }
+  const std::optional<FileFault> fault = format == Format::Png
+                                             ? WritePngImage(path, width, height, draw)
+                                             : WriteSvgImage(path, width, height, draw);
   ReleaseFontCaches();
-  if (std::fclose(sink.File) != 0 && reason.empty()) reason = std::strerror(errno);
-  if (reason.empty() && std::rename(temp.c_str(), path.c_str()) != 0) {
-    reason = std::strerror(errno);
-  }
-  if (!reason.empty()) {
-    std::remove(temp.c_str());
-    return "cannot write " + path + ": " + reason;
-  }
+  if (fault) return "cannot write " + path + ": " + fault->Why;
   return "";
 }
 

@@ -21,8 +21,8 @@ void GraphicsScreen::SetScreenMode(int mode) {
 void GraphicsScreen::ShowPicture(std::string_view stem) {
   const std::string png = std::string(stem) + ".png";
   const std::string svg = std::string(stem) + ".svg";
-  const bool pngWritten = WritePicturePng(kit_.picture(), png);
-  const bool svgWritten = WritePictureSvg(kit_.picture(), svg);
+  const std::optional<FileFault> pngFault = WritePicturePng(kit_.picture(), png);
+  const std::optional<FileFault> svgFault = WritePictureSvg(kit_.picture(), svg);
 
   if (console_.outputIsTerminal()) {
     const TerminalSize size = console_.terminalSize();
@@ -33,8 +33,12 @@ void GraphicsScreen::ShowPicture(std::string_view stem) {
       console_.Raw(line);
     }
   }
-  console_.Line(Indented(1, (pngWritten ? "Plot saved in " : "Could not write ") + png));
-  console_.Line(Indented(1, (svgWritten ? "Plot saved in " : "Could not write ") + svg));
+  const auto announce = [this](const std::string& name, const std::optional<FileFault>& fault) {
+    console_.Line(Indented(
+        1, fault ? "Could not write " + name + ": " + fault->Why : "Plot saved in " + name));
+  };
+  announce(png, pngFault);
+  announce(svg, svgFault);
 }
 
 }  // namespace yagi

@@ -1,11 +1,11 @@
 #include "plots/picture_files.h"
 
-#include <cairo-svg.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "plots/image_files.h"
 
 namespace yagi {
 
@@ -72,14 +72,6 @@ void DrawText(cairo_t* cr, const TextItem& t) {
   }
 }
 
-bool Finish(cairo_surface_t* surface) {
-  cairo_surface_flush(surface);
-  cairo_surface_finish(surface);
-  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  return ok;
-}
-
 // Cairo and fontconfig keep their font caches for the life of the process.
 // A plot is written seldom, so they are let go once its files are done: the
 // program holds nothing between plots, and a leak checker sees no memory
@@ -87,12 +79,6 @@ bool Finish(cairo_surface_t* surface) {
 void ReleaseFontCaches() {
   cairo_debug_reset_static_data();
   FcFini();
-}
-
-bool Publish(bool written, const std::string& temp, const std::string& path) {
-  if (written && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-  std::remove(temp.c_str());
-  return false;
 }
 
 }  // namespace
@@ -112,33 +98,18 @@ void DrawPicture(cairo_t* cr, const Picture& picture) {
   cairo_restore(cr);
 }
 
-bool WritePicturePng(const Picture& picture, const std::string& path) {
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kImageWidth, kImageHeight);
-  cairo_t* cr = cairo_create(surface);
-  DrawPicture(cr, picture);
-  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  const std::string temp = path + ".tmp";
-  const bool written =
-      drawn && cairo_surface_write_to_png(surface, temp.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
+std::optional<FileFault> WritePicturePng(const Picture& picture, const std::string& path) {
+  auto fault = WritePngImage(path, kImageWidth, kImageHeight,
+                             [&picture](cairo_t* cr) { DrawPicture(cr, picture); });
   ReleaseFontCaches();
-  return Publish(written, temp, path);
+  return fault;
 }
 
-bool WritePictureSvg(const Picture& picture, const std::string& path) {
-  const std::string temp = path + ".tmp";
-  cairo_surface_t* surface = cairo_svg_surface_create(temp.c_str(), kImageWidth, kImageHeight);
-  // Pixels, not points, so that a browser shows the SVG at the PNG's size.
-  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-  cairo_t* cr = cairo_create(surface);
-  DrawPicture(cr, picture);
-  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  const bool written = Finish(surface) && drawn;
+std::optional<FileFault> WritePictureSvg(const Picture& picture, const std::string& path) {
+  auto fault = WriteSvgImage(path, kImageWidth, kImageHeight,
+                             [&picture](cairo_t* cr) { DrawPicture(cr, picture); });
   ReleaseFontCaches();
-  return Publish(written, temp, path);
+  return fault;
 }
 
 }  // namespace yagi

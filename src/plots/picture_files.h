@@ -9,8 +9,10 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <string>
 
+#include "design/file_channel.h"
 #include "plots/picture.h"
 
 namespace yagi {
@@ -24,10 +26,10 @@ inline constexpr int kImageHeight = static_cast<int>(kScreenHeight * kPixelAspec
 // the last pixel inside.
 void DrawPicture(cairo_t* cr, const Picture& picture);
 
-// Each writes a temporary file beside `path` and renames it over `path`, so
-// that a failed write never leaves half a picture under the final name.
-// False when the file could not be written.
-bool WritePicturePng(const Picture& picture, const std::string& path);
-bool WritePictureSvg(const Picture& picture, const std::string& path);
+// Each writes a private temporary file beside `path` and renames it over
+// `path`, so that a failed write never leaves half a picture under the final
+// name (nor a temporary file). Nothing on success, else why not.
+std::optional<FileFault> WritePicturePng(const Picture& picture, const std::string& path);
+std::optional<FileFault> WritePictureSvg(const Picture& picture, const std::string& path);
 
 }  // namespace yagi

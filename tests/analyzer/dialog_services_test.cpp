@@ -1,10 +1,15 @@
 // The dialog that creates a file under a name that may be taken, run over
 // string streams in a folder of its own: a free name, a taken name reused or
-// given up for another, and a name that cannot be written at all.
+// given up for another, and names that cannot be written at all (a folder, a
+// named pipe nobody reads, a device, a missing folder). A name that is no
+// regular file must be refused without waiting in open: an alarm ends a test
+// that hangs there.
 #include "analyzer/dialog_services.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,7 +39,8 @@ struct ReuseCase {
 
 void PrintTo(const ReuseCase& c, std::ostream* os) { *os << c.title; }
 
-// Every case starts with taken.pat holding "old" and a folder named folder.
+// Every case starts with taken.pat holding "old", a folder named folder and a
+// named pipe named pipe.
 class CreateFileAskingReuseTest : public ::testing::TestWithParam<ReuseCase> {
  protected:
   void SetUp() override {
@@ -45,8 +51,11 @@ class CreateFileAskingReuseTest : public ::testing::TestWithParam<ReuseCase> {
     fs::current_path(dir_);
     std::ofstream("taken.pat") << "old\n";
     fs::create_directory("folder");
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);
+    alarm(20);
   }
   void TearDown() override {
+    alarm(0);
     fs::current_path(previous_);
     fs::remove_all(dir_);
   }
@@ -78,6 +87,7 @@ TEST_P(CreateFileAskingReuseTest, OpensTheFileTheAnswersLeadTo) {
 
 const std::string kAsk6 = "     That filename has been used: reuse it (Y/N)?";
 const std::string kNew6 = "     Enter new filename: ";
+const std::string kNotRegular6 = "     Cannot write to that file: it is not a regular file.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreateFileAskingReuseTest,
@@ -98,8 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReuseCase{"AnotherNameThatIsTakenIsAskedAboutAgain", 6, "taken.pat", "N\ntaken.pat\ny\n",
                   kAsk6 + "N\n" + kNew6 + "taken.pat\n" + kAsk6 + "y\n", "taken.pat", "new\n"},
         ReuseCase{"NameThatCannotBeWrittenAsksForAnother", 6, "folder", "y\nok.pat\n",
-                  kAsk6 + "y\n     Cannot write to that file.\n" + kNew6 + "ok.pat\n", "ok.pat",
-                  "old\n"},
+                  kAsk6 + "y\n" + kNotRegular6 + kNew6 + "ok.pat\n", "ok.pat", "old\n"},
+        ReuseCase{"NamedPipeIsRefusedWithoutWaiting", 6, "pipe", "y\nok.pat\n",
+                  kAsk6 + "y\n" + kNotRegular6 + kNew6 + "ok.pat\n", "ok.pat", "old\n"},
+        ReuseCase{"DeviceIsRefused", 6, "/dev/null", "y\nok.pat\n",
+                  kAsk6 + "y\n" + kNotRegular6 + kNew6 + "ok.pat\n", "ok.pat", "old\n"},
+        // Not taken, only impossible: there is nothing to reuse.
+        ReuseCase{
+            "MissingFolderIsNotOfferedForReuse", 6, "nowhere/x.pat", "ok.pat\n",
+            "     Cannot write to that file: No such file or directory.\n" + kNew6 + "ok.pat\n",
+            "ok.pat", "old\n"},
         // The design file's dialog sets the same questions in further.
         ReuseCase{"IndentSetsTheQuestionsIn", 11, "taken.pat", "n\nother.pat\n",
                   std::string(10, ' ') + "That filename has been used: reuse it (Y/N)?n\n" +

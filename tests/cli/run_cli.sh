@@ -7,6 +7,9 @@
 # standard output equals NAME.out byte for byte, and standard error equals
 # NAME.err (empty without one).
 #
+# YAGI_PRELOAD, when set, is preloaded into the program alone (a fault
+# injection library). No temporary file may be left in the scratch folder.
+#
 # UPDATE=1 rewrites NAME.out and NAME.err from the run: use it only when an
 # output is meant to change, and read the diff before committing.
 set -u
@@ -27,7 +30,9 @@ mapfile -t args < "$case_base.args"
 input=/dev/null
 [ -f "$case_base.in" ] && input=$case_base.in
 
-( cd "$scratch" && timeout 120 "$program" "${args[@]}" < "$input" > "$scratch/.stdout" 2> "$scratch/.stderr" )
+preload=()
+if [ -n "${YAGI_PRELOAD:-}" ]; then preload=(env "LD_PRELOAD=$YAGI_PRELOAD"); fi
+( cd "$scratch" && timeout 120 "${preload[@]}" "$program" "${args[@]}" < "$input" > "$scratch/.stdout" 2> "$scratch/.stderr" )
 rc=$?
 want=0
 [ -f "$case_base.status" ] && want=$(cat "$case_base.status")
@@ -38,6 +43,8 @@ if [ "${UPDATE:-0}" = 1 ]; then
 fi
 
 failed=0
+left=$(cd "$scratch" && find . -name '.?*' ! -name .stdout ! -name .stderr)
+if [ -n "$left" ]; then echo "temporary files were left behind: $left"; failed=1; fi
 if [ "$rc" != "$want" ]; then echo "exit status $rc (expected $want)"; failed=1; fi
 if [ -f "$case_base.err" ]; then
   if ! cmp -s "$scratch/.stderr" "$case_base.err"; then

@@ -445,8 +445,9 @@ TEST_F(ChartsTest, SvgFilesAreWellFormedAtTheImageSize) {
     EXPECT_EQ(facts.Width, "900px");
     EXPECT_EQ(facts.Height, "700px");
     EXPECT_GT(facts.Elements, 50);  // grid, curves, glyphs: a real drawing
-    EXPECT_FALSE(fs::exists(Path(c.Name) + ".tmp"));
   }
+  // The temporary files they went through are gone.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4);
 }
 
 TEST_F(ChartsTest, AChartThatCannotBeWrittenSaysWhyAndLeavesNothing) {

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -151,7 +152,7 @@ TEST_F(PictureFilesTest, SampleDesignIsAnalysed) {
 
 TEST_F(PictureFilesTest, RectangularPngHasTheCurveWhereTheWindowPutsIt) {
   const std::string path = (dir_ / "rect.png").string();
-  ASSERT_TRUE(WritePicturePng(Draw(false), path));
+  ASSERT_EQ(WritePicturePng(Draw(false), path), std::nullopt);
   Png png(path);
   ASSERT_TRUE(png.ok());
   EXPECT_EQ(png.width(), 720);
@@ -175,7 +176,7 @@ TEST_F(PictureFilesTest, RectangularPngHasTheCurveWhereTheWindowPutsIt) {
 
 TEST_F(PictureFilesTest, PolarPngHasRingsAndCurvesWhereTheWindowPutsThem) {
   const std::string path = (dir_ / "polar.png").string();
-  ASSERT_TRUE(WritePicturePng(Draw(true), path));
+  ASSERT_EQ(WritePicturePng(Draw(true), path), std::nullopt);
   Png png(path);
   ASSERT_TRUE(png.ok());
   EXPECT_EQ(png.width(), 720);
@@ -215,7 +216,7 @@ TEST_F(PictureFilesTest, PolarRingsAreRoundInTheImage) {
   PatternTable deep{};
   deep.fill(60.0F);
   const std::string path = (dir_ / "rings.png").string();
-  ASSERT_TRUE(WritePicturePng(Draw(true, deep, deep), path));
+  ASSERT_EQ(WritePicturePng(Draw(true, deep, deep), path), std::nullopt);
   Png png(path);
   ASSERT_TRUE(png.ok());
   // The centre is where the axes cross: the darkest row and column.
@@ -260,7 +261,7 @@ TEST_F(PictureFilesTest, PolarRingsAreRoundInTheImage) {
 
 TEST_F(PictureFilesTest, SvgHoldsTheSamePictureAtTheSameSize) {
   const std::string path = (dir_ / "polar.svg").string();
-  ASSERT_TRUE(WritePictureSvg(Draw(true), path));
+  ASSERT_EQ(WritePictureSvg(Draw(true), path), std::nullopt);
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
@@ -274,13 +275,19 @@ TEST_F(PictureFilesTest, SvgHoldsTheSamePictureAtTheSameSize) {
     ++paths;
   EXPECT_GT(paths, 5U);
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  // The temporary file it went through is gone: the folder holds the picture.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(PictureFilesTest, AFailedWriteLeavesNoFile) {
   const std::string path = (dir_ / "no-such-folder" / "x.png").string();
-  EXPECT_FALSE(WritePicturePng(Draw(false), path));
-  EXPECT_FALSE(WritePictureSvg(Draw(false), (dir_ / "no-such-folder" / "x.svg").string()));
+  const auto png = WritePicturePng(Draw(false), path);
+  const auto svg = WritePictureSvg(Draw(false), (dir_ / "no-such-folder" / "x.svg").string());
+  ASSERT_TRUE(png.has_value());
+  ASSERT_TRUE(svg.has_value());
+  EXPECT_EQ(png->Name, path);
+  EXPECT_EQ(png->Errno, ENOENT);
+  EXPECT_EQ(svg->Errno, ENOENT);
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 

@@ -255,10 +255,14 @@ TEST_F(PlotDialogTest, AnUnwritableFolderIsReported) {
   fs::create_directory(dir_ / "3el20m-polar-14.174MHz.png");  // a folder in the way
   PlotDialogState state;
   const std::string out = Run("2\n\n", state);
-  EXPECT_NE(out.find("\fCould not write 3el20m-polar-14.174MHz.png\n"
+  EXPECT_NE(out.find("\fCould not write 3el20m-polar-14.174MHz.png: Is a directory\n"
                      "Plot saved in 3el20m-polar-14.174MHz.svg\n"),
-            std::string::npos);
-  EXPECT_FALSE(fs::exists(dir_ / "3el20m-polar-14.174MHz.png.tmp"));
+            std::string::npos)
+      << out;
+  // The folder in the way and the picture that could be written: no
+  // temporary file is left.
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"3el20m-polar-14.174MHz.png", "3el20m-polar-14.174MHz.svg"}));
 }
 
 }  // namespace

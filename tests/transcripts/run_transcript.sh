@@ -7,6 +7,11 @@
 # standard output equals NAME.out byte for byte, and every file in NAME.expect/
 # equals the file of that name the run left in the scratch folder.
 #
+# No temporary file may be left behind: the scratch folder holds no hidden
+# name afterwards but the two the runner makes.
+# YAGI_PRELOAD, when set, is preloaded into the program alone (a fault
+# injection library).
+#
 # UPDATE=1 rewrites NAME.out and the files of NAME.expect/ from the run: use it
 # only when a text is meant to change, and read the diff before committing.
 set -u
@@ -24,9 +29,13 @@ if [ -f "$case_base.files" ] && ! bash "$(dirname "$0")/../fixtures/lay_out.sh" 
   exit 1
 fi
 
-( cd "$scratch" && timeout 120 "$program" < "$case_base.in" > "$scratch/.stdout" 2> "$scratch/.stderr" )
+preload=()
+if [ -n "${YAGI_PRELOAD:-}" ]; then preload=(env "LD_PRELOAD=$YAGI_PRELOAD"); fi
+( cd "$scratch" && timeout 120 "${preload[@]}" "$program" < "$case_base.in" > "$scratch/.stdout" 2> "$scratch/.stderr" )
 rc=$?
 failed=0
+left=$(cd "$scratch" && find . -name '.?*' ! -name .stdout ! -name .stderr)
+if [ -n "$left" ]; then echo "temporary files were left behind: $left"; failed=1; fi
 
 if [ "${UPDATE:-0}" = 1 ]; then
   cp "$scratch/.stdout" "$case_base.out"

@@ -1,0 +1,28 @@
+// Cairo's PNG and SVG output through the programs' one file-writing path: the
+// image is drawn, encoded into a private temporary file beside its name and
+// renamed over that name only when all of it is on disk. A write that fails
+// is told in the system's words ("No space left on device"), a drawing or an
+// encoding that fails in Cairo's.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "design/file_channel.h"
+
+namespace yagi {
+
+// Draws on a context; a fault of Cairo's shows in the context's status.
+using CairoDraw = std::function<void(cairo_t*)>;
+
+// A width x height RGB image drawn by `draw`, written as PNG over `path`.
+std::optional<FileFault> WritePngImage(const std::string& path, int width, int height,
+                                       const CairoDraw& draw);
+// An SVG document of width x height pixels drawn by `draw`, written over `path`.
+std::optional<FileFault> WriteSvgImage(const std::string& path, int width, int height,
+                                       const CairoDraw& draw);
+
+}  // namespace yagi
