@@ -11,6 +11,7 @@
 #include "analyzer/sweep_points.h"
 #include "console/number_format.h"
 #include "console/printer.h"
+#include "console/printer_lock.h"
 #include "design/file_channel.h"
 #include "model/analysis.h"
 #include "model/equiv_elements.h"
@@ -204,6 +205,10 @@ void SweepTable(Console& console, AnalyzerState& state) {
       console.Line(Indented(5, "Cannot open the printer file " + fault->Name + ": " + fault->Why +
                                    "; the report goes to the screen."));
       state.OutputChoice = 'S';
+    } else {
+      // The whole report, heading to closing page break, is printed in one
+      // piece: another analyzer's report waits or is waited for.
+      TakePrinter(console, channels.PrinterFile);
     }
   }
   ControlWriter* printer = channels.PrinterFile.isOpen() ? &channels.PrinterFile.writer() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <vector>
 
 #include "console/interrupts.h"
@@ -44,6 +45,9 @@ void Console::ShortPause() {
 }
 
 void Console::CheckInterrupted() {
+  // While the dialog unwinds, what closes its files may still write to the
+  // screen (a failure to tell); that is no place to throw from.
+  if (std::uncaught_exceptions() > 0) return;
   if (const int signal = PendingInterrupt(); signal != 0) {
     throw Interrupted(InterruptExitStatus(signal));
   }

@@ -274,8 +274,8 @@ TEST_F(FileChannelTest, AFailedReplacementLeavesTheOldFileAndNoTemporaryFile) {
 // links point to are untouched, and the picture replaces the link at its
 // own name.
 TEST_F(FileChannelTest, PlantedLinksLeadNoWriteOutOfTheFolder) {
-  const std::vector<std::string> planted = {"pic.png", "pic.png.tmp", ".pic.png.tmp", ".pic.png",
-                                            ".pic.png-XXXXXX", "pic.tmp"};
+  const std::vector<std::string> planted = {"pic.png",  "pic.png.tmp",     ".pic.png.tmp",
+                                            ".pic.png", ".pic.png-XXXXXX", "pic.tmp"};
   for (const std::string& name : planted) {
     fs::create_symlink(outside_ / "victim", work_ / name);
   }

@@ -23,14 +23,14 @@ TEST(CtrlCAtATerminal, InAPrintedSweepLeavesWholePointsAndThePageBreak) {
   ScratchFolder folder;
   PtySession s(YAGI_SORVATIK, folder.path());
   ASSERT_TRUE(s.started());
-  for (auto step : {Answer(s, kAskMenu, "1"),
-                    Answer(s, "Enter data from Disk or Keyboard ([D]/K)? ", "D"),
-                    Answer(s, "Enter existing disk filename for yagi data:  ", "50el-70cm.yag"),
-                    Answer(s, kAskMenu, "4"), Answer(s, "Return to Main Menu ([N]/Y)? ", "N"),
-                    Answer(s, "Store pattern to disk in 2 deg. steps ([N]/Y)?", "Y"),
-                    Answer(s, "Filename in which to save 2 deg. pattern:  ", "pattern.txt"),
-                    Answer(s, "Do you want output on screen or printer ([S]/P)?  ", "P"),
-                    Answer(s, "Freq. Step (MHz):  ", "430 434 0.001")}) {
+  for (auto step :
+       {Answer(s, kAskMenu, "1"), Answer(s, "Enter data from Disk or Keyboard ([D]/K)? ", "D"),
+        Answer(s, "Enter existing disk filename for yagi data:  ", "50el-70cm.yag"),
+        Answer(s, kAskMenu, "4"), Answer(s, "Return to Main Menu ([N]/Y)? ", "N"),
+        Answer(s, "Store pattern to disk in 2 deg. steps ([N]/Y)?", "Y"),
+        Answer(s, "Filename in which to save 2 deg. pattern:  ", "pattern.txt"),
+        Answer(s, "Do you want output on screen or printer ([S]/P)?  ", "P"),
+        Answer(s, "Freq. Step (MHz):  ", "430 434 0.001")}) {
     ASSERT_TRUE(step);
   }
   // The sweep is printing: wait for a few points on paper.
