@@ -113,6 +113,7 @@ struct WaitingCase {
   std::vector<std::string> Args;
   const char* Typed;
   const char* Prompt;  // the question that waits
+  const char* After;   // shown before it once all that was typed is read
   int Signal;
 };
 
@@ -128,7 +129,7 @@ TEST_P(SignalAtAWaitingQuestion, EndsAtOnceWithTheLineEnded) {
   p.Type(c.Typed);
   ASSERT_TRUE(p.WaitUntil([&] {
     const std::string& out = p.out();
-    return out.size() >= std::string(c.Prompt).size() && out.ends_with(c.Prompt);
+    return out.find(c.After) != std::string::npos && out.ends_with(c.Prompt);
   })) << p.out();
   p.Signal(c.Signal);
   ASSERT_TRUE(EndedWith(p, 128 + c.Signal, milliseconds(10000)));
@@ -137,31 +138,40 @@ TEST_P(SignalAtAWaitingQuestion, EndsAtOnceWithTheLineEnded) {
   EXPECT_TRUE(NewNames(folder).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Questions, SignalAtAWaitingQuestion,
-    ::testing::Values(
-        WaitingCase{"AnalyzerMenu", YAGI_SORVATIK, {}, "1\nD\n3el-20m.yag\n", "Choose:  ", SIGTERM},
-        WaitingCase{"AnalyzerSweepRange",
-                    YAGI_SORVATIK,
-                    {},
-                    "1\nD\n3el-20m.yag\n4\nN\nN\nS\n",
-                    "Freq. Step (MHz):  ",
-                    SIGINT},
-        WaitingCase{"OptimizerBand",
-                    YAGI_ZANDRIL,
-                    {},
-                    "3el-20m.yag\n",
-                    "Low end of band (xxx.xx) MHz: = ",
-                    SIGHUP},
-        // The design named on the command line answers the first question
-        // ahead of standard input.
-        WaitingCase{"OptimizerNamedDesign",
-                    YAGI_ZANDRIL,
-                    {"3el-20m.yag"},
-                    "",
-                    "Low end of band (xxx.xx) MHz: = ",
-                    SIGTERM}),
-    [](const ::testing::TestParamInfo<WaitingCase>& param) { return param.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Questions, SignalAtAWaitingQuestion,
+                         ::testing::Values(WaitingCase{"AnalyzerMenu",
+                                                       YAGI_SORVATIK,
+                                                       {},
+                                                       "1\nD\n3el-20m.yag\n",
+                                                       "Choose:  ",
+                                                       "File in Use: 3el-20m.yag",
+                                                       SIGTERM},
+                                           WaitingCase{"AnalyzerSweepRange",
+                                                       YAGI_SORVATIK,
+                                                       {},
+                                                       "1\nD\n3el-20m.yag\n4\nN\nN\nS\n",
+                                                       "Freq. Step (MHz):  ",
+                                                       "Store pattern",
+                                                       SIGINT},
+                                           WaitingCase{"OptimizerBand",
+                                                       YAGI_ZANDRIL,
+                                                       {},
+                                                       "3el-20m.yag\n",
+                                                       "Low end of band (xxx.xx) MHz: = ",
+                                                       "yagi data:",
+                                                       SIGHUP},
+                                           // The design named on the command line answers the first
+                                           // question ahead of standard input.
+                                           WaitingCase{"OptimizerNamedDesign",
+                                                       YAGI_ZANDRIL,
+                                                       {"3el-20m.yag"},
+                                                       "",
+                                                       "Low end of band (xxx.xx) MHz: = ",
+                                                       "yagi data:",
+                                                       SIGTERM}),
+                         [](const ::testing::TestParamInfo<WaitingCase>& param) {
+                           return param.param.Name;
+                         });
 
 // The reader of the screen goes away in the middle of a sweep shown on the
 // screen: the pattern file is closed with whole blocks, and the program ends

@@ -50,13 +50,15 @@ TEST(SharedPrinter, EveryReportIsPrintedInOnePiece) {
   ChildProcess second(YAGI_SORVATIK, {}, folder.path());
   ASSERT_TRUE(second.started());
   second.Type(PrintedReportOf("3el-20m.yag") + "14.0 14.35 0.05\n\n6\n");
-  ASSERT_TRUE(second.WaitUntil([&] { return CountOf(second.out(), kWaiting) > 0; }, milliseconds(10000)))
+  ASSERT_TRUE(
+      second.WaitUntil([&] { return CountOf(second.out(), kWaiting) > 0; }, milliseconds(10000)))
       << second.out();
   // A third one waits too and is interrupted while it waits.
   ChildProcess third(YAGI_SORVATIK, {}, folder.path());
   ASSERT_TRUE(third.started());
   third.Type(PrintedReportOf("8el-2m.yag"));
-  ASSERT_TRUE(third.WaitUntil([&] { return CountOf(third.out(), kWaiting) > 0; }, milliseconds(10000)))
+  ASSERT_TRUE(
+      third.WaitUntil([&] { return CountOf(third.out(), kWaiting) > 0; }, milliseconds(10000)))
       << third.out();
   third.Signal(SIGTERM);
   ASSERT_TRUE(EndedWith(third, 128 + SIGTERM));
