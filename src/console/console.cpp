@@ -45,8 +45,8 @@ void Console::ShortPause() {
 }
 
 void Console::CheckInterrupted() {
-  // While the dialog unwinds, what closes its files may still write to the
-  // screen (a failure to tell); that is no place to throw from.
+  // Reached while the dialog already unwinds (from a destructor): no place
+  // to throw from, and the note stays for the next safe point.
   if (std::uncaught_exceptions() > 0) return;
   if (const int signal = PendingInterrupt(); signal != 0) {
     throw Interrupted(InterruptExitStatus(signal));

@@ -11,9 +11,10 @@
 //
 // An interruption (see console/interrupts.h) and a screen that can no longer
 // be written (its reader has gone) unwind the same way, from the console's
-// safe points: every read, every screen record, and CheckInterrupted where a
-// long computation runs between them. The program then ends with the status
-// that the exception carries.
+// safe points: every read, every prompt, the short pause, and
+// CheckInterrupted where a long computation runs between them (every point
+// of a sweep). The program then ends with the status that the exception
+// carries.
 #pragma once
 
 #include <cstdint>
@@ -65,19 +66,14 @@ class Console {
 
   Console(std::istream& in, std::ostream& out, ConsoleOptions options = {});
 
-  // Screen output.
-  void Line(std::string_view record) {
-    CheckInterrupted();
-    screen_.Record(record);
-  }
+  // Screen output. A line never throws (what closes a file may still have
+  // something to say while the dialog unwinds); a prompt is a safe point.
+  void Line(std::string_view record) { screen_.Record(record); }
   void Prompt(std::string_view record) {
     CheckInterrupted();
     screen_.Prompt(record);
   }
-  void Raw(std::string_view text) {
-    CheckInterrupted();
-    screen_.Raw(text);
-  }
+  void Raw(std::string_view text) { screen_.Raw(text); }
   void ClearScreen();
   void Beep();
   void ShortPause();
