@@ -115,6 +115,7 @@ struct WaitingCase {
   const char* Prompt;  // the question that waits
   const char* After;   // shown before it once all that was typed is read
   int Signal;
+  const char* PrinterEnds = nullptr;  // how the printer file ends, if written
 };
 
 void PrintTo(const WaitingCase& c, std::ostream* os) { *os << c.Name; }
@@ -135,43 +136,56 @@ TEST_P(SignalAtAWaitingQuestion, EndsAtOnceWithTheLineEnded) {
   ASSERT_TRUE(EndedWith(p, 128 + c.Signal, milliseconds(10000)));
   EXPECT_TRUE(p.out().ends_with(std::string(c.Prompt) + "\n"));
   EXPECT_EQ(p.err(), "");
-  EXPECT_TRUE(NewNames(folder).empty());
+  if (c.PrinterEnds != nullptr) {
+    EXPECT_TRUE(folder.Read("PRN.TXT").ends_with(c.PrinterEnds));
+    EXPECT_EQ(NewNames(folder), std::set<std::string>{"PRN.TXT"});
+  } else {
+    EXPECT_TRUE(NewNames(folder).empty());
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Questions, SignalAtAWaitingQuestion,
-                         ::testing::Values(WaitingCase{"AnalyzerMenu",
-                                                       YAGI_SORVATIK,
-                                                       {},
-                                                       "1\nD\n3el-20m.yag\n",
-                                                       "Choose:  ",
-                                                       "File in Use: 3el-20m.yag",
-                                                       SIGTERM},
-                                           WaitingCase{"AnalyzerSweepRange",
-                                                       YAGI_SORVATIK,
-                                                       {},
-                                                       "1\nD\n3el-20m.yag\n4\nN\nN\nS\n",
-                                                       "Freq. Step (MHz):  ",
-                                                       "Store pattern",
-                                                       SIGINT},
-                                           WaitingCase{"OptimizerBand",
-                                                       YAGI_ZANDRIL,
-                                                       {},
-                                                       "3el-20m.yag\n",
-                                                       "Low end of band (xxx.xx) MHz: = ",
-                                                       "yagi data:",
-                                                       SIGHUP},
-                                           // The design named on the command line answers the first
-                                           // question ahead of standard input.
-                                           WaitingCase{"OptimizerNamedDesign",
-                                                       YAGI_ZANDRIL,
-                                                       {"3el-20m.yag"},
-                                                       "",
-                                                       "Low end of band (xxx.xx) MHz: = ",
-                                                       "yagi data:",
-                                                       SIGTERM}),
-                         [](const ::testing::TestParamInfo<WaitingCase>& param) {
-                           return param.param.Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Questions, SignalAtAWaitingQuestion,
+    ::testing::Values(WaitingCase{"AnalyzerMenu",
+                                  YAGI_SORVATIK,
+                                  {},
+                                  "1\nD\n3el-20m.yag\n",
+                                  "Choose:  ",
+                                  "File in Use: 3el-20m.yag",
+                                  SIGTERM},
+                      WaitingCase{"AnalyzerSweepRange",
+                                  YAGI_SORVATIK,
+                                  {},
+                                  "1\nD\n3el-20m.yag\n4\nN\nN\nS\n",
+                                  "Freq. Step (MHz):  ",
+                                  "Store pattern",
+                                  SIGINT},
+                      // The heading is on the printer: it gets the closing page break.
+                      WaitingCase{"AnalyzerPrintedSweepRange",
+                                  YAGI_SORVATIK,
+                                  {},
+                                  "1\nD\n3el-20m.yag\n4\nN\nN\nP\n",
+                                  "Freq. Step (MHz):  ",
+                                  "Store pattern",
+                                  SIGHUP,
+                                  "    Gamma Capacity, pF:    0.00\n\n\f"},
+                      WaitingCase{"OptimizerBand",
+                                  YAGI_ZANDRIL,
+                                  {},
+                                  "3el-20m.yag\n",
+                                  "Low end of band (xxx.xx) MHz: = ",
+                                  "yagi data:",
+                                  SIGHUP},
+                      // The design named on the command line answers the first
+                      // question ahead of standard input.
+                      WaitingCase{"OptimizerNamedDesign",
+                                  YAGI_ZANDRIL,
+                                  {"3el-20m.yag"},
+                                  "",
+                                  "Low end of band (xxx.xx) MHz: = ",
+                                  "yagi data:",
+                                  SIGTERM}),
+    [](const ::testing::TestParamInfo<WaitingCase>& param) { return param.param.Name; });
 
 // The reader of the screen goes away in the middle of a sweep shown on the
 // screen: the pattern file is closed with whole blocks, and the program ends
