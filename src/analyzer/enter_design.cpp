@@ -82,25 +82,30 @@ std::string ElSpaceRefusal(float v) { return RecordRangeRefusal(RecordKind::ElSp
 // The design typed value by value in the order of the data file: label,
 // element count, driven element, band edges, then for each element its
 // segment count, each segment's diameter and length, and the spacing to the
-// next element. Each value is written to the file as soon as it is accepted.
+// next element. Each value is written to the file as soon as it is accepted,
+// and the entry stops at the first record the file does not take.
 Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
   console.Prompt(Indented(5, "Enter Identification Label for Yagi:  "));
   std::string label = d.Label;
   console.ReadName(label, kLabelLength);
   d.Label = FitLabel(label);
   WriteLabelRecord(file, d.Label);
+  if (!file) return Entry::WriteFailed;
 
   AskCount(console, Indented(5, "Number of Elements, XX =  "), d.Numel, 1, kAnalyzerCapacity,
            "The analyzer takes 1 to 50 elements.");
   WriteNumelRecord(file, d.Numel);
+  if (!file) return Entry::WriteFailed;
 
   AskCount(console, Indented(5, "Number for Driven Element, XX = "), d.Driven, 1, d.Numel,
            "The driven element is one of elements 1 to " + std::to_string(d.Numel) + ".");
   WriteDrivenRecord(file, d.Driven);
+  if (!file) return Entry::WriteFailed;
 
   AskRecordValue(console, Indented(5, "Lowest Frequency in band, in XXX.XXX MHz =  "),
                  RecordKind::FreqLow, d.FreqLow, BandEdgeRefusal);
   WriteFreqLowRecord(file, d.FreqLow);
+  if (!file) return Entry::WriteFailed;
   AskRecordValue(console, Indented(5, "Highest Frequency in band, in XXX.XXX MHz = "),
                  RecordKind::FreqHigh, d.FreqHigh, BandEdgeRefusal);
   WriteFreqHighRecord(file, d.FreqHigh);
@@ -119,23 +124,26 @@ Entry TypeDesign(Console& console, YagiDesign& d, std::ostream& file) {
     AskCount(console, caption + "How many tapered segments, XX -- max.7 = ", d.MaxSeg(k), 0,
              kMaxSegments, "An element has 0 to 7 tapered segments.");
     WriteElementHeaderRecord(file, k, d.MaxSeg(k));
+    if (!file) return Entry::WriteFailed;
     for (int j = 1; j <= d.MaxSeg(k); ++j) {
       const std::string jj = FormatInt(j, 1);
       TaperSegment& seg = d.Seg(k, j);
       AskRecordValue(console, Indented(8, "Diameter of segment(" + jj + "), X.XXX = "),
                      RecordKind::SegDia, seg.SegDia, SegDiaRefusal);
       WriteSegDiaRecord(file, seg.SegDia);
+      if (!file) return Entry::WriteFailed;
       AskRecordValue(console, Indented(8, "Length of segment(" + jj + "), XXX.XXX = "),
                      RecordKind::SegLen, seg.SegLen, SegLenRefusal);
       WriteSegLenRecord(file, seg.SegLen);
+      if (!file) return Entry::WriteFailed;
     }
     if (k < d.Numel) {
       const std::string prompt = Indented(8, "Spacing, Ele.(" + FormatInt(k, 2) + ") to Ele.(" +
                                                  FormatInt(k + 1, 2) + "), XXX.XXX = ");
       AskRecordValue(console, prompt, RecordKind::ElSpace, d.ElSpace(k), ElSpaceRefusal);
       WriteElSpaceRecord(file, k, d.ElSpace(k));
+      if (!file) return Entry::WriteFailed;
     }
-    if (!file) return Entry::WriteFailed;
   }
   return Entry::Done;
 }

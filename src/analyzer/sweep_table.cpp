@@ -112,13 +112,7 @@ class ReportChannels {
   explicit ReportChannels(Console& console) : console_(console) {}
   ReportChannels(const ReportChannels&) = delete;
   ReportChannels& operator=(const ReportChannels&) = delete;
-  ~ReportChannels() {
-    if (PrinterFile.isOpen()) {
-      PrinterFile.writer().Record("1");
-      if (auto fault = PrinterFile.Close()) TellPrinterFault(*fault);
-    }
-    if (auto fault = PatternFile.Close(); fault && !patternFaultTold_) TellPatternFault(*fault);
-  }
+  ~ReportChannels() { Finish(); }
 
   // False when the printer has failed: it is closed, and what would have
   // gone to it goes to the screen. Its open line is written too, so that the
@@ -128,7 +122,7 @@ class ReportChannels {
     if (!PrinterFile.file().Flush()) return true;
     const FileFault fault = *PrinterFile.fault();
     PrinterFile.Close();
-    TellPrinterFault(fault);
+    Tell(fault, "; the report goes on on the screen.");
     return false;
   }
   // False when the pattern file has failed: it is closed and stores no more.
@@ -137,26 +131,30 @@ class ReportChannels {
     if (PatternFile.good()) return true;
     const FileFault fault = *PatternFile.fault();
     PatternFile.Close();
-    TellPatternFault(fault);
-    patternFaultTold_ = true;
+    Tell(fault, "; no more patterns are stored.");
     return false;
+  }
+  // The printer's closing page break, and both files closed; a fault of
+  // their last lines or of the close is told. Once: later calls do nothing.
+  void Finish() {
+    if (PrinterFile.isOpen()) {
+      PrinterFile.writer().Record("1");
+      if (auto fault = PrinterFile.Close()) Tell(*fault, ".");
+    }
+    if (PatternFile.isOpen()) {
+      if (auto fault = PatternFile.Close()) Tell(*fault, ".");
+    }
   }
 
   Printer PrinterFile;
   OutputFile PatternFile;
 
  private:
-  void TellPrinterFault(const FileFault& fault) {
-    console_.Line(Indented(5, "Could not write " + fault.Name + ": " + fault.Why +
-                                  "; the report goes on on the screen."));
-  }
-  void TellPatternFault(const FileFault& fault) {
-    console_.Line(Indented(
-        5, "Could not write " + fault.Name + ": " + fault.Why + "; no more patterns are stored."));
+  void Tell(const FileFault& fault, const std::string& outcome) {
+    console_.Line(Indented(5, "Could not write " + fault.Name + ": " + fault.Why + outcome));
   }
 
   Console& console_;
-  bool patternFaultTold_ = false;
 };
 
 }  // namespace
@@ -266,6 +264,7 @@ void SweepTable(Console& console, AnalyzerState& state) {
                                state.Gamma, state.Radiation);
     }
   }
+  channels.Finish();
   console.Line(Indented(2, ""));
   console.Line(Indented(1, ""));
   console.Line(Indented(1, ""));

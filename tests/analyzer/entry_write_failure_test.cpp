@@ -1,7 +1,8 @@
 // The keyboard entry when its file stops taking lines (a full disk, here a
 // file size limit): every answer can be asked again, but lines that did not
-// reach the file cannot, so the entry starts over, asking first whether to
-// reuse the file or take another. Run in process in a folder of its own,
+// reach the file cannot, so the entry stops at the first record the file
+// does not take and starts over, asking first whether to reuse the file or
+// take another. Run in process in a folder of its own,
 // with the size limit set only around the dialog.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -43,7 +44,7 @@ TEST(KeyboardEntryTest, AFileThatStopsTakingLinesStartsTheEntryOver) {
   limited.rlim_cur = kLimit;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
 
-  std::istringstream in("1\nk\nfull.yag\nLABEL\n2\n2\n14\n14.35\ny\n");
+  std::istringstream in("1\nk\nfull.yag\nLABEL\n2\ny\n");
   std::ostringstream out;
   const int status = RunAnalyzer(in, out, {});
 
@@ -56,11 +57,13 @@ TEST(KeyboardEntryTest, AFileThatStopsTakingLinesStartsTheEntryOver) {
   EXPECT_EQ(status, 0);
   const std::string shown = out.str();
   const std::string message =
+      "        Could not write full.yag: File too large.\n"
       "        The data file could not be written: sorry, start all over again!\a\n";
   const std::string reuse = "          That filename has been used: reuse it (Y/N)?y\n";
   const std::string label = "    Enter Identification Label for Yagi:  ";
-  // Told after the band edges, then the reuse question; Y starts again at the
-  // label (where the input ends).
+  // Told as soon as the element count's record fails, with the system's
+  // reason, then the reuse question; Y starts again at the label (where the
+  // input ends).
   EXPECT_NE(shown.find(message + reuse + label), std::string::npos) << shown;
   EXPECT_EQ(Count(shown, label), 2U);
   EXPECT_EQ(Count(shown, "Enter correct number"), 0U);
