@@ -11,6 +11,7 @@
 #include "analyzer/gamma_choice.h"
 #include "analyzer/results_choice.h"
 #include "analyzer/sweep_table.h"
+#include "console/interrupts.h"
 #include "console/number_format.h"
 
 namespace yagi {
@@ -58,6 +59,7 @@ int RunAnalyzer(std::istream& in, std::ostream& out, ConsoleOptions options) {
 
 int RunAnalyzerWithDesign(std::istream& in, std::ostream& out, ConsoleOptions options,
                           const StartDesign* start) {
+  const InterruptHandlers interruptions;
   Console console(in, out, options);
   // The work areas are large; the one state of the run lives on the heap,
   // allocated once before the first prompt.
@@ -115,12 +117,13 @@ int RunAnalyzerWithDesign(std::istream& in, std::ostream& out, ConsoleOptions op
           break;
       }
     }
-  } catch (const InputExhausted&) {
-    // The input has ended for good: whatever the dialogs had open was closed
-    // as they unwound; end the open line and leave as if the user had quit.
+  } catch (const InputExhausted& end) {
+    // The input has ended for good, or the run was interrupted: whatever the
+    // dialogs had open was closed as they unwound; end the open line and
+    // leave as if the user had quit (with 128 + the signal after a signal).
     console.Finish();
+    return end.exitStatus();
   }
-  return 0;
 }
 
 }  // namespace yagi

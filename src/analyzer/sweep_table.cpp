@@ -11,6 +11,7 @@
 #include "analyzer/sweep_points.h"
 #include "console/number_format.h"
 #include "console/printer.h"
+#include "console/printer_lock.h"
 #include "design/file_channel.h"
 #include "model/analysis.h"
 #include "model/equiv_elements.h"
@@ -202,6 +203,10 @@ void SweepTable(Console& console, AnalyzerState& state) {
       console.Line(Indented(5, "Cannot open the printer file " + fault->Name + ": " + fault->Why +
                                    "; the report goes to the screen."));
       state.OutputChoice = 'S';
+    } else {
+      // The whole report, heading to closing page break, is printed in one
+      // piece: another analyzer's report waits or is waited for.
+      TakePrinter(console, channels.PrinterFile);
     }
   }
   ControlWriter* printer = channels.PrinterFile.isOpen() ? &channels.PrinterFile.writer() : nullptr;
@@ -240,6 +245,9 @@ void SweepTable(Console& console, AnalyzerState& state) {
   ResultsRouting routing{printer, &state.LineCount,
                          channels.PatternFile.isOpen() ? &channels.PatternFile.stream() : nullptr};
   for (int p = 1; p <= *points; ++p) {
+    // Between two points every file holds whole points: an interruption
+    // leaves here.
+    console.CheckInterrupted();
     state.PresentFreq = SweepPoint(sweep[0], sweep[2], p);
     if (!AnalysisPass(console, state)) return;
     // Kept for the screen, should the printer fail on this point's lines.

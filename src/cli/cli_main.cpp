@@ -16,6 +16,7 @@
 #include "cli/cli_parse.h"
 #include "cli/cli_plots.h"
 #include "cli/progress_bar.h"
+#include "design/temporary_names.h"
 #include "optimizer/optimizer_dialog.h"
 #include "serve/serve_main.h"
 #include "tuning/tune_command.h"
@@ -200,6 +201,7 @@ int SorvatikMain(int argc, char** argv) {
     case CliParse::Outcome::Run:
       break;
   }
+  InstallTemporaryNameCleanup();
   return RunCliRequest(parse.Request, std::cout, std::cerr, ::isatty(2) == 1);
 }
 
@@ -207,6 +209,7 @@ int ZandrilMain(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args = Args(argc, argv);
   if (!args.empty() && args.front() == "tune") {
+    InstallTemporaryNameCleanup();
     return TuneMain({args.begin() + 1, args.end()}, std::cout, std::cerr, ::isatty(2) == 1);
   }
   const CliParse parse = ParseZandrilArgs(args);

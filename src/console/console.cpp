@@ -1,9 +1,11 @@
 #include "console/console.h"
 
 #include <chrono>
-#include <thread>
+#include <csignal>
+#include <exception>
 #include <vector>
 
+#include "console/interrupts.h"
 #include "console/safe_text.h"
 
 namespace yagi {
@@ -38,11 +40,23 @@ void Console::Beep() {
 
 void Console::ShortPause() {
   screen_.Flush();
-  if (options_.OutputIsTerminal) std::this_thread::sleep_for(std::chrono::seconds(1));
+  if (options_.OutputIsTerminal) WaitUnlessInterrupted(std::chrono::seconds(1));
+  CheckInterrupted();
+}
+
+void Console::CheckInterrupted() {
+  // Reached while the dialog already unwinds (from a destructor): no place
+  // to throw from, and the note stays for the next safe point.
+  if (std::uncaught_exceptions() > 0) return;
+  if (const int signal = PendingInterrupt(); signal != 0) {
+    throw Interrupted(InterruptExitStatus(signal));
+  }
+  if (!screen_.stream()) throw Interrupted(InterruptExitStatus(SIGPIPE));
 }
 
 std::optional<std::string> Console::ReadLine() {
   screen_.Flush();
+  CheckInterrupted();
   std::string line;
   std::streambuf* buf = in_.rdbuf();
   bool gotAny = false;
@@ -61,6 +75,9 @@ std::optional<std::string> Console::ReadLine() {
     }
     if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(c));
   }
+  // A signal during the read ends it (standard input reads as ended from
+  // then on): what was read is no answer.
+  if (ended) CheckInterrupted();
   if (ended && options_.InputIsTerminal) {
     // Ctrl-D at a terminal ends this read only: the streams forget it, so
     // that the next read waits for the user again.

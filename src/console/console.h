@@ -8,6 +8,13 @@
 // An input that has ended for good (a pipe or file at its end) cannot be
 // answered any more: the read throws InputExhausted, and each program's main
 // closes what it has open and exits with status 0.
+//
+// An interruption (see console/interrupts.h) and a screen that can no longer
+// be written (its reader has gone) unwind the same way, from the console's
+// safe points: every read, every prompt, the short pause, and
+// CheckInterrupted where a long computation runs between them (every point
+// of a sweep). The program then ends with the status that the exception
+// carries.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +35,16 @@ namespace yagi {
 
 struct InputExhausted : std::exception {
   const char* what() const noexcept override { return "standard input has ended"; }
+  // The status the program ends with.
+  virtual int exitStatus() const noexcept { return 0; }
+};
+
+// A signal, or the end of the screen's reader: 128 + the signal's number.
+struct Interrupted : InputExhausted {
+  explicit Interrupted(int status) : Status(status) {}
+  const char* what() const noexcept override { return "interrupted"; }
+  int exitStatus() const noexcept override { return Status; }
+  int Status;
 };
 
 struct ConsoleOptions {
@@ -49,13 +66,20 @@ class Console {
 
   Console(std::istream& in, std::ostream& out, ConsoleOptions options = {});
 
-  // Screen output.
+  // Screen output. A line never throws (what closes a file may still have
+  // something to say while the dialog unwinds); a prompt is a safe point.
   void Line(std::string_view record) { screen_.Record(record); }
-  void Prompt(std::string_view record) { screen_.Prompt(record); }
+  void Prompt(std::string_view record) {
+    CheckInterrupted();
+    screen_.Prompt(record);
+  }
   void Raw(std::string_view text) { screen_.Raw(text); }
   void ClearScreen();
   void Beep();
   void ShortPause();
+  // Throws Interrupted when a signal has been noted or the screen's stream
+  // has failed (a reader of standard output has gone: EPIPE).
+  void CheckInterrupted();
   void Finish() { screen_.Finish(); }
   ControlWriter& screen() { return screen_; }
   bool outputIsTerminal() const { return options_.OutputIsTerminal; }

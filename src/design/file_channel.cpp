@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "design/temporary_names.h"
+
 namespace yagi {
 
 namespace {
@@ -246,6 +248,9 @@ std::optional<FileFault> ReplaceFileAtomically(
     fault->Why = "cannot write in its folder (" + fault->Why + ")";
     return fault;
   }
+  // Removed by a signal that ends the program meanwhile; unregistered once
+  // the name is renamed or unlinked below.
+  const TemporaryName registered(temp.name());
   std::optional<FileFault> fault;
   if (auto why = produce(temp)) fault = FileFault{path, 0, *why};
   if (!fault) fault = temp.Flush();

@@ -10,8 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
+
+#include "design/temporary_names.h"
 
 extern char** environ;
 
@@ -47,7 +50,10 @@ class TempFolder {
         std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/sorvatik-nec-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (::mkdtemp(buf.data()) != nullptr) path_ = buf.data();
+    if (::mkdtemp(buf.data()) != nullptr) {
+      path_ = buf.data();
+      registered_.emplace(path_);
+    }
     error_ = errno;
   }
   ~TempFolder() {
@@ -63,6 +69,8 @@ class TempFolder {
  private:
   std::string path_;
   int error_ = 0;
+  // Removed by a signal that ends the program while the folder exists.
+  std::optional<TemporaryName> registered_;
 };
 
 }  // namespace
@@ -77,6 +85,9 @@ NecRunOutcome RunNecEngine(const std::string& deck) {
   const std::string deckPath = folder.path() + "/design.nec";
   const std::string listingPath = folder.path() + "/design.out";
   const std::string messagesPath = folder.path() + "/messages.txt";
+  const TemporaryName deckName(deckPath);
+  const TemporaryName listingName(listingPath);
+  const TemporaryName messagesName(messagesPath);
   {
     std::ofstream out(deckPath, std::ios::binary);
     out << deck;
@@ -107,6 +118,9 @@ NecRunOutcome RunNecEngine(const std::string& deck) {
     outcome.Reason = std::string("nec2c could not be started: ") + std::strerror(spawned);
     return outcome;
   }
+  // Ended by a signal that ends the program while it runs, so that it does
+  // not write on in the folder being removed.
+  const TemporaryChild engine(pid);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {

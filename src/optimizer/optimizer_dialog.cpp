@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "console/interrupts.h"
 #include "console/reuse_question.h"
 #include "design/yagi_records.h"
 #include "optimizer/design_files.h"
@@ -256,19 +257,23 @@ bool VaryOnce(Console& console, OptimizerState& s) {
 }  // namespace
 
 int RunOptimizer(std::istream& in, std::ostream& out, ConsoleOptions options) {
+  const InterruptHandlers interruptions;
   Console console(in, out, options);
   OptimizerState state;
   SetupPatternTables(state.Tables);
+  int status = 0;
   try {
     if (LoadDesign(console, state)) {
       while (VaryOnce(console, state)) {
       }
     }
-  } catch (const InputExhausted&) {
-    // The input has ended for good: stop as if the user had quit.
+  } catch (const InputExhausted& end) {
+    // The input has ended for good, or the run was interrupted: stop as if
+    // the user had quit (with 128 + the signal after a signal).
+    status = end.exitStatus();
   }
   console.Finish();
-  return 0;
+  return status;
 }
 
 }  // namespace yagi

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "design/file_channel.h"
+#include "design/temporary_names.h"
 #include "design/yagi_file.h"
 #include "optimizer/design_files.h"
 #include "optimizer/optimizer_screens.h"
@@ -258,6 +259,8 @@ std::optional<std::string> SaveTuned(const std::string& path, const OptimizerDes
   std::string placeholder = (folder / ".zandril-tune-XXXXXX").string();
   const int fd = ::mkstemp(placeholder.data());
   if (fd < 0) return "cannot write in the folder of " + path + " (" + std::strerror(errno) + ")";
+  // Removed by a signal that ends the program before the placeholder goes.
+  const TemporaryName registered(placeholder);
   // The mode a new file gets, for the save to keep.
   const mode_t mask = ::umask(0);
   ::umask(mask);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,59 @@ TEST_F(NecCommand, TaperedBeamFillsBothColumns) {
     ASSERT_EQ(row.size(), 13U);
     for (const std::string& c : row) EXPECT_TRUE(std::isfinite(Value(c))) << c;
   }
+}
+
+// True when a process runs whose command line names `text`.
+bool ProcessNaming(const std::string& text) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string cmdline = Slurp(entry.path() / "cmdline");
+    if (cmdline.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Ended by a signal while nec2c runs, the command ends nec2c, leaves no
+// private folder behind, and ends with the signal's own status.
+TEST_F(NecCommand, ASignalDuringTheComparisonLeavesNoFolderAndNoEngine) {
+  ASSERT_TRUE(EngineOnPath()) << kNoEngine;
+  fs::copy_file(kExamples + "/50el-70cm.yag", dir_ / "50el-70cm.yag");
+  const fs::path temp = dir_ / "tmp";
+  fs::create_directory(temp);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir_.c_str()) != 0) _exit(126);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    std::vector<std::string> argv = {YAGI_SORVATIK, "nec",  "50el-70cm.yag", "--compare", "--from",
+                                     "432",         "--to", "434",           "--step",    "0.1"};
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    ::execv(cargv[0], cargv.data());
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  // Wait until nec2c is at work: its listing is open in the private folder.
+  bool working = false;
+  for (int i = 0; i < 800 && !working; ++i) {
+    for (const auto& folder : fs::directory_iterator(temp)) {
+      if (fs::exists(folder.path() / "design.out")) working = true;
+    }
+    if (!working) ::usleep(25000);
+  }
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(working) << "nec2c never started its listing";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(fs::is_empty(temp)) << "the private folder is left behind";
+  EXPECT_FALSE(ProcessNaming(temp.string())) << "nec2c runs on";
 }
 
 TEST_F(NecCommand, JsonCarriesTheRowsOfTheCsv) {

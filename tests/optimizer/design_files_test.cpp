@@ -271,20 +271,20 @@ TEST_F(DesignFilesTest, LoadRefusalsLeaveTheDesignAlone) {
   Write("big.yag", Crlf({"LABEL", " Numel = 36", " Driven =  2"}));
   Write("empty.yag", "");
   fs::create_directory(Path("dir.yag"));
+  // Each message is its text before and after the file's path.
   struct Case {
     std::string name;
-    std::string message;
+    const char* lead;
+    const char* tail;
   };
   const Case table[] = {
-      {"none.yag", " There is no file named " + Path("none.yag") + "."},
-      {"dir.yag", " " + Path("dir.yag") + " is not a yagi data file."},
-      {"bad.yag", " File " + Path("bad.yag") +
-                      ", line 7: expected a diameter in columns 2-7 (segment 1 of element 1)."},
-      {"big.yag", " File " + Path("big.yag") +
-                      ", line 2: expected an element count from 1 to 35 in columns 10-11."},
-      {"empty.yag",
-       " File " + Path("empty.yag") + ", line 1: expected the label line, but the file ends."},
-      {"", " No file name was given."},
+      {"none.yag", " There is no file named ", "."},
+      {"dir.yag", " ", " is not a yagi data file."},
+      {"bad.yag", " File ",
+       ", line 7: expected a diameter in columns 2-7 (segment 1 of element 1)."},
+      {"big.yag", " File ", ", line 2: expected an element count from 1 to 35 in columns 10-11."},
+      {"empty.yag", " File ", ", line 1: expected the label line, but the file ends."},
+      {"", " No file name was given.", ""},
   };
   const OptimizerDesign before = TwoElementExample();
   for (const Case& c : table) {
@@ -292,7 +292,10 @@ TEST_F(DesignFilesTest, LoadRefusalsLeaveTheDesignAlone) {
     OptimizerDesign d = before;
     const auto failure = LoadDesignFile(c.name.empty() ? "" : Path(c.name), d);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(*failure, c.message);
+    std::string message(c.lead);
+    if (!c.name.empty()) message.append(Path(c.name));
+    message.append(c.tail);
+    EXPECT_EQ(*failure, message);
     EXPECT_EQ(d.Label, before.Label);
     EXPECT_EQ(d.Numel, before.Numel);
     EXPECT_EQ(d.Seg(1, 2).SegLen, before.Seg(1, 2).SegLen);

@@ -51,7 +51,10 @@ std::vector<double> RowFigures(const std::string& row, const std::string& word) 
   std::string rest = row.substr(row.find(word) + word.size());
   for (const char* unit : {"dBi", "dB"}) {
     for (std::size_t at = rest.find(unit); at != std::string::npos; at = rest.find(unit)) {
-      rest.replace(at, std::string(unit).size(), " ");
+      // Erase and insert rather than replace: GCC 12 warns, wrongly, of
+      // an overlapping copy in a replace by a shorter literal.
+      rest.erase(at, std::char_traits<char>::length(unit));
+      rest.insert(at, 1, ' ');
     }
   }
   std::istringstream in(rest);
