@@ -101,12 +101,15 @@ int ServeMain(const std::vector<std::string>& args) {
     return kExitDesignFile;
   }
 
-  // Ctrl-C and SIGTERM are taken by one thread that stops the server, so
-  // that requests under way are answered and the program ends as usual.
+  // Ctrl-C, SIGTERM and SIGHUP (the terminal closed) are taken by one thread
+  // that stops the server, so that requests under way are answered (a save
+  // completes, a tuning run ends and removes its files) and the program ends
+  // as usual.
   sigset_t stopping;
   sigemptyset(&stopping);
   sigaddset(&stopping, SIGINT);
   sigaddset(&stopping, SIGTERM);
+  sigaddset(&stopping, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
 
   ServeSession session(std::get<YagiDesign>(loaded), design);

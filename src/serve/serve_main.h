@@ -1,5 +1,5 @@
 // `sorvatik serve DESIGN.yag [--port N] [--host ADDR] [--no-browser]`: the
-// design served to a browser page until Ctrl-C (SIGINT) or SIGTERM.
+// design served to a browser page until Ctrl-C (SIGINT), SIGTERM or SIGHUP.
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """`sorvatik serve` opens its address in the browser only at a terminal and
 not with --no-browser: a stand-in xdg-open first on PATH writes down what it
-was given. The server runs on a pseudo-terminal, then on a pipe; each time
-Ctrl-C (SIGINT) ends it with status 0.
+was given. The server runs on a pseudo-terminal, then on a pipe; Ctrl-C
+(SIGINT), SIGHUP and SIGTERM each end it with status 0.
 
 usage: open_browser_test.py SORVATIK EXAMPLES_DIR
 """
@@ -49,7 +49,7 @@ def opened(record):
     return None
 
 
-def run(sorvatik, folder, env, record, terminal, extra):
+def run(sorvatik, folder, env, record, terminal, extra, stop=signal.SIGINT):
     if os.path.exists(record):
         os.remove(record)
     args = [sorvatik, "serve", "3el-20m.yag"] + extra
@@ -72,16 +72,16 @@ def run(sorvatik, folder, env, record, terminal, extra):
     if not (terminal and not extra):
         time.sleep(0.5)  # time enough for a stand-in that should not run
         got = opened(record) if os.path.exists(record) else None
-    proc.send_signal(signal.SIGINT)
+    proc.send_signal(stop)
     try:
         status = proc.wait(timeout=WAIT_S)
     except subprocess.TimeoutExpired:
         proc.kill()
-        fail("Ctrl-C did not end the server")
+        fail("signal %d did not end the server" % stop)
     if master is not None:
         os.close(master)
     if status != 0:
-        fail("status %d after Ctrl-C" % status)
+        fail("status %d after signal %d" % (status, stop))
     return url, got
 
 
@@ -102,15 +102,16 @@ def main():
         url, got = run(sorvatik, folder, env, record, True, [])
         if got != url:
             fail("at a terminal the browser was given %r, the address is %r" % (got, url))
-        _, got = run(sorvatik, folder, env, record, True, ["--no-browser"])
+        _, got = run(sorvatik, folder, env, record, True, ["--no-browser"], signal.SIGHUP)
         if got is not None:
             fail("--no-browser still opened %r" % got)
-        _, got = run(sorvatik, folder, env, record, False, [])
+        _, got = run(sorvatik, folder, env, record, False, [], signal.SIGTERM)
         if got is not None:
             fail("not at a terminal, the browser was opened with %r" % got)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    print("ok: opened at a terminal only, not with --no-browser; Ctrl-C ends with status 0")
+    print("ok: opened at a terminal only, not with --no-browser; SIGINT, SIGHUP and SIGTERM end "
+          "it with status 0")
 
 
 if __name__ == "__main__":
