@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libcairo2-dev libexpat1-dev libsleef-dev fonts-dejavu-core clang libclang-rt-14-dev clang-format
-          libcli11-dev nlohmann-json3-dev libtbb-dev nec2c libnlopt-cxx-dev)
+          libcli11-dev nlohmann-json3-dev libtbb-dev nec2c libnlopt-cxx-dev
+          libcpp-httplib-dev chromium chromium-driver python3-selenium)
 
 missing=()
 for p in "${packages[@]}"; do

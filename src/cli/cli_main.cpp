@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analyzer/analyzer.h"
@@ -17,6 +18,7 @@
 #include "cli/progress_bar.h"
 #include "design/temporary_names.h"
 #include "optimizer/optimizer_dialog.h"
+#include "serve/serve_main.h"
 #include "tuning/tune_command.h"
 
 namespace yagi {
@@ -166,6 +168,10 @@ int RunCliRequest(const CliRequest& request, std::ostream& out, std::ostream& er
 
 int SorvatikMain(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // The browser page has a command line of its own.
+  if (argc >= 2 && std::string_view(argv[1]) == "serve") {
+    return ServeMain(std::vector<std::string>(argv + 2, argv + argc));
+  }
   const CliParse parse = ParseSorvatikArgs(Args(argc, argv));
   ConsoleOptions options;
   options.InputIsTerminal = ::isatty(0) == 1;

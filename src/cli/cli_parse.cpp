@@ -328,6 +328,11 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
       ->needs(plot);
 
   CLI::App* nec = AddNecCommand(app, t);
+  // Listed for the help only: `sorvatik serve ...` is taken before this
+  // parser, by the server's own.
+  CLI::App* serve = app.add_subcommand(
+      "serve", "the design in a page in the browser, to edit and watch (sorvatik serve --help)");
+  serve->allow_extras();
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -371,6 +376,7 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
     return Usage("sorvatik", "a command is required: analyze, sweep, pattern or nec");
   }
   const CLI::App* cmd = app.get_subcommands().front();
+  if (cmd == serve) return Usage("sorvatik", "serve comes first: sorvatik serve DESIGN.yag");
   if (!extra.empty()) {
     const std::string what =
         extra.front().starts_with("-") ? "unknown option " : "unexpected argument ";

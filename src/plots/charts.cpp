@@ -322,6 +322,15 @@ std::string WriteChartFile(const std::string& path, int width, int height, const
   return "";
 }
 
+// Draws an SVG picture into `svg`, for a caller that hands it on rather than
+// filing it: the same drawing as the files, and the caches let go after it as
+// after a file.
+std::string RenderSvg(int width, int height, const CairoDraw& draw, std::string& svg) {
+  const std::optional<std::string> why = DrawSvgText(width, height, draw, svg);
+  ReleaseFontCaches();
+  return why.value_or("");
+}
+
 // ---------------------------------------------------------------- sweep
 
 constexpr int kSweepWidth = 900;
@@ -605,6 +614,20 @@ void DrawRect(cairo_t* cr, const PatternChart& chart, bool ePlane) {
   PatternLegend(cr, chart, 680.0, 110.0, ePlane, !ePlane);
 }
 
+void DrawPattern(cairo_t* cr, const PatternChart& chart, PatternView view) {
+  switch (view) {
+    case PatternView::Polar:
+      DrawPolar(cr, chart);
+      break;
+    case PatternView::RectE:
+      DrawRect(cr, chart, true);
+      break;
+    case PatternView::RectH:
+      DrawRect(cr, chart, false);
+      break;
+  }
+}
+
 }  // namespace
 
 double PolarRadius(double levelDb, double outerRadius) {
@@ -633,19 +656,19 @@ std::string WriteSweepChart(const SweepChart& chart, const std::string& path) {
 
 std::string WritePatternChart(const PatternChart& chart, PatternView view,
                               const std::string& path) {
-  return WriteChartFile(path, kPatternWidth, kPatternHeight, [&](cairo_t* cr) {
-    switch (view) {
-      case PatternView::Polar:
-        DrawPolar(cr, chart);
-        break;
-      case PatternView::RectE:
-        DrawRect(cr, chart, true);
-        break;
-      case PatternView::RectH:
-        DrawRect(cr, chart, false);
-        break;
-    }
-  });
+  return WriteChartFile(path, kPatternWidth, kPatternHeight,
+                        [&](cairo_t* cr) { DrawPattern(cr, chart, view); });
+}
+
+std::string SweepChartSvg(const SweepChart& chart, std::string& svg) {
+  if (chart.Points.empty()) return "no points to plot";
+  return RenderSvg(
+      kSweepWidth, kSweepHeight, [&chart](cairo_t* cr) { DrawSweep(cr, chart); }, svg);
+}
+
+std::string PatternChartSvg(const PatternChart& chart, PatternView view, std::string& svg) {
+  return RenderSvg(
+      kPatternWidth, kPatternHeight, [&](cairo_t* cr) { DrawPattern(cr, chart, view); }, svg);
 }
 
 }  // namespace yagi

@@ -51,6 +51,14 @@ struct PatternChart {
 std::string WriteSweepChart(const SweepChart& chart, const std::string& path);
 std::string WritePatternChart(const PatternChart& chart, PatternView view, const std::string& path);
 
+// The same pictures as SVG text, byte for byte the SVG files, for a caller
+// that serves them: each fills `svg` and returns an empty string, or the
+// reason it could not. Cairo's font caches are shared and let go after every
+// picture, so a caller drawing from several threads draws one picture at a
+// time, files included.
+std::string SweepChartSvg(const SweepChart& chart, std::string& svg);
+std::string PatternChartSvg(const PatternChart& chart, PatternView view, std::string& svg);
+
 // The polar chart's geometry, for those who read its pixels back. Image
 // pixels, origin top left, y down. Levels are drawn on a linear dB scale
 // from the outer ring (0 dB) to the centre (kPatternFloorDb below forward);

@@ -64,4 +64,24 @@ std::optional<FileFault> WriteSvgImage(const std::string& path, int width, int h
   });
 }
 
+std::optional<std::string> DrawSvgText(int width, int height, const CairoDraw& draw,
+                                       std::string& svg) {
+  svg.clear();
+  cairo_surface_t* surface = cairo_svg_surface_create_for_stream(
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &svg, width, height);
+  // As the file: pixels, not points.
+  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+  std::optional<std::string> why = Drawn(surface, draw);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (!why && status != CAIRO_STATUS_SUCCESS) why = cairo_status_to_string(status);
+  if (why) svg.clear();
+  return why;
+}
+
 }  // namespace yagi

@@ -25,4 +25,9 @@ std::optional<FileFault> WritePngImage(const std::string& path, int width, int h
 std::optional<FileFault> WriteSvgImage(const std::string& path, int width, int height,
                                        const CairoDraw& draw);
 
+// The same SVG document as text in `svg`, for a caller that hands it on
+// rather than files it; the reason when it could not be drawn.
+std::optional<std::string> DrawSvgText(int width, int height, const CairoDraw& draw,
+                                       std::string& svg);
+
 }  // namespace yagi

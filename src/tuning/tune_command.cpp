@@ -358,7 +358,8 @@ TuneParse ParseTuneArgs(const std::vector<std::string>& args) {
   return p;
 }
 
-int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bool errIsTerminal,
+            TuneProgress* given) {
   // Refused before any work: the tuned design never replaces a file unasked.
   if (!request.Force && Exists(request.OutPath)) {
     return Fail(out, err, kTuneExitUsage,
@@ -414,7 +415,8 @@ int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bo
     }
   }
 
-  TuneProgress progress;
+  TuneProgress own;
+  TuneProgress& progress = given != nullptr ? *given : own;
   TuneResult result;
   {
     TuneProgressDisplay display(err, errIsTerminal, progress);

@@ -19,6 +19,8 @@
 
 namespace yagi {
 
+struct TuneProgress;
+
 inline constexpr int kTuneExitMissed = 1;
 inline constexpr int kTuneExitUsage = 2;
 inline constexpr int kTuneExitFile = 3;
@@ -58,7 +60,10 @@ TuneParse ParseTuneArgs(const std::vector<std::string>& args);
 
 // Runs one request; the report to `out`, a progress line to `err` when it is
 // a terminal, an error as one line on `err` after everything on `out`.
-int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bool errIsTerminal);
+// `progress`, when given, is the run's progress counters, for a caller that
+// shows them in its own way.
+int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bool errIsTerminal,
+            TuneProgress* progress = nullptr);
 
 // The whole command from its arguments.
 int TuneMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

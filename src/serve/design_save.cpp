@@ -1,0 +1,46 @@
+#include "serve/design_save.h"
+
+#include <cerrno>
+#include <sstream>
+
+#include "console/safe_text.h"
+#include "design/file_channel.h"
+#include "design/yagi_file.h"
+
+namespace yagi {
+
+std::optional<std::string> SaveNameRefusal(std::string_view name) {
+  if (name.empty()) return "no name was given";
+  if (name.find('/') != std::string_view::npos) {
+    return "a name without a folder part: the design is saved in its own folder";
+  }
+  if (name == "." || name == ".." || name.find("..") != std::string_view::npos) {
+    return "a name without \"..\"";
+  }
+  for (const char c : name) {
+    if (IsControlCharacter(c)) return "a name without control characters";
+  }
+  return std::nullopt;
+}
+
+SaveResult SaveDesignAs(const std::string& path, const YagiDesign& d, bool replace) {
+  std::ostringstream text;
+  WriteDesign(text, d);
+  if (!replace) {
+    // The name is taken first, exclusively, so that a file that appears
+    // meanwhile is never replaced; the design then goes in as a whole.
+    OutputFile claim;
+    if (auto fault = claim.Open(path, OutputFile::Mode::CreateNew, Links::Refuse)) {
+      if (fault->Errno == EEXIST || NameExists(path)) return {SaveOutcome::Exists, ""};
+      return {SaveOutcome::Failed, fault->Why};
+    }
+    if (auto fault = claim.Close()) return {SaveOutcome::Failed, fault->Why};
+  }
+  // Saving over a link replaces the file it leads to, and keeps the link.
+  if (auto fault = ReplaceFileAtomically(path, text.str(), ReplaceOptions{Links::Follow})) {
+    return {SaveOutcome::Failed, fault->Why};
+  }
+  return {SaveOutcome::Saved, ""};
+}
+
+}  // namespace yagi

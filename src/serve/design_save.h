@@ -1,0 +1,35 @@
+// Saving the served design through the programs' one file-replacing path:
+// the data file written whole to a private temporary file in the target's
+// folder and renamed into place, so that a failure or an interruption leaves
+// the old file or the new one, never half of one. Names given from the page
+// are plain names in the design's folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "design/yagi_design.h"
+
+namespace yagi {
+
+// Why a name given for "save as" is not taken, or nothing when it is: a name
+// with a folder part ('/'), "." or "..", a control character, or no name.
+std::optional<std::string> SaveNameRefusal(std::string_view name);
+
+enum class SaveOutcome { Saved, Exists, Failed };
+
+struct SaveResult {
+  SaveOutcome Outcome = SaveOutcome::Saved;
+  std::string Reason;  // Failed: the system's words
+};
+
+// Writes `d` as the analyzer writes a design to `path`. With `replace` an
+// existing file is replaced (and keeps its permission bits, and a link at
+// the name keeps leading to it); without, an existing name is left alone and
+// the result is Exists, decided by creating the name exclusively (an
+// interruption after that leaves an empty file under the new name, never a
+// replaced one).
+SaveResult SaveDesignAs(const std::string& path, const YagiDesign& d, bool replace);
+
+}  // namespace yagi

@@ -1,0 +1,21 @@
+# Writes OUT, a C++ source defining yagi::PageAssets() over the files in
+# FILES (a list), each as an array of its bytes. Run by the build whenever a
+# page file changes.
+set(body "// Generated from src/serve/page/ by embed_page.cmake.\n#include \"serve/page_assets.h\"\n\nnamespace yagi {\n\nnamespace {\n\n")
+set(table "")
+set(index 0)
+foreach(file ${FILES})
+  get_filename_component(name ${file} NAME)
+  file(READ ${file} hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "constexpr char kAsset${index}[] = {${bytes}0x00};\n")
+  string(APPEND table "    {\"${name}\", std::string_view(kAsset${index}, ${size})},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "\nconstexpr PageAsset kAssets[] = {\n${table}};\n\n}  // namespace\n\n")
+string(APPEND body "std::span<const PageAsset> PageAssets() { return kAssets; }\n\n}  // namespace yagi\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)

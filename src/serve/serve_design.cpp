@@ -1,0 +1,184 @@
+#include "serve/serve_design.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "console/number_format.h"
+#include "design/yagi_file.h"
+#include "design/yagi_records.h"
+
+namespace yagi {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The label as the file holds it, without the blanks that pad it.
+std::string Trimmed(const std::string& label) {
+  const std::size_t end = label.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : label.substr(0, end + 1);
+}
+
+// A number as the file writes it, read back as the decimal it shows (14.35,
+// not the nearest float's 14.350000381...).
+double Shown(RecordKind kind, float value) {
+  const RecordField& f = Record(kind);
+  const std::string written = FormatReal(value, f.Width, f.Decimals);
+  if (written.find('*') != std::string::npos) return static_cast<double>(value);
+  return std::strtod(written.c_str(), nullptr);
+}
+
+struct Fault {
+  DesignJsonError Error;
+};
+
+[[noreturn]] void Shape(const std::string& field, const std::string& what) {
+  throw Fault{{400, what, field}};
+}
+
+[[noreturn]] void Range(const std::string& field, const std::string& what) {
+  throw Fault{{422, what, field}};
+}
+
+const Json& Member(const Json& object, const std::string& path, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end()) Shape(path, path + " is missing");
+  return *it;
+}
+
+std::string Child(const std::string& path, const char* key) {
+  return path.empty() ? std::string(key) : path + "." + key;
+}
+
+// What a real field holds, in the messages' words: "a diameter from -9.999
+// to 99.999 inches".
+std::string RangeText(RecordKind kind) {
+  const RecordField& f = Record(kind);
+  std::string text = "the data file holds " + std::string(f.What) + "s from " +
+                     SmallestValueText(kind) + " to " + LargestValueText(kind);
+  if (!f.Unit.empty()) text += " " + std::string(f.Unit);
+  return text;
+}
+
+float RealValue(const Json& object, const std::string& path, const char* key, RecordKind kind) {
+  const std::string field = Child(path, key);
+  const Json& v = Member(object, field, key);
+  if (!v.is_number()) Shape(field, field + " must be a number");
+  const double value = v.get<double>();
+  if (!std::isfinite(value) || std::fabs(value) > 1e9 ||
+      !FitsRecord(kind, static_cast<float>(value))) {
+    Range(field, RangeText(kind));
+  }
+  return AsFileHolds(kind, static_cast<float>(value));
+}
+
+YagiDesign Parse(const std::string& text) {
+  Json j;
+  try {
+    j = Json::parse(text);
+  } catch (const Json::parse_error&) {
+    Shape("", "the body is not JSON");
+  }
+  if (!j.is_object()) Shape("", "the design must be a JSON object");
+
+  YagiDesign d;
+  const Json& label = Member(j, "label", "label");
+  if (!label.is_string()) Shape("label", "label must be a string");
+  const std::string labelText = label.get<std::string>();
+  if (labelText.size() > static_cast<std::size_t>(kLabelLength)) {
+    Range("label", "the data file holds a label of up to 50 characters");
+  }
+  // A line feed would split the label's record; other control characters
+  // (a carriage return inside the line too) may come from a file, which
+  // holds them, and go back into it as they came.
+  if (labelText.find('\n') != std::string::npos) Range("label", "a label holds no line feed");
+  d.Label = FitLabel(labelText);
+
+  const Json& band = Member(j, "band", "band");
+  if (!band.is_object()) Shape("band", "band must be an object");
+  d.FreqLow = RealValue(band, "band", "low_mhz", RecordKind::FreqLow);
+  d.FreqHigh = RealValue(band, "band", "high_mhz", RecordKind::FreqHigh);
+  // As a load: a negative band edge gives no band centre.
+  if (d.FreqLow < 0.0F) Range("band.low_mhz", "a band edge is 0 MHz or more");
+  if (d.FreqHigh < 0.0F) Range("band.high_mhz", "a band edge is 0 MHz or more");
+
+  const Json& elements = Member(j, "elements", "elements");
+  if (!elements.is_array()) Shape("elements", "elements must be an array");
+  if (elements.empty() || elements.size() > static_cast<std::size_t>(kAnalyzerCapacity)) {
+    Range("elements", "a design has 1 to 50 elements");
+  }
+  d.Numel = static_cast<std::int32_t>(elements.size());
+
+  const Json& driven = Member(j, "driven", "driven");
+  if (!driven.is_number_integer()) Shape("driven", "driven must be a whole number");
+  const auto drivenValue = driven.get<long long>();
+  if (drivenValue < 1 || drivenValue > d.Numel) {
+    Range("driven", "the fed element is one of elements 1 to " + std::to_string(d.Numel));
+  }
+  d.Driven = static_cast<std::int32_t>(drivenValue);
+
+  for (int k = 1; k <= d.Numel; ++k) {
+    const std::string path = "elements[" + std::to_string(k - 1) + "]";
+    const Json& e = elements[static_cast<std::size_t>(k - 1)];
+    if (!e.is_object()) Shape(path, path + " must be an object");
+    const Json& tubes = Member(e, Child(path, "tubes"), "tubes");
+    if (!tubes.is_array()) Shape(Child(path, "tubes"), Child(path, "tubes") + " must be an array");
+    if (tubes.size() > static_cast<std::size_t>(kMaxSegments)) {
+      Range(Child(path, "tubes"), "an element has up to 7 tubes");
+    }
+    d.MaxSeg(k) = static_cast<std::int32_t>(tubes.size());
+    for (int s = 1; s <= d.MaxSeg(k); ++s) {
+      const std::string tubePath = path + ".tubes[" + std::to_string(s - 1) + "]";
+      const Json& t = tubes[static_cast<std::size_t>(s - 1)];
+      if (!t.is_object()) Shape(tubePath, tubePath + " must be an object");
+      d.Seg(k, s).SegDia = RealValue(t, tubePath, "dia_in", RecordKind::SegDia);
+      d.Seg(k, s).SegLen = RealValue(t, tubePath, "len_in", RecordKind::SegLen);
+    }
+    const bool last = k == d.Numel;
+    if (last && e.contains("spacing_in")) {
+      Shape(Child(path, "spacing_in"), "the last element has no spacing");
+    }
+    if (!last) d.ElSpace(k) = RealValue(e, path, "spacing_in", RecordKind::ElSpace);
+  }
+  d.ClearUnusedSlots();
+  return d;
+}
+
+}  // namespace
+
+Json DesignToJson(const YagiDesign& d, const std::string& fileName) {
+  Json j;
+  j["file"] = fileName;
+  j["label"] = Trimmed(d.Label);
+  j["driven"] = d.Driven;
+  j["band"] = {{"low_mhz", Shown(RecordKind::FreqLow, d.FreqLow)},
+               {"high_mhz", Shown(RecordKind::FreqHigh, d.FreqHigh)}};
+  Json elements = Json::array();
+  for (int k = 1; k <= d.Numel; ++k) {
+    Json e;
+    if (k < d.Numel) e["spacing_in"] = Shown(RecordKind::ElSpace, d.ElSpace(k));
+    Json tubes = Json::array();
+    for (int s = 1; s <= d.MaxSeg(k); ++s) {
+      tubes.push_back({{"dia_in", Shown(RecordKind::SegDia, d.Seg(k, s).SegDia)},
+                       {"len_in", Shown(RecordKind::SegLen, d.Seg(k, s).SegLen)}});
+    }
+    e["tubes"] = std::move(tubes);
+    elements.push_back(std::move(e));
+  }
+  j["elements"] = std::move(elements);
+  return j;
+}
+
+std::variant<YagiDesign, DesignJsonError> DesignFromJson(const std::string& text) {
+  try {
+    return Parse(text);
+  } catch (const Fault& f) {
+    return f.Error;
+  } catch (const nlohmann::json::exception& e) {
+    // A value of a type the checks above did not foresee.
+    return DesignJsonError{400, std::string("the design is not of the expected shape: ") + e.what(),
+                           ""};
+  }
+}
+
+}  // namespace yagi

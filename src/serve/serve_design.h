@@ -1,0 +1,32 @@
+// The design as the browser page and scripts see it: JSON with the file,
+// label, fed element, band and, per element, the spacing to the next element
+// and each tube's diameter and length (inches, MHz). Reading it back checks
+// the shape and every value against what the data file can hold, so that a
+// design taken from JSON can always be saved and read again.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+
+#include "design/yagi_design.h"
+
+namespace yagi {
+
+// Why a JSON design was not taken: 400 for text that is not JSON or not of
+// the design's shape, 422 for a value the data file cannot hold. `Field`
+// names the value as a path into the JSON ("elements[2].tubes[0].len_in"),
+// empty when the fault is the whole body.
+struct DesignJsonError {
+  int Status = 400;
+  std::string Error;
+  std::string Field;
+};
+
+nlohmann::ordered_json DesignToJson(const YagiDesign& d, const std::string& fileName);
+
+// The design of `text`. Values are kept as the file holds them (rounded to
+// its decimals), so that what is analysed is what Save writes.
+std::variant<YagiDesign, DesignJsonError> DesignFromJson(const std::string& text);
+
+}  // namespace yagi

@@ -1,0 +1,83 @@
+// The served design and every operation the page and scripts ask of it, free
+// of HTTP: each takes the request's query and body and returns a status and
+// the body to send. The design is held under a lock and copied out for each
+// analysis, so requests run at once, each analysis on work areas of its own;
+// a change is checked and analysed whole before it replaces the design, so
+// an error never leaves half of it applied. Pictures are drawn one at a time
+// (Cairo's font caches are shared). MHz, ohms, inches.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "design/yagi_design.h"
+
+namespace yagi {
+
+// A request's query: a name may repeat (f=14.0&f=14.2).
+using ServeQuery = std::multimap<std::string, std::string>;
+
+extern const char* const kJsonType;
+extern const char* const kSvgType;
+
+struct ServeReply {
+  int Status = 200;
+  std::string ContentType = kJsonType;
+  std::string Body;
+};
+
+// The one-object error body, {"error": ..., "field": ...}.
+ServeReply ErrorReply(int status, const std::string& error, const std::string& field = "");
+
+class ServeSession {
+ public:
+  // `fileName` as it was given; later names given to Save as are put in its
+  // folder.
+  ServeSession(const YagiDesign& design, std::string fileName);
+  // Waits for a tuning run under way.
+  ~ServeSession();
+  ServeSession(const ServeSession&) = delete;
+  ServeSession& operator=(const ServeSession&) = delete;
+
+  ServeReply GetDesign() const;
+  // The body is the design's JSON; z0 from the query. 200 with the figures
+  // at the band's low edge, centre and high edge.
+  ServeReply PutDesign(const ServeQuery& query, const std::string& body);
+  ServeReply Analyze(const ServeQuery& query) const;
+  ServeReply Sweep(const ServeQuery& query) const;
+  ServeReply SweepSvg(const ServeQuery& query) const;
+  ServeReply PatternSvg(const ServeQuery& query) const;
+  // Body empty: the design's own file. {"as": NAME, "replace": BOOL}: NAME
+  // in the design's folder, which becomes the design's file.
+  ServeReply Save(const std::string& body);
+
+  // A tuning run of `zandril tune` with its defaults on the design as it is
+  // now, in the background: 202, or 409 while one is under way.
+  ServeReply StartTune();
+  // Its state: "idle", "running" (evaluations so far, the best lowest gain),
+  // "done" (the report of `zandril tune --format json` and the tuned design,
+  // which is not applied) or "failed" (the reason).
+  ServeReply TuneState() const;
+
+  // A copy of the design and its file's name as they are now.
+  YagiDesign Design() const;
+  std::string FileName() const;
+
+ private:
+  struct Snapshot;
+  Snapshot Take() const;
+
+  mutable std::mutex mutex_;  // the design and its file's name
+  YagiDesign design_;
+  std::string fileName_;
+  mutable std::mutex drawing_;  // one picture at a time
+  std::mutex saving_;           // one save at a time
+
+  struct TuneJob;
+  mutable std::mutex tuning_;  // the job pointer; the job keeps its own state
+  std::unique_ptr<TuneJob> tune_;
+};
+
+}  // namespace yagi

@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""The page of `sorvatik serve` in a real headless browser against the real
+program: the figures equal those of `sorvatik analyze`, an edit changes them,
+a value the data file cannot hold is marked and changes nothing, Save writes
+a file that `sorvatik analyze` reads with the same figures, Tune shows what
+`zandril tune` gives and its Accept brings the tuned design into the page.
+Screenshots of the page with its plots are kept in the artifacts folder.
+
+usage: browser_test.py SORVATIK ZANDRIL EXAMPLES_DIR ARTIFACTS_DIR
+"""
+import json
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from decimal import ROUND_HALF_UP, Decimal
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+WAIT_S = 30
+
+
+def fail(message):
+    print("FAIL: " + message, flush=True)
+    sys.exit(1)
+
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.common.exceptions import NoAlertPresentException
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError as e:
+    fail("python3-selenium is missing (scripts/setup.sh installs it): %s" % e)
+for tool in (CHROMIUM, CHROMEDRIVER):
+    if not os.access(tool, os.X_OK):
+        fail(tool + " is missing (scripts/setup.sh installs chromium and chromium-driver)")
+
+
+def shown(value, decimals):
+    """A figure as the page writes it: JavaScript's toFixed of the JSON
+    number, which rounds the exact binary value half away from zero."""
+    text = str(Decimal(value).quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP))
+    return text[1:] if text.startswith("-") and Decimal(text) == 0 else text
+
+
+def analyze(sorvatik, folder, name, freqs):
+    args = [sorvatik, "analyze", name, "--format", "json"]
+    for f in freqs:
+        args += ["-f", f]
+    out = subprocess.run(args, cwd=folder, capture_output=True, text=True, timeout=60, check=True)
+    return json.loads(out.stdout)["points"]
+
+
+def expected_rows(points):
+    keys = ["gain_dbi", "fb_db", "fr_db", "r_ohm", "x_ohm", "swr"]
+    return [[shown(p["freq_mhz"], 3)] + [shown(p[k], 2) for k in keys] for p in points]
+
+
+def start_server(sorvatik, folder, name):
+    proc = subprocess.Popen([sorvatik, "serve", name, "--no-browser"], cwd=folder,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    ready, _, _ = select.select([proc.stdout], [], [], WAIT_S)
+    if not ready:
+        proc.kill()
+        fail("the server printed no address within %d s" % WAIT_S)
+    line = proc.stdout.readline().strip()
+    prefix = "Serving %s at http://127.0.0.1:" % name
+    if not line.startswith(prefix) or "/?token=" not in line:
+        proc.kill()
+        fail("unexpected first line: %r" % line)
+    return proc, line.split(" at ", 1)[1]
+
+
+def main():
+    if len(sys.argv) != 5:
+        fail(__doc__)
+    sorvatik, zandril, examples, artifacts = sys.argv[1:]
+    os.makedirs(artifacts, exist_ok=True)
+    folder = tempfile.mkdtemp(prefix="serve-browser.")
+    name = "3el-20m.yag"
+    shutil.copy(os.path.join(examples, name), folder)
+    proc, url = start_server(sorvatik, folder, name)
+    driver = None
+    try:
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                  "--window-size=1500,1400", "--no-first-run", "--disable-extensions"):
+            options.add_argument(a)
+        driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        driver.set_page_load_timeout(WAIT_S)
+        driver.set_script_timeout(WAIT_S)
+        wait = WebDriverWait(driver, WAIT_S, poll_frequency=0.01)
+        # A question the page asks (prompt, confirm) may take a moment to open.
+        alert_wait = WebDriverWait(driver, WAIT_S, poll_frequency=0.05,
+                                   ignored_exceptions=[NoAlertPresentException])
+
+        def figures():
+            rows = driver.find_elements(By.CSS_SELECTOR, "#figures tbody tr")
+            return [[td.text for td in r.find_elements(By.TAG_NAME, "td")] for r in rows]
+
+        def plots_drawn():
+            return driver.execute_script(
+                "return ['sweep-plot', 'pattern-plot'].every(id => {"
+                " const i = document.getElementById(id);"
+                " return i.complete && i.naturalWidth > 0; });")
+
+        def cell(field):
+            return driver.find_element(By.CSS_SELECTOR, 'input[data-field="%s"]' % field)
+
+        def retype(field, text):
+            c = cell(field)
+            c.clear()  # clearing alone sends an edit too: the newest one must win
+            c.send_keys(text)
+
+        driver.get(url)
+        wait.until(lambda d: figures()[1][1] != "" and plots_drawn())
+        band = ["14.0", "14.35"]
+        want = expected_rows(analyze(sorvatik, folder, name, [band[0]]) +
+                             analyze(sorvatik, folder, name, []) +
+                             analyze(sorvatik, folder, name, [band[1]]))
+        if figures() != want:
+            fail("figures on load %s, the command line's %s" % (figures(), want))
+        if driver.find_element(By.ID, "label").text != "3 EL 20 M BEAM, TELESCOPING ALUMINIUM TUBING":
+            fail("label: " + driver.find_element(By.ID, "label").text)
+        if not driver.find_element(By.ID, "unsaved").get_attribute("hidden"):
+            fail("a design just loaded shows unsaved changes")
+
+        # A tube length edited: the gain changes.
+        before = figures()
+        started = time.monotonic()
+        retype("elements[2].tubes[3].len_in", "40")
+        wait.until(lambda d: figures() != before)
+        wait.until(lambda d: plots_drawn() and d.find_element(By.TAG_NAME, "body").get_attribute(
+            "data-plots-ms") is not None)
+        body = driver.find_element(By.TAG_NAME, "body")
+        figures_ms = int(body.get_attribute("data-figures-ms"))
+        plots_ms = int(body.get_attribute("data-plots-ms"))
+        print("after the last keystroke: figures in %d ms, plots in %d ms (%.0f ms seen from here)"
+              % (figures_ms, plots_ms, 1000 * (time.monotonic() - started)))
+        # Far above the aim of 100 ms, so that a sanitizer build on a busy
+        # machine passes; a page that waits for something else fails.
+        if figures_ms > 2000 or plots_ms > 3000:
+            fail("redrawn too slowly: figures %d ms, plots %d ms" % (figures_ms, plots_ms))
+        edited = figures()
+        if edited[1][1] == before[1][1]:
+            fail("the centre gain did not change: %s" % edited)
+        if driver.find_element(By.ID, "unsaved").get_attribute("hidden"):
+            fail("an edit does not show unsaved changes")
+
+        # A value the data file cannot hold: marked, nothing applied.
+        retype("elements[0].tubes[0].dia_in", "100")
+        wait.until(lambda d: "bad" in cell("elements[0].tubes[0].dia_in").get_attribute("class"))
+        reason = cell("elements[0].tubes[0].dia_in").find_element(By.XPATH, "..").find_element(
+            By.CLASS_NAME, "reason").text
+        if "99.999" not in reason:
+            fail("the cell's reason does not give the file's range: %r" % reason)
+        time.sleep(0.5)
+        if figures() != edited:
+            fail("an out-of-range value changed the figures: %s, were %s" % (figures(), edited))
+        retype("elements[0].tubes[0].dia_in", "1.25")
+        wait.until(lambda d: "bad" not in cell("elements[0].tubes[0].dia_in").get_attribute("class"))
+        wait.until(lambda d: plots_drawn())
+        time.sleep(0.3)
+        if figures() != edited:
+            fail("the old value back should give the edited figures: %s" % figures())
+
+        driver.save_screenshot(os.path.join(artifacts, "serve_page.png"))
+
+        # Save, and the file read by the command line gives the page's figures.
+        driver.find_element(By.ID, "save").click()
+        wait.until(lambda d: d.find_element(By.ID, "message").text.startswith("Saved"))
+        if not driver.find_element(By.ID, "unsaved").get_attribute("hidden"):
+            fail("saved, but the page still shows unsaved changes")
+        with open(os.path.join(folder, name), "rb") as f:
+            saved = f.read().decode("latin-1")
+        if " 40.000\r\n" not in saved:
+            fail("the saved file lacks the edited length")
+        after = expected_rows(analyze(sorvatik, folder, name, [band[0]]) +
+                              analyze(sorvatik, folder, name, []) +
+                              analyze(sorvatik, folder, name, [band[1]]))
+        if after != edited:
+            fail("the saved file gives %s, the page showed %s" % (after, edited))
+        leftovers = sorted(os.listdir(folder))
+        if leftovers != [name]:
+            fail("files in the folder after saving: %s" % leftovers)
+
+        # Closing the tab asks first only while there are unsaved changes.
+        asks = ("const e = new Event('beforeunload', {cancelable: true});"
+                " window.dispatchEvent(e); return e.defaultPrevented;")
+        if driver.execute_script(asks):
+            fail("closing the tab asks although everything is saved")
+        retype("elements[1].spacing_in", "121")
+        wait.until(lambda d: not d.find_element(By.ID, "unsaved").get_attribute("hidden"))
+        if not driver.execute_script(asks):
+            fail("closing the tab with unsaved changes does not ask")
+
+        # Save as onto the design's own name asks before replacing; declined,
+        # nothing is written. A new name is saved and becomes the file.
+        on_disk = open(os.path.join(folder, name), "rb").read()
+        driver.find_element(By.ID, "save-as").click()
+        alert_wait.until(lambda d: d.switch_to.alert)
+        driver.switch_to.alert.send_keys(name)
+        driver.switch_to.alert.accept()
+        alert_wait.until(lambda d: "Replace" in d.switch_to.alert.text)
+        driver.switch_to.alert.dismiss()
+        time.sleep(0.3)
+        if open(os.path.join(folder, name), "rb").read() != on_disk:
+            fail("a declined replacement changed the file")
+        driver.find_element(By.ID, "save-as").click()
+        alert_wait.until(lambda d: d.switch_to.alert)
+        driver.switch_to.alert.send_keys("copy.yag")
+        driver.switch_to.alert.accept()
+        wait.until(lambda d: d.find_element(By.ID, "message").text.startswith("Saved copy.yag"))
+        if not driver.find_element(By.ID, "file").text.endswith("copy.yag"):
+            fail("after Save as the page names %r" % driver.find_element(By.ID, "file").text)
+        if sorted(os.listdir(folder)) != sorted([name, "copy.yag"]):
+            fail("files after Save as: %s" % sorted(os.listdir(folder)))
+        if " 121.000\r\n" not in open(os.path.join(folder, "copy.yag"), "rb").read().decode("latin-1"):
+            fail("copy.yag lacks the edited spacing")
+        # Tune: the command line's tuning of the design as it now is, shown
+        # before and after; accepted, it is the page's design, unsaved.
+        elsewhere = tempfile.mkdtemp(prefix="serve-tune.")
+        try:
+            shutil.copy(os.path.join(folder, "copy.yag"), elsewhere)
+            run = subprocess.run([zandril, "tune", "copy.yag", "-o", "tuned.yag", "--format", "json"],
+                                 cwd=elsewhere, capture_output=True, text=True, timeout=120)
+            if run.returncode not in (0, 1):
+                fail("zandril tune: %s" % run.stderr)
+            report = json.loads(run.stdout)
+            tuned_rows = expected_rows(analyze(sorvatik, elsewhere, "tuned.yag", [band[0]]) +
+                                       analyze(sorvatik, elsewhere, "tuned.yag", []) +
+                                       analyze(sorvatik, elsewhere, "tuned.yag", [band[1]]))
+        finally:
+            shutil.rmtree(elsewhere, ignore_errors=True)
+        driver.find_element(By.ID, "tune").click()
+        wait.until(lambda d: d.find_element(By.ID, "tune-result").is_displayed())
+        after = [[td.text for td in r.find_elements(By.TAG_NAME, "td")]
+                 for r in driver.find_elements(By.CSS_SELECTOR, "#tune-figures tr.after")]
+        want_after = [["after " + r[0]] + r[1:] for r in expected_rows(report["after"]["points"])]
+        if after != want_after:
+            fail("the tuning shown %s, zandril tune's %s" % (after, want_after))
+        driver.save_screenshot(os.path.join(artifacts, "serve_tune.png"))
+        shown_before = figures()
+        driver.find_element(By.ID, "tune-accept").click()
+        wait.until(lambda d: figures() != shown_before)
+        wait.until(lambda d: figures() == tuned_rows)
+        if driver.find_element(By.ID, "unsaved").get_attribute("hidden"):
+            fail("an accepted tuning does not show unsaved changes")
+
+        # The refused change and the save onto an existing name show in the
+        # console as failed requests; nothing else may.
+        expected = (("/api/design", "status of 422"), ("/api/save", "status of 409"))
+        errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE" and
+                  not any(a in e["message"] and b in e["message"] for a, b in expected)]
+        if errors:
+            fail("the browser's console: %s" % errors)
+    finally:
+        if driver is not None:
+            driver.quit()
+        proc.send_signal(signal.SIGINT)
+        try:
+            status = proc.wait(timeout=WAIT_S)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            fail("the server did not end on Ctrl-C")
+        shutil.rmtree(folder, ignore_errors=True)
+    if status != 0:
+        fail("the server ended with status %d: %s" % (status, proc.stderr.read()))
+    print("ok: figures, edit, out-of-range mark, save and reload, unsaved question, save as; "
+          "screenshot in " + artifacts)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,506 @@
+// The interface of `sorvatik serve` over real HTTP: a server in this process
+// on a free loopback port, spoken to by an HTTP client as a script would.
+// Every answer that stands for a command line is compared with that command
+// line's own output.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "cli/cli_figures.h"
+#include "cli/cli_main.h"
+#include "design/yagi_file.h"
+#include "serve/serve_design.h"
+#include "serve/serve_guard.h"
+#include "serve/serve_http.h"
+#include "serve/serve_session.h"
+#include "tuning/tune_command.h"
+
+namespace yagi {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What the command line writes for a request, as text.
+std::string CliOutput(CliRequest request) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCliRequest(request, out, err, false);
+  EXPECT_EQ(status, 0) << err.str();
+  return out.str();
+}
+
+// Cairo numbers every surface it makes in a process, and writes the number
+// into the SVG's id of the picture's group: a long-running server's pictures
+// count on where a fresh command line starts at 1. Nothing else may differ.
+std::string WithoutSurfaceSerials(const std::string& svg) {
+  constexpr std::string_view kWord = "surface";
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = svg.find(kWord); at != std::string::npos; at = svg.find(kWord, from)) {
+    out.append(svg, from, at + kWord.size() - from);
+    from = at + kWord.size();
+    while (from < svg.size() && svg[from] >= '0' && svg[from] <= '9') ++from;
+  }
+  out.append(svg, from);
+  return out;
+}
+
+class ServeApi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "serve.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    for (const char* name : {"3el-20m.yag", "8el-2m.yag"}) {
+      fs::copy_file(fs::path(YAGI_EXAMPLES_DIR) / name, folder_ / name);
+    }
+    path_ = (folder_ / "3el-20m.yag").string();
+    auto loaded = LoadDesign(path_);
+    ASSERT_TRUE(std::holds_alternative<YagiDesign>(loaded));
+    session_ = std::make_unique<ServeSession>(std::get<YagiDesign>(loaded), path_);
+    token_ = NewToken();
+    server_ = std::make_unique<ServeServer>(*session_, token_);
+    std::string why;
+    port_ = server_->Bind("127.0.0.1", 0, why);
+    ASSERT_GT(port_, 0) << why;
+    thread_ = std::thread([this] { server_->Run(); });
+    // Ready once it answers.
+    for (int i = 0; i < 200; ++i) {
+      auto c = Client();
+      if (c.Get("/api/design", Auth())) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "the server never answered";
+  }
+
+  void TearDown() override {
+    if (server_) server_->Stop();
+    if (thread_.joinable()) thread_.join();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+
+  httplib::Client Client() const {
+    httplib::Client c("127.0.0.1", port_);
+    c.set_read_timeout(120, 0);
+    c.set_connection_timeout(10, 0);
+    return c;
+  }
+  httplib::Headers Auth() const { return {{"X-Token", token_}}; }
+  std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  json Design() {
+    auto r = Client().Get("/api/design", Auth());
+    EXPECT_TRUE(r);
+    return json::parse(r->body);
+  }
+
+  httplib::Result Put(const std::string& body, httplib::Headers headers = {}) {
+    headers.emplace("X-Token", token_);
+    return Client().Put("/api/design", headers, body, "application/json");
+  }
+
+  httplib::Result Save(const std::string& body) {
+    return Client().Post("/api/save", Auth(), body, "application/json");
+  }
+
+  CliRequest Request(CliCommand command, const std::string& path) const {
+    CliRequest r;
+    r.Command = command;
+    r.DesignPath = path;
+    r.Format = CliFormat::Json;
+    return r;
+  }
+
+  fs::path folder_;
+  std::string path_;
+  std::string token_;
+  std::unique_ptr<ServeSession> session_;
+  std::unique_ptr<ServeServer> server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+TEST_F(ServeApi, WithoutTheTokenNothingIsAnswered) {
+  const std::string label = "3 EL 20 M BEAM";
+  struct Ask {
+    const char* Method;
+    const char* Path;
+  };
+  const Ask asks[] = {
+      {"GET", "/"},           {"GET", "/app.js"},      {"GET", "/api/design"},
+      {"GET", "/api/sweep"},  {"GET", "/api/analyze"}, {"GET", "/api/plot/sweep.svg"},
+      {"PUT", "/api/design"}, {"POST", "/api/save"}};
+  std::string wrong = token_;
+  wrong[0] = wrong[0] == '0' ? '1' : '0';
+  for (const httplib::Headers& headers : {httplib::Headers{}, httplib::Headers{{"X-Token", wrong}},
+                                          httplib::Headers{{"Cookie", "sorvatik_token=wrong"}}}) {
+    for (const Ask& a : asks) {
+      auto c = Client();
+      httplib::Result r = std::string(a.Method) == "GET" ? c.Get(a.Path, headers)
+                          : std::string(a.Method) == "PUT"
+                              ? c.Put(a.Path, headers, "{}", "application/json")
+                              : c.Post(a.Path, headers, "", "application/json");
+      ASSERT_TRUE(r) << a.Path;
+      EXPECT_EQ(r->status, 403) << a.Method << " " << a.Path;
+      EXPECT_EQ(r->body.find(label), std::string::npos) << a.Path;
+      EXPECT_EQ(r->body.find("freq_mhz"), std::string::npos) << a.Path;
+    }
+  }
+  EXPECT_EQ(ReadFile(path_), ReadFile(fs::path(YAGI_EXAMPLES_DIR) / "3el-20m.yag"));
+}
+
+TEST_F(ServeApi, TheTokenIsTakenFromQueryHeaderOrCookie) {
+  auto c = Client();
+  auto byQuery = c.Get(("/api/design?token=" + token_).c_str());
+  auto byHeader = c.Get("/api/design", Auth());
+  auto byCookie = c.Get("/api/design", {{"Cookie", "x=1; sorvatik_token=" + token_}});
+  for (auto* r : {&byQuery, &byHeader, &byCookie}) {
+    ASSERT_TRUE(*r);
+    EXPECT_EQ((*r)->status, 200);
+    EXPECT_EQ(json::parse((*r)->body)["label"], "3 EL 20 M BEAM, TELESCOPING ALUMINIUM TUBING");
+  }
+}
+
+TEST_F(ServeApi, ThePageSetsTheCookieAndFetchesNothingFromElsewhere) {
+  auto r = Client().Get(("/?token=" + token_).c_str());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(r->get_header_value("Set-Cookie").find("sorvatik_token=" + token_), std::string::npos);
+  EXPECT_NE(r->get_header_value("Content-Security-Policy").find("default-src 'none'"),
+            std::string::npos);
+  for (const char* asset : {"/", "/app.js", "/style.css"}) {
+    auto a = Client().Get(asset, Auth());
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->status, 200) << asset;
+    EXPECT_EQ(a->body.find("http://"), a->body.find("http://www.w3.org/2000/svg")) << asset;
+    EXPECT_EQ(a->body.find("https://"), std::string::npos) << asset;
+  }
+}
+
+TEST_F(ServeApi, AHostThatIsNotTheAddressServedIsRefused) {
+  for (const char* host : {"evil.example", "evil.example:80", "127.0.0.1:1"}) {
+    auto r = Client().Get("/api/design", {{"X-Token", token_}, {"Host", host}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 403) << host;
+    EXPECT_EQ(r->body.find("TUBING"), std::string::npos);
+  }
+  auto ok = Client().Get("/api/design",
+                         {{"X-Token", token_}, {"Host", "localhost:" + std::to_string(port_)}});
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->status, 200);
+}
+
+TEST_F(ServeApi, AChangeFromAnotherPageIsRefused) {
+  const std::string before = Design().dump();
+  json d = Design();
+  d["elements"][0]["tubes"][3]["len_in"] = 71.0;
+  auto evil = Put(d.dump(), {{"Origin", "http://evil.example"}});
+  ASSERT_TRUE(evil);
+  EXPECT_EQ(evil->status, 403);
+  auto evilSave =
+      Client().Post("/api/save", {{"X-Token", token_}, {"Origin", "null"}}, "", "application/json");
+  ASSERT_TRUE(evilSave);
+  EXPECT_EQ(evilSave->status, 403);
+  EXPECT_EQ(Design().dump(), before);
+  auto page = Put(d.dump(), {{"Origin", Origin()}});
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(Design()["elements"][0]["tubes"][3]["len_in"], 71.0);
+}
+
+TEST_F(ServeApi, AFaultyChangeIsToldAndLeavesTheDesignAsItWas) {
+  const std::string before = Design().dump();
+  json tooLong = Design();
+  tooLong["elements"][1]["tubes"][3]["len_in"] = 1000.0;
+  json touching = Design();
+  touching["elements"][0]["spacing_in"] = 0.5;  // the tubes of elements 1 and 2 touch
+  struct Case {
+    const char* Name;
+    std::string Body;
+    int Status;
+    const char* Field;
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"label\": [", 400, ""},
+      {"not a design", "{\"label\": \"x\"}", 400, "band"},
+      {"a length the file cannot hold", tooLong.dump(), 422, "elements[1].tubes[3].len_in"},
+      {"tubes that touch", touching.dump(), 422, "elements[0]"},
+  };
+  for (const Case& c : cases) {
+    auto r = Put(c.Body);
+    ASSERT_TRUE(r) << c.Name;
+    EXPECT_EQ(r->status, c.Status) << c.Name << ": " << r->body;
+    const json e = json::parse(r->body);
+    EXPECT_EQ(e["field"], c.Field) << c.Name;
+    EXPECT_FALSE(e["error"].get<std::string>().empty()) << c.Name;
+    EXPECT_EQ(Design().dump(), before) << c.Name;
+  }
+  auto huge = Put(std::string(kServeBodyLimit + 1, ' '));
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(huge->status, 413);
+  EXPECT_EQ(Design().dump(), before);
+}
+
+TEST_F(ServeApi, TheLargestDesignIsTakenAsJsonNotAsAForm) {
+  auto loaded = LoadDesign(std::string(YAGI_EXAMPLES_DIR) + "/50el-70cm.yag");
+  // As a script might send it, indented by 4.
+  const std::string body = DesignToJson(std::get<YagiDesign>(loaded), "").dump(4);
+  ASSERT_GT(body.size(), 8192U) << "larger than a form may be";
+  auto asJson = Put(body);
+  ASSERT_TRUE(asJson);
+  EXPECT_EQ(asJson->status, 200) << asJson->body;
+  EXPECT_EQ(Design()["elements"].size(), 50U);
+  auto asForm = Client().Put("/api/design", Auth(), body, "application/x-www-form-urlencoded");
+  ASSERT_TRUE(asForm);
+  EXPECT_EQ(asForm->status, 413);
+  EXPECT_NE(json::parse(asForm->body)["error"].get<std::string>().find("application/json"),
+            std::string::npos);
+}
+
+TEST_F(ServeApi, AnalyzeAndSweepAreTheCommandLinesJson) {
+  struct Case {
+    std::string Query;
+    CliRequest Request;
+  };
+  CliRequest centre = Request(CliCommand::Analyze, path_);
+  CliRequest three = centre;
+  three.FreqsMhz = {14.0F, 14.2F, 14.35F};
+  three.Z0Ohm = 35.0F;
+  CliRequest sweep = Request(CliCommand::Sweep, path_);
+  CliRequest narrow = sweep;
+  narrow.FromMhz = 13.9F;
+  narrow.ToMhz = 14.5F;
+  narrow.Points = 7;
+  CliRequest stepped = sweep;
+  stepped.StepMhz = 0.05F;
+  const Case cases[] = {
+      {"/api/analyze", centre},
+      {"/api/analyze?f=14.0&f=14.2&f=14.35&z0=35", three},
+      {"/api/sweep", sweep},
+      {"/api/sweep?from=13.9&to=14.5&points=7", narrow},
+      {"/api/sweep?step=0.05", stepped},
+  };
+  for (const Case& c : cases) {
+    auto r = Client().Get(c.Query, Auth());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << c.Query;
+    EXPECT_EQ(r->body, CliOutput(c.Request)) << c.Query;
+  }
+  for (const char* bad : {"/api/sweep?points=1", "/api/sweep?from=abc", "/api/sweep?step=0",
+                          "/api/sweep?step=-0.1", "/api/analyze?z0=0", "/api/analyze?f=1e400"}) {
+    auto r = Client().Get(bad, Auth());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << bad;
+  }
+}
+
+TEST_F(ServeApi, AHundredSweepsAtOnceAnswerAsTheCommandLine) {
+  const std::string expected = CliOutput(Request(CliCommand::Sweep, path_));
+  constexpr int kRequests = 100;
+  std::vector<std::string> bodies(kRequests);
+  std::vector<int> statuses(kRequests, 0);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kRequests; ++i) {
+    threads.emplace_back([&, i] {
+      auto r = Client().Get("/api/sweep", Auth());
+      if (!r) return;
+      statuses[static_cast<std::size_t>(i)] = r->status;
+      bodies[static_cast<std::size_t>(i)] = r->body;
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kRequests; ++i) {
+    EXPECT_EQ(statuses[static_cast<std::size_t>(i)], 200) << "request " << i;
+    EXPECT_EQ(bodies[static_cast<std::size_t>(i)], expected) << "request " << i;
+  }
+}
+
+TEST_F(ServeApi, PlotsAreTheCommandLinesPictures) {
+  struct Case {
+    const char* Query;
+    CliRequest Request;
+  };
+  CliRequest sweep = Request(CliCommand::Sweep, path_);
+  sweep.PlotPath = (folder_ / "sweep.svg").string();
+  CliRequest pattern = Request(CliCommand::Pattern, path_);
+  pattern.FreqsMhz = {14.1F};
+  pattern.PlotPath = (folder_ / "pattern.svg").string();
+  const Case cases[] = {{"/api/plot/sweep.svg", sweep}, {"/api/plot/pattern.svg?f=14.1", pattern}};
+  for (const Case& c : cases) {
+    CliOutput(c.Request);
+    // As a browser asks; the picture comes at once, not compressed.
+    auto r = Client().Get(c.Query, {{"X-Token", token_}, {"Accept-Encoding", "gzip, deflate, br"}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << c.Query;
+    EXPECT_EQ(r->get_header_value("Content-Type"), "image/svg+xml; charset=utf-8");
+    EXPECT_EQ(r->get_header_value("Content-Encoding"), "");
+    const std::string file = WithoutSurfaceSerials(ReadFile(c.Request.PlotPath));
+    const std::string served = WithoutSurfaceSerials(r->body);
+    EXPECT_FALSE(file.empty());
+    // Compared whole, told briefly: the first difference.
+    const auto [a, b] = std::mismatch(served.begin(), served.end(), file.begin(), file.end());
+    EXPECT_TRUE(a == served.end() && b == file.end())
+        << c.Query << " differs from the file at byte " << (a - served.begin()) << ": \""
+        << std::string(a, a + std::min<std::ptrdiff_t>(60, served.end() - a)) << "\" against \""
+        << std::string(b, b + std::min<std::ptrdiff_t>(60, file.end() - b)) << "\"";
+  }
+}
+
+TEST_F(ServeApi, SavesGoIntoTheDesignsFolderAndReadBackWithTheCommandLine) {
+  json d = Design();
+  d["elements"][1]["tubes"][3]["len_in"] = 61.5;
+  auto put = Put(d.dump());
+  ASSERT_TRUE(put);
+  ASSERT_EQ(put->status, 200);
+
+  const std::string other = ReadFile(folder_ / "8el-2m.yag");
+  struct Case {
+    const char* Name;
+    std::string Body;
+    int Status;
+  };
+  const Case refused[] = {
+      {"onto an existing name", R"({"as": "8el-2m.yag"})", 409},
+      {"onto an existing name, replace false", R"({"as": "8el-2m.yag", "replace": false})", 409},
+      {"with a folder part", R"({"as": "sub/x.yag"})", 400},
+      {"out of the folder", R"({"as": "../x.yag"})", 400},
+      {"absolute", R"({"as": "/tmp/x.yag"})", 400},
+      {"a control character", "{\"as\": \"x\\u0007.yag\"}", 400},
+      {"not JSON", "{as", 400},
+      {"replace not a truth value", R"({"as": "x.yag", "replace": 1})", 400},
+  };
+  for (const Case& c : refused) {
+    auto r = Save(c.Body);
+    ASSERT_TRUE(r) << c.Name;
+    EXPECT_EQ(r->status, c.Status) << c.Name << ": " << r->body;
+    EXPECT_TRUE(json::parse(r->body).contains("error")) << c.Name;
+  }
+  EXPECT_EQ(ReadFile(folder_ / "8el-2m.yag"), other);
+
+  auto asNew = Save(R"({"as": "edited.yag", "replace": false})");
+  ASSERT_TRUE(asNew);
+  EXPECT_EQ(asNew->status, 200);
+  EXPECT_EQ(json::parse(asNew->body)["saved"], "edited.yag");
+  const std::string edited = (folder_ / "edited.yag").string();
+  EXPECT_EQ(Design()["file"], edited) << "Save as makes the new file the design's";
+  std::ostringstream written;
+  WriteDesign(written, session_->Design());
+  EXPECT_EQ(ReadFile(edited), written.str());
+
+  // The file read by the command line gives the figures the server gives.
+  auto served = Client().Get("/api/analyze?f=14.0&f=14.35", Auth());
+  CliRequest analyze = Request(CliCommand::Analyze, edited);
+  analyze.FreqsMhz = {14.0F, 14.35F};
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->body, CliOutput(analyze));
+
+  auto replaced = Save(R"({"as": "8el-2m.yag", "replace": true})");
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->status, 200);
+  EXPECT_EQ(ReadFile(folder_ / "8el-2m.yag"), written.str());
+
+  // Save: the design's file, now 8el-2m.yag, after one more change.
+  d["elements"][1]["tubes"][3]["len_in"] = 62.0;
+  ASSERT_EQ(Put(d.dump())->status, 200);
+  auto plain = Save("");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->status, 200);
+  std::ostringstream again;
+  WriteDesign(again, session_->Design());
+  EXPECT_EQ(ReadFile(folder_ / "8el-2m.yag"), again.str());
+  EXPECT_EQ(ReadFile(edited), written.str());
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder_))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"3el-20m.yag", "8el-2m.yag", "edited.yag"}))
+      << "no temporary file is left";
+}
+
+TEST_F(ServeApi, TuneRunsTheTuningCommandAndAppliesNothing) {
+  const std::string before = Design().dump();
+  auto idle = Client().Get("/api/tune", Auth());
+  ASSERT_TRUE(idle);
+  EXPECT_EQ(json::parse(idle->body)["state"], "idle");
+  auto evil = Client().Post("/api/tune", {{"X-Token", token_}, {"Origin", "http://evil.example"}},
+                            "", "application/json");
+  ASSERT_TRUE(evil);
+  EXPECT_EQ(evil->status, 403);
+
+  auto started = Client().Post("/api/tune", Auth(), "", "application/json");
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->status, 202);
+  json state;
+  for (int i = 0; i < 1200; ++i) {
+    auto r = Client().Get("/api/tune", Auth());
+    ASSERT_TRUE(r);
+    state = json::parse(r->body);
+    if (state["state"] != "running") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(state["state"], "done") << state.dump();
+  EXPECT_GT(state["evaluations"].get<long>(), 0);
+  EXPECT_EQ(Design().dump(), before) << "a tuned design waits to be accepted";
+
+  // The same run of the command line, on the file as the server holds it.
+  const std::string tunedPath = (folder_ / "tuned.yag").string();
+  TuneRequest request;
+  request.DesignPath = path_;
+  request.OutPath = tunedPath;
+  request.Format = TuneFormat::Json;
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunTune(request, out, err, false);
+  EXPECT_EQ(state["status"], status) << err.str();
+  json report = json::parse(out.str());
+  report["output"] = nullptr;
+  EXPECT_EQ(state["report"], report);
+  auto tuned = LoadDesign(tunedPath);
+  ASSERT_TRUE(std::holds_alternative<YagiDesign>(tuned));
+  json expected = DesignToJson(std::get<YagiDesign>(tuned), path_);
+  expected["driven"] = json::parse(before)["driven"];
+  EXPECT_EQ(state["design"], expected);
+  EXPECT_NE(state["design"]["elements"], json::parse(before)["elements"]) << "the tips moved";
+}
+
+TEST_F(ServeApi, OneTuningRunAtATime) {
+  // The 8-element beam takes long enough for a second request to find the
+  // first under way.
+  auto loaded = LoadDesign((folder_ / "8el-2m.yag").string());
+  ASSERT_EQ(Put(DesignToJson(std::get<YagiDesign>(loaded), "").dump())->status, 200);
+  auto first = Client().Post("/api/tune", Auth(), "", "application/json");
+  auto second = Client().Post("/api/tune", Auth(), "", "application/json");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->status, 202);
+  EXPECT_EQ(second->status, 409);
+  EXPECT_EQ(json::parse(Client().Get("/api/tune", Auth())->body)["state"], "running");
+}
+
+TEST_F(ServeApi, AnUnknownAddressIsAStatusWithAMessage) {
+  auto r = Client().Get("/api/nothing", Auth());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 404);
+  EXPECT_TRUE(json::parse(r->body).contains("error"));
+}
+
+}  // namespace
+}  // namespace yagi

@@ -1,0 +1,208 @@
+// The pieces of the server that decide without a network: who is let in
+// (token, Host, Origin), which JSON is a design, which names may be saved.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "cli/cli_figures.h"
+#include "serve/design_save.h"
+#include "serve/serve_design.h"
+#include "serve/serve_guard.h"
+
+namespace yagi {
+namespace {
+
+TEST(ServeGuard, TokensAreLongRandomAndComparedWhole) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 50; ++i) {
+    const std::string t = NewToken();
+    EXPECT_EQ(t.size(), 32U) << "128 bits as hex";
+    EXPECT_EQ(t.find_first_not_of("0123456789abcdef"), std::string::npos) << t;
+    seen.insert(t);
+  }
+  EXPECT_EQ(seen.size(), 50U);
+  const std::string t = NewToken();
+  EXPECT_TRUE(SameToken(t, t));
+  EXPECT_FALSE(SameToken(t.substr(0, 31), t));
+  EXPECT_FALSE(SameToken(t + "0", t));
+  EXPECT_FALSE(SameToken("", ""));
+  std::string other = t;
+  other.back() = other.back() == '0' ? '1' : '0';
+  EXPECT_FALSE(SameToken(other, t));
+}
+
+TEST(ServeGuard, CookieValueFindsItsOwnName) {
+  EXPECT_EQ(CookieValue("a=1; sorvatik_token=abc; b=2", kTokenCookie), "abc");
+  EXPECT_EQ(CookieValue("sorvatik_token=abc", kTokenCookie), "abc");
+  EXPECT_EQ(CookieValue("xsorvatik_token=abc", kTokenCookie), "");
+  EXPECT_EQ(CookieValue("", kTokenCookie), "");
+}
+
+TEST(ServeGuard, HostAndOriginMustNameTheAddressServed) {
+  struct Case {
+    const char* Bound;
+    const char* HostHeader;
+    bool Allowed;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", "127.0.0.1:8080", true},
+      {"127.0.0.1", "localhost:8080", true},
+      {"127.0.0.1", "LOCALHOST:8080", true},
+      {"127.0.0.1", "127.0.0.1:8081", false},
+      {"127.0.0.1", "127.0.0.1", false},
+      {"127.0.0.1", "evil.example:8080", false},
+      {"127.0.0.1", "", false},
+      {"127.0.0.1", "127.0.0.1:8080:1", false},
+      {"::1", "[::1]:8080", true},
+      {"::1", "::1:8080", false},
+      {"0.0.0.0", "192.168.1.7:8080", true},
+      {"0.0.0.0", "rebound.example:8080", false},
+      {"192.168.1.7", "192.168.1.7:8080", true},
+      {"192.168.1.7", "127.0.0.1:8080", false},
+  };
+  for (const Case& c : cases) {
+    const ServeGuard g(c.Bound, 8080, "t");
+    EXPECT_EQ(g.HostAllowed(c.HostHeader), c.Allowed) << c.Bound << " / " << c.HostHeader;
+  }
+  const ServeGuard g("127.0.0.1", 8080, "t");
+  EXPECT_EQ(g.Origin(), "http://127.0.0.1:8080");
+  EXPECT_TRUE(g.OriginAllowed("", false)) << "a script sends no Origin";
+  EXPECT_TRUE(g.OriginAllowed("http://127.0.0.1:8080", true));
+  EXPECT_FALSE(g.OriginAllowed("", true));
+  EXPECT_FALSE(g.OriginAllowed("null", true));
+  EXPECT_FALSE(g.OriginAllowed("http://evil.example:8080", true));
+  EXPECT_FALSE(g.OriginAllowed("https://127.0.0.1:8080", true));
+}
+
+std::string ExampleJson() {
+  auto loaded = LoadDesign(std::string(YAGI_EXAMPLES_DIR) + "/3el-20m.yag");
+  return DesignToJson(std::get<YagiDesign>(loaded), "3el-20m.yag").dump();
+}
+
+TEST(ServeDesign, JsonOfADesignReadsBackAsTheSameDesign) {
+  for (const char* name : {"3el-20m.yag", "8el-2m.yag", "two-element-test.yag", "50el-70cm.yag"}) {
+    auto loaded = LoadDesign(std::string(YAGI_EXAMPLES_DIR) + "/" + name);
+    const YagiDesign& d = std::get<YagiDesign>(loaded);
+    auto back = DesignFromJson(DesignToJson(d, name).dump());
+    ASSERT_TRUE(std::holds_alternative<YagiDesign>(back)) << name;
+    const YagiDesign& e = std::get<YagiDesign>(back);
+    EXPECT_EQ(e.Label, d.Label);
+    ASSERT_EQ(e.Numel, d.Numel);
+    EXPECT_EQ(e.Driven, d.Driven);
+    EXPECT_EQ(e.FreqLow, d.FreqLow);
+    EXPECT_EQ(e.FreqHigh, d.FreqHigh);
+    for (int k = 1; k <= d.Numel; ++k) {
+      ASSERT_EQ(e.MaxSeg(k), d.MaxSeg(k)) << name << " element " << k;
+      for (int j = 1; j <= d.MaxSeg(k); ++j) {
+        EXPECT_EQ(e.Seg(k, j).SegDia, d.Seg(k, j).SegDia);
+        EXPECT_EQ(e.Seg(k, j).SegLen, d.Seg(k, j).SegLen);
+      }
+      if (k < d.Numel) {
+        EXPECT_EQ(e.ElSpace(k), d.ElSpace(k));
+      }
+    }
+  }
+}
+
+TEST(ServeDesign, ValuesAreKeptAsTheFileHoldsThem) {
+  nlohmann::json j = nlohmann::json::parse(ExampleJson());
+  j["elements"][0]["tubes"][0]["len_in"] = 48.12345;
+  auto back = DesignFromJson(j.dump());
+  ASSERT_TRUE(std::holds_alternative<YagiDesign>(back));
+  EXPECT_EQ(std::get<YagiDesign>(back).Seg(1, 1).SegLen, 48.123F);
+}
+
+TEST(ServeDesign, RefusesBadBodiesWithStatusAndField) {
+  struct Case {
+    const char* Name;
+    std::string Body;
+    int Status;
+    const char* Field;
+  };
+  const auto with = [](const std::function<void(nlohmann::json&)>& change) {
+    nlohmann::json j = nlohmann::json::parse(ExampleJson());
+    change(j);
+    return j.dump();
+  };
+  using nlohmann::json;
+  const Case cases[] = {
+      {"not JSON", "{\"label\": ", 400, ""},
+      {"not an object", "[1, 2]", 400, ""},
+      {"no elements", with([](json& j) { j.erase("elements"); }), 400, "elements"},
+      {"elements not a list", with([](json& j) { j["elements"] = 3; }), 400, "elements"},
+      {"length as text", with([](json& j) { j["elements"][1]["tubes"][2]["len_in"] = "48"; }), 400,
+       "elements[1].tubes[2].len_in"},
+      {"no spacing", with([](json& j) { j["elements"][0].erase("spacing_in"); }), 400,
+       "elements[0].spacing_in"},
+      {"spacing on the last", with([](json& j) { j["elements"][2]["spacing_in"] = 5.0; }), 400,
+       "elements[2].spacing_in"},
+      {"driven not whole", with([](json& j) { j["driven"] = 1.5; }), 400, "driven"},
+      {"band not an object", with([](json& j) { j["band"] = 14; }), 400, "band"},
+      {"length too long", with([](json& j) { j["elements"][1]["tubes"][3]["len_in"] = 1000.0; }),
+       422, "elements[1].tubes[3].len_in"},
+      {"diameter too wide", with([](json& j) { j["elements"][0]["tubes"][0]["dia_in"] = 100.0; }),
+       422, "elements[0].tubes[0].dia_in"},
+      {"spacing too negative", with([](json& j) { j["elements"][0]["spacing_in"] = -100.0; }), 422,
+       "elements[0].spacing_in"},
+      {"band edge of 1000 MHz", with([](json& j) { j["band"]["high_mhz"] = 1000.0; }), 422,
+       "band.high_mhz"},
+      {"negative band edge", with([](json& j) { j["band"]["low_mhz"] = -1.0; }), 422,
+       "band.low_mhz"},
+      {"driven outside", with([](json& j) { j["driven"] = 4; }), 422, "driven"},
+      {"eight tubes", with([](json& j) {
+         for (int i = 0; i < 4; ++i)
+           j["elements"][0]["tubes"].push_back(j["elements"][0]["tubes"][0]);
+       }),
+       422, "elements[0].tubes"},
+      {"no element", with([](json& j) { j["elements"] = json::array(); }), 422, "elements"},
+      {"label too long", with([](json& j) { j["label"] = std::string(51, 'x'); }), 422, "label"},
+      {"label with a line end", with([](json& j) { j["label"] = "A\nB"; }), 422, "label"},
+  };
+  for (const Case& c : cases) {
+    auto r = DesignFromJson(c.Body);
+    ASSERT_TRUE(std::holds_alternative<DesignJsonError>(r)) << c.Name;
+    const DesignJsonError& e = std::get<DesignJsonError>(r);
+    EXPECT_EQ(e.Status, c.Status) << c.Name << ": " << e.Error;
+    EXPECT_EQ(e.Field, c.Field) << c.Name;
+    EXPECT_FALSE(e.Error.empty()) << c.Name;
+  }
+}
+
+TEST(ServeDesign, ALabelWithControlCharactersFromAFileGoesBackAsItCame) {
+  // Escapes, a bell, NUL, DEL, a tab and a carriage return inside the line.
+  auto loaded = LoadDesign(std::string(YAGI_FIXTURES_DIR) + "/crafted-label.yag");
+  ASSERT_TRUE(std::holds_alternative<YagiDesign>(loaded));
+  const YagiDesign& d = std::get<YagiDesign>(loaded);
+  auto back = DesignFromJson(DesignToJson(d, "crafted-label.yag").dump());
+  ASSERT_TRUE(std::holds_alternative<YagiDesign>(back));
+  EXPECT_EQ(std::get<YagiDesign>(back).Label, d.Label);
+}
+
+TEST(ServeDesign, AnOutOfRangeValueIsToldWithTheFilesRange) {
+  nlohmann::json j = nlohmann::json::parse(ExampleJson());
+  j["elements"][1]["tubes"][3]["len_in"] = 1000.0;
+  auto r = DesignFromJson(j.dump());
+  EXPECT_EQ(std::get<DesignJsonError>(r).Error,
+            "the data file holds lengths from -99.999 to 999.999 inches");
+}
+
+TEST(ServeSave, NamesOnlyInTheDesignsFolder) {
+  struct Case {
+    const char* Name;
+    bool Taken;
+  };
+  const Case cases[] = {
+      {"new.yag", true}, {"a b.yag", true},     {"", false},          {"sub/new.yag", false},
+      {"/etc/x", false}, {"..", false},         {"../x.yag", false},  {".", false},
+      {"a..b", false},   {"bell\a.yag", false}, {"tab\t.yag", false}, {"del\x7f.yag", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!SaveNameRefusal(c.Name).has_value(), c.Taken) << '"' << c.Name << '"';
+  }
+}
+
+}  // namespace
+}  // namespace yagi
