@@ -373,7 +373,7 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
     if (!extra.empty() && extra.front().starts_with("-")) {
       return Usage("sorvatik", "unknown option " + extra.front());
     }
-    return Usage("sorvatik", "a command is required: analyze, sweep, pattern or nec");
+    return Usage("sorvatik", "a command is required: analyze, sweep, pattern, nec or serve");
   }
   const CLI::App* cmd = app.get_subcommands().front();
   if (cmd == serve) return Usage("sorvatik", "serve comes first: sorvatik serve DESIGN.yag");
