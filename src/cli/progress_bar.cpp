@@ -8,7 +8,6 @@ namespace yagi {
 namespace {
 
 constexpr int kBarCells = 30;
-constexpr std::chrono::milliseconds kRedraw{100};
 
 std::string Seconds(double s) {
   char buf[32];
@@ -39,33 +38,8 @@ std::string ProgressLine(int done, int total, double elapsedSeconds) {
 
 ProgressBar::ProgressBar(std::ostream& terminal, bool enabled, int total,
                          const std::atomic<int>& done)
-    : terminal_(terminal), total_(total), done_(done), start_(std::chrono::steady_clock::now()) {
-  if (enabled) thread_ = std::thread([this] { Run(); });
-}
-
-void ProgressBar::Run() {
-  std::unique_lock lock(mutex_);
-  if (wake_.wait_for(lock, kQuietTime, [this] { return stop_; })) return;
-  for (;;) {
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    // Erase to the end of the line: a shorter line leaves nothing behind.
-    terminal_ << '\r' << ProgressLine(done_.load(std::memory_order_relaxed), total_, elapsed)
-              << "\x1b[K" << std::flush;
-    shown_ = true;
-    if (wake_.wait_for(lock, kRedraw, [this] { return stop_; })) return;
-  }
-}
-
-void ProgressBar::Finish() {
-  if (!thread_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  thread_.join();
-  if (shown_) terminal_ << "\r\x1b[K" << std::flush;
-}
+    : line_(terminal, enabled, [total, &done](double elapsed) {
+        return ProgressLine(done.load(std::memory_order_relaxed), total, elapsed);
+      }) {}
 
 }  // namespace yagi

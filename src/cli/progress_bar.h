@@ -5,12 +5,10 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
+
+#include "console/status_line.h"
 
 namespace yagi {
 
@@ -19,29 +17,16 @@ std::string ProgressLine(int done, int total, double elapsedSeconds);
 
 class ProgressBar {
  public:
-  static constexpr std::chrono::milliseconds kQuietTime{500};
+  static constexpr std::chrono::milliseconds kQuietTime = StatusLine::kQuietTime;
 
   // `enabled` false (the stream is no terminal) makes it do nothing at all.
   ProgressBar(std::ostream& terminal, bool enabled, int total, const std::atomic<int>& done);
-  ProgressBar(const ProgressBar&) = delete;
-  ProgressBar& operator=(const ProgressBar&) = delete;
-  ~ProgressBar() { Finish(); }
 
   // Stops redrawing and clears the bar's line if it was shown.
-  void Finish();
+  void Finish() { line_.Finish(); }
 
  private:
-  void Run();
-
-  std::ostream& terminal_;
-  int total_;
-  const std::atomic<int>& done_;
-  std::chrono::steady_clock::time_point start_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
-  bool shown_ = false;
-  std::thread thread_;
+  StatusLine line_;
 };
 
 }  // namespace yagi

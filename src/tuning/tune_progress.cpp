@@ -4,10 +4,6 @@
 
 namespace yagi {
 
-namespace {
-constexpr std::chrono::milliseconds kRedraw{100};
-}  // namespace
-
 std::string TuneProgressLine(long evaluations, bool anyFeasible, double bestLowestGain,
                              double elapsedSeconds) {
   char buf[160];
@@ -24,35 +20,10 @@ std::string TuneProgressLine(long evaluations, bool anyFeasible, double bestLowe
 
 TuneProgressDisplay::TuneProgressDisplay(std::ostream& terminal, bool enabled,
                                          const TuneProgress& progress)
-    : terminal_(terminal), progress_(progress), start_(std::chrono::steady_clock::now()) {
-  if (enabled) thread_ = std::thread([this] { Run(); });
-}
-
-void TuneProgressDisplay::Run() {
-  std::unique_lock lock(mutex_);
-  if (wake_.wait_for(lock, kQuietTime, [this] { return stop_; })) return;
-  for (;;) {
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    terminal_ << '\r'
-              << TuneProgressLine(progress_.Evaluations.load(std::memory_order_relaxed),
-                                  progress_.AnyFeasible.load(std::memory_order_relaxed),
-                                  progress_.BestLowestGain.load(std::memory_order_relaxed), elapsed)
-              << "\x1b[K" << std::flush;
-    shown_ = true;
-    if (wake_.wait_for(lock, kRedraw, [this] { return stop_; })) return;
-  }
-}
-
-void TuneProgressDisplay::Finish() {
-  if (!thread_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  thread_.join();
-  if (shown_) terminal_ << "\r\x1b[K" << std::flush;
-}
+    : line_(terminal, enabled, [&progress](double elapsed) {
+        return TuneProgressLine(progress.Evaluations.load(std::memory_order_relaxed),
+                                progress.AnyFeasible.load(std::memory_order_relaxed),
+                                progress.BestLowestGain.load(std::memory_order_relaxed), elapsed);
+      }) {}
 
 }  // namespace yagi

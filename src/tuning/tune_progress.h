@@ -5,13 +5,10 @@
 // the line is left empty when the run ends.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 
+#include "console/status_line.h"
 #include "tuning/tuner.h"
 
 namespace yagi {
@@ -21,26 +18,14 @@ std::string TuneProgressLine(long evaluations, bool anyFeasible, double bestLowe
 
 class TuneProgressDisplay {
  public:
-  static constexpr std::chrono::milliseconds kQuietTime{500};
+  static constexpr std::chrono::milliseconds kQuietTime = StatusLine::kQuietTime;
 
   TuneProgressDisplay(std::ostream& terminal, bool enabled, const TuneProgress& progress);
-  TuneProgressDisplay(const TuneProgressDisplay&) = delete;
-  TuneProgressDisplay& operator=(const TuneProgressDisplay&) = delete;
-  ~TuneProgressDisplay() { Finish(); }
 
-  void Finish();
+  void Finish() { line_.Finish(); }
 
  private:
-  void Run();
-
-  std::ostream& terminal_;
-  const TuneProgress& progress_;
-  std::chrono::steady_clock::time_point start_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
-  bool shown_ = false;
-  std::thread thread_;
+  StatusLine line_;
 };
 
 }  // namespace yagi

@@ -1,0 +1,37 @@
+#include "console/status_line.h"
+
+#include <utility>
+
+namespace yagi {
+
+StatusLine::StatusLine(std::ostream& terminal, bool enabled,
+                       std::function<std::string(double)> text)
+    : terminal_(terminal), text_(std::move(text)), start_(std::chrono::steady_clock::now()) {
+  if (enabled) thread_ = std::thread([this] { Run(); });
+}
+
+void StatusLine::Run() {
+  std::unique_lock lock(mutex_);
+  if (wake_.wait_for(lock, kQuietTime, [this] { return stop_; })) return;
+  for (;;) {
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    // Erase to the end of the line: a shorter line leaves nothing behind.
+    terminal_ << '\r' << text_(elapsed) << "\x1b[K" << std::flush;
+    shown_ = true;
+    if (wake_.wait_for(lock, kRedraw, [this] { return stop_; })) return;
+  }
+}
+
+void StatusLine::Finish() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+  if (shown_) terminal_ << "\r\x1b[K" << std::flush;
+}
+
+}  // namespace yagi
