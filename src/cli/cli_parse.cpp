@@ -10,49 +10,22 @@
 #include <string_view>
 
 #include "cli/cli_figures.h"
+#include "console/option_values.h"
 
 namespace yagi {
 
 namespace {
 
-// A value the user gave that cannot be taken; its message is the whole
-// error line after the program's name.
-struct BadValue : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// A finite real, written as a person would (no hex, no infinities).
+// The strict readings of option values, under the names this file uses.
+using BadValue = BadOptionValue;
 double ParseNumber(std::string_view option, std::string_view text) {
-  double value = 0.0;
-  std::string_view t = text;
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value) ||
-      std::abs(value) > std::numeric_limits<float>::max()) {
-    throw BadValue(std::string(option) + ": " + Quoted(text) + " is not a number");
-  }
-  return value;
+  return ParseOptionNumber(option, text);
 }
-
 int ParseCount(std::string_view option, std::string_view text, int least, int most) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec == std::errc::invalid_argument || end != text.data() + text.size()) {
-    throw BadValue(std::string(option) + ": " + Quoted(text) + " is not a whole number");
-  }
-  if (ec != std::errc() || value < least || value > most) {
-    throw BadValue(std::string(option) + " must be " + std::to_string(least) + " to " +
-                   std::to_string(most));
-  }
-  return value;
+  return static_cast<int>(ParseOptionWhole(option, text, least, most));
 }
-
 float Positive(std::string_view option, std::string_view text, std::string_view what) {
-  const double v = ParseNumber(option, text);
-  if (!(v > 0.0)) throw BadValue(std::string(option) + ": " + std::string(what) + " above 0");
-  return static_cast<float>(v);
+  return ParsePositiveOption(option, text, what);
 }
 
 std::string Lower(std::string text) {

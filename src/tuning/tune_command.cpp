@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "console/option_values.h"
 #include "design/file_channel.h"
 #include "design/temporary_names.h"
 #include "design/yagi_file.h"
@@ -38,42 +39,17 @@ constexpr int kMostEvals = 1000000;
 
 // ---- parsing -----------------------------------------------------------------
 
-struct BadValue : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
+// The strict readings of option values, under the names this file uses.
+using BadValue = BadOptionValue;
 double ParseNumber(std::string_view option, std::string_view text) {
-  double value = 0.0;
-  std::string_view t = text;
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value) ||
-      std::abs(value) > std::numeric_limits<float>::max()) {
-    throw BadValue(std::string(option) + ": " + Quoted(text) + " is not a number");
-  }
-  return value;
+  return ParseOptionNumber(option, text);
 }
-
 long long ParseWhole(std::string_view option, std::string_view text, long long least,
                      long long most) {
-  long long value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec == std::errc::invalid_argument || end != text.data() + text.size()) {
-    throw BadValue(std::string(option) + ": " + Quoted(text) + " is not a whole number");
-  }
-  if (ec != std::errc() || value < least || value > most) {
-    throw BadValue(std::string(option) + " must be " + std::to_string(least) + " to " +
-                   std::to_string(most));
-  }
-  return value;
+  return ParseOptionWhole(option, text, least, most);
 }
-
 float Positive(std::string_view option, std::string_view text, std::string_view what) {
-  const double v = ParseNumber(option, text);
-  if (!(v > 0.0)) throw BadValue(std::string(option) + ": " + std::string(what) + " above 0");
-  return static_cast<float>(v);
+  return ParsePositiveOption(option, text, what);
 }
 
 // "1,3,5" or "2-4" or both mixed: element numbers, each once, in order.

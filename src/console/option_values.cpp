@@ -1,0 +1,45 @@
+#include "console/option_values.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace yagi {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+double ParseOptionNumber(std::string_view option, std::string_view text) {
+  double value = 0.0;
+  std::string_view t = text;
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value) ||
+      std::abs(value) > std::numeric_limits<float>::max()) {
+    throw BadOptionValue(std::string(option) + ": " + Quoted(text) + " is not a number");
+  }
+  return value;
+}
+
+long long ParseOptionWhole(std::string_view option, std::string_view text, long long least,
+                           long long most) {
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec == std::errc::invalid_argument || end != text.data() + text.size()) {
+    throw BadOptionValue(std::string(option) + ": " + Quoted(text) + " is not a whole number");
+  }
+  if (ec != std::errc() || value < least || value > most) {
+    throw BadOptionValue(std::string(option) + " must be " + std::to_string(least) + " to " +
+                         std::to_string(most));
+  }
+  return value;
+}
+
+float ParsePositiveOption(std::string_view option, std::string_view text, std::string_view what) {
+  const double v = ParseOptionNumber(option, text);
+  if (!(v > 0.0)) {
+    throw BadOptionValue(std::string(option) + ": " + std::string(what) + " above 0");
+  }
+  return static_cast<float>(v);
+}
+
+}  // namespace yagi

@@ -1,0 +1,29 @@
+// The values of command-line options, read strictly: a real as a person
+// writes it (no hex, no infinities, no more than a 32-bit real holds), a
+// whole number within its range. A value that cannot be taken throws
+// BadOptionValue, whose message is the whole error line after the
+// program's name ("--to: \"x\" is not a number").
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace yagi {
+
+struct BadOptionValue : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// `text` in double quotes, for a message.
+std::string Quoted(std::string_view text);
+
+double ParseOptionNumber(std::string_view option, std::string_view text);
+
+long long ParseOptionWhole(std::string_view option, std::string_view text, long long least,
+                           long long most);
+
+// A number above 0, `what` naming it in the message ("a frequency").
+float ParsePositiveOption(std::string_view option, std::string_view text, std::string_view what);
+
+}  // namespace yagi
