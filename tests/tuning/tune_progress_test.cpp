@@ -4,16 +4,14 @@
 // pipe, in a scratch folder of its own.
 #include "tuning/tune_progress.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "pty/stderr_capture.h"
 
 namespace yagi {
 namespace {
@@ -25,22 +23,9 @@ TEST(TuneProgressLine, EvaluationsBestGainConstraintsAndTime) {
             "tuning: 17 evaluations, constraints not met yet, 0.6 s");
 }
 
-struct ProgramRun {
-  std::string Err;
-  int Status = -1;
-};
+using ProgramRun = StderrRun;
 
 ProgramRun RunTune(const std::string& outName, bool onTerminal) {
-  int readFd = -1;
-  int writeFd = -1;
-  if (onTerminal) {
-    if (openpty(&readFd, &writeFd, nullptr, nullptr, nullptr) != 0) return {};
-  } else {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    readFd = fds[0];
-    writeFd = fds[1];
-  }
   char folderName[] = "/tmp/tune-progress.XXXXXX";
   if (mkdtemp(folderName) == nullptr) return {};
   const std::string folder = folderName;
@@ -59,37 +44,7 @@ ProgramRun RunTune(const std::string& outName, bool onTerminal) {
                                    "80",
                                    "--jobs",
                                    "1"};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(writeFd, 2);
-    close(readFd);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    std::vector<char*> cargv;
-    for (std::string& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    execv(cargv[0], cargv.data());
-    _exit(127);
-  }
-  close(writeFd);
-  ProgramRun run;
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = read(readFd, buf, sizeof buf);
-    if (n > 0) {
-      run.Err.append(buf, static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;  // end of the pipe; EIO once the terminal's last writer has gone
-    }
-  }
-  close(readFd);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const ProgramRun run = RunWithStderrOn(onTerminal, argv, folder);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   return run;
