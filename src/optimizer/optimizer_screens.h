@@ -42,7 +42,7 @@ inline const std::string kAskAfterLength =
 inline const std::string kAskSaveName =
     Indented(4, "Enter new disk filename in which to save data:  ");
 inline const std::string kAskAfterSave = Indented(1, "Continue or Quit ([C]/Q)? ");
-inline const std::string kNotANumber = Indented(1, "That is not a number; please type it again.");
+inline const std::string kNotANumber = Indented(1, yagi::kNotANumber);
 inline const std::string kBandEdgeNotPositive = Indented(1, "The band edge must be above 0 MHz.");
 inline const std::string kBandEdgeTooHigh =
     Indented(1, "The band edge must be below 1000 MHz: the data file holds no more.");

@@ -16,12 +16,14 @@
 #include <string>
 
 #include "cli/cli_main.h"
+#include "plots/png_image.h"
 
 namespace yagi {
 namespace {
 
 namespace fs = std::filesystem;
 
+// Size and number of colours of a PNG file; all 0 when it does not read.
 struct Png {
   int Width = 0;
   int Height = 0;
@@ -29,23 +31,9 @@ struct Png {
 };
 
 Png ReadPng(const std::string& path) {
-  Png png;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_flush(s);
-    png.Width = cairo_image_surface_get_width(s);
-    png.Height = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < png.Height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-      for (int x = 0; x < png.Width; ++x) colours.insert(row[x]);
-    }
-    png.Colours = colours.size();
-  }
-  cairo_surface_destroy(s);
-  return png;
+  const PngImage image(path);
+  if (!image.ok()) return {};
+  return {image.width(), image.height(), image.Colours()};
 }
 
 struct Svg {

@@ -22,6 +22,7 @@
 
 #include "design/yagi_file.h"
 #include "model/analysis.h"
+#include "plots/png_image.h"
 #include "results/radiation.h"
 
 namespace yagi {
@@ -29,29 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Colour {
-  int R = 0, G = 0, B = 0;
-};
-
-class Png {
+class Png : public PngImage {
  public:
-  explicit Png(const std::string& path)
-      : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
-  ~Png() { cairo_surface_destroy(surface_); }
-  Png(const Png&) = delete;
-  Png& operator=(const Png&) = delete;
+  using PngImage::PngImage;
 
-  bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
-  int width() const { return cairo_image_surface_get_width(surface_); }
-  int height() const { return cairo_image_surface_get_height(surface_); }
-  Colour At(int col, int row) const {
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    std::uint32_t px = 0;
-    std::memcpy(&px, data + row * stride + col * 4, 4);
-    return {static_cast<int>((px >> 16U) & 0xFFU), static_cast<int>((px >> 8U) & 0xFFU),
-            static_cast<int>(px & 0xFFU)};
-  }
   // Pixels in the box (inclusive, clipped to the image) that pass `test`.
   template <class F>
   int Count(int col0, int row0, int col1, int row1, F test) const {
@@ -69,9 +51,6 @@ class Png {
     const int r = static_cast<int>(std::floor(y));
     return Count(c - reach, r - reach, c + reach, r + reach, test) > 0;
   }
-
- private:
-  cairo_surface_t* surface_;
 };
 
 // The curve colours by their dominant channel; greys have none.

@@ -22,6 +22,7 @@
 #include "design/yagi_file.h"
 #include "model/analysis.h"
 #include "plots/pattern_plots.h"
+#include "plots/png_image.h"
 #include "results/radiation.h"
 
 namespace yagi {
@@ -59,28 +60,10 @@ Beam SampleBeam() {
   return b;
 }
 
-class Png {
+class Png : public PngImage {
  public:
-  explicit Png(const std::string& path)
-      : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
-  ~Png() { cairo_surface_destroy(surface_); }
-  Png(const Png&) = delete;
-  Png& operator=(const Png&) = delete;
+  using PngImage::PngImage;
 
-  bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
-  int width() const { return cairo_image_surface_get_width(surface_); }
-  int height() const { return cairo_image_surface_get_height(surface_); }
-  // Luminance 0 (black) .. 255 (white) of image pixel (column, row from the top).
-  int Grey(int col, int row) const {
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    std::uint32_t px = 0;
-    std::memcpy(&px, data + row * stride + col * 4, 4);
-    const int r = static_cast<int>((px >> 16U) & 0xFFU);
-    const int g = static_cast<int>((px >> 8U) & 0xFFU);
-    const int b = static_cast<int>(px & 0xFFU);
-    return (r + g + b) / 3;
-  }
   // A dark pixel within one pixel of (col, row): a one-pixel line between
   // pixel centres shares its ink between two neighbours.
   bool DarkNear(int col, int row) const {
@@ -100,9 +83,6 @@ class Png {
     }
     return static_cast<double>(dark) / (width() * height());
   }
-
- private:
-  cairo_surface_t* surface_;
 };
 
 // Screen pixel (x right, y up) to the image pixel that holds it: one image

@@ -59,17 +59,26 @@ struct TerminalInput {
   std::FILE* file = nullptr;
 };
 
-TEST(ConsoleAtATerminalTest, EachCtrlDIsOneEndOfInputAndTheNextLineIsRead) {
-  TerminalInput terminal;
-  ASSERT_NE(terminal.file, nullptr);
-  CStreamBuf buf(terminal.file);
-  std::istream in(&buf);
-  std::ostringstream out;
-  ConsoleOptions options;
-  options.InputIsTerminal = true;
-  options.InputFile = terminal.file;
-  Console console(in, out, options);
+// A console reading the terminal side, writing its screen to `out`.
+class ConsoleAtATerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(terminal.file, nullptr); }
 
+  ConsoleOptions AtTheTerminal() const {
+    ConsoleOptions options;
+    options.InputIsTerminal = true;
+    options.InputFile = terminal.file;
+    return options;
+  }
+
+  TerminalInput terminal;
+  CStreamBuf buf{terminal.file};
+  std::istream in{&buf};
+  std::ostringstream out;
+  Console console{in, out, AtTheTerminal()};
+};
+
+TEST_F(ConsoleAtATerminalTest, EachCtrlDIsOneEndOfInputAndTheNextLineIsRead) {
   // Typed before the reads: the terminal keeps the lines, Ctrl-D included.
   terminal.Type(
       "7\r\x04\x04"
@@ -94,17 +103,7 @@ TEST(ConsoleAtATerminalTest, EachCtrlDIsOneEndOfInputAndTheNextLineIsRead) {
 
 // Text ended by Ctrl-D instead of Enter is taken once a second Ctrl-D ends
 // the line; the terminal echoed no line end, so the console writes it.
-TEST(ConsoleAtATerminalTest, TextEndedByCtrlDIsAnAnswerOnALineOfItsOwn) {
-  TerminalInput terminal;
-  ASSERT_NE(terminal.file, nullptr);
-  CStreamBuf buf(terminal.file);
-  std::istream in(&buf);
-  std::ostringstream out;
-  ConsoleOptions options;
-  options.InputIsTerminal = true;
-  options.InputFile = terminal.file;
-  Console console(in, out, options);
-
+TEST_F(ConsoleAtATerminalTest, TextEndedByCtrlDIsAnAnswerOnALineOfItsOwn) {
   terminal.Type(
       "14\x04\x04"
       "3\r");
