@@ -8,7 +8,9 @@
 #include <limits>
 #include <numbers>
 
-#if defined(__SSE2__)
+#if defined(__FMA__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -264,14 +266,22 @@ void SiCiAuxiliaryGather(const double* x, const double* inverse, const int* inde
         const __m128d c = _mm_load_pd(oct[l]->FG.data() + 2 * n);
         // c - b(n+2) waits on nothing in this step, so the chain from one
         // step to the next is one product and one sum.
+#if defined(__FMA__)
+        const __m128d v0 = _mm_fmadd_pd(t[l], v1[l], _mm_sub_pd(c, v2[l]));
+#else
         const __m128d v0 = _mm_add_pd(_mm_mul_pd(t[l], v1[l]), _mm_sub_pd(c, v2[l]));
+#endif
         v2[l] = v1[l];
         v1[l] = v0;
       }
     }
     for (std::size_t l = 0; l < static_cast<std::size_t>(lanes); ++l) {
       const __m128d c = _mm_load_pd(oct[l]->FG.data());
+#if defined(__FMA__)
+      const __m128d r = _mm_fmadd_pd(_mm_set1_pd(s[l]), v1[l], _mm_sub_pd(c, v2[l]));
+#else
       const __m128d r = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(s[l]), v1[l]), _mm_sub_pd(c, v2[l]));
+#endif
       alignas(16) std::array<double, 2> fg{};
       _mm_store_pd(fg.data(), r);
       out[slot[l]] = {.F = fg[0] * inv[l], .G = fg[1] * inv[l] * inv[l]};
