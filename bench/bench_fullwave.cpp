@@ -6,9 +6,12 @@
 // sweep reuses it.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "fullwave/fullwave_designs.h"  // tests/fullwave
+#include "fullwave/exp_integral.h"
 #include "fullwave/fullwave_model.h"
 
 namespace yagi {
@@ -77,6 +80,28 @@ void BM_FullWaveSweep10Points50Elements(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullWaveSweep10Points50Elements)->Unit(benchmark::kMillisecond);
+
+// The auxiliary functions of Si and Ci on a row of 1024 arguments spread
+// evenly in log x over 1 to 300 (the span of the fill's arguments on the
+// 50-element example), with their inverses given, as the fill calls them.
+void BM_AuxiliaryFunctionsRow(benchmark::State& state) {
+  constexpr int kCount = 1024;
+  std::vector<double> x(kCount);
+  std::vector<double> inverse(kCount);
+  for (int i = 0; i < kCount; ++i) {
+    x[static_cast<std::size_t>(i)] = std::pow(300.0, (i * 0.618034 - std::floor(i * 0.618034)));
+    inverse[static_cast<std::size_t>(i)] = 1.0 / x[static_cast<std::size_t>(i)];
+  }
+  std::vector<AuxiliaryFunctions> out(kCount);
+  for (auto _ : state) {
+    SiCiAuxiliaryGather(x.data(), inverse.data(), nullptr, kCount, out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_AuxiliaryFunctionsRow)->Unit(benchmark::kMicrosecond);
+
 
 }  // namespace
 }  // namespace yagi

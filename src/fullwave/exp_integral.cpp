@@ -215,7 +215,13 @@ void SiCiAuxiliaryGather(const double* x, const double* inverse, const int* inde
   // from the exponent's bits (x >= 1, so no subnormal), and 1/x, which
   // gives the series variable too, from `inverse` where the caller has
   // formed a row of them at once.
+#if defined(__AVX2__) && defined(__FMA__)
+  // With fused multiply-adds in 256-bit registers, eight: two arguments to
+  // a register, four registers side by side.
+  constexpr int kLanes = 8;
+#else
   constexpr int kLanes = 4;
+#endif
   int p = 0;
   while (p < count) {
     std::array<int, kLanes> slot{};
@@ -251,7 +257,43 @@ void SiCiAuxiliaryGather(const double* x, const double* inverse, const int* inde
       oct[static_cast<std::size_t>(l)] = oct[0];
       s[static_cast<std::size_t>(l)] = s[0];
     }
-#if defined(__SSE2__)
+#if defined(__AVX2__) && defined(__FMA__)
+    // Register r holds f and g of lanes 2r and 2r + 1, each pair with the
+    // coefficients of its own interval.
+    constexpr int kRegisters = kLanes / 2;
+    __m256d v1[kRegisters];
+    __m256d v2[kRegisters];
+    __m256d t[kRegisters];
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+      v1[r] = _mm256_setzero_pd();
+      v2[r] = _mm256_setzero_pd();
+      t[r] = _mm256_setr_pd(2.0 * s[2 * r], 2.0 * s[2 * r], 2.0 * s[2 * r + 1],
+                            2.0 * s[2 * r + 1]);
+    }
+    const auto coefficients = [&oct](std::size_t r, int n) {
+      const __m128d lo = _mm_load_pd(oct[2 * r]->FG.data() + 2 * n);
+      const __m128d hi = _mm_load_pd(oct[2 * r + 1]->FG.data() + 2 * n);
+      return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1);
+    };
+    for (int n = terms - 1; n >= 1; --n) {
+      for (std::size_t r = 0; r < kRegisters; ++r) {
+        const __m256d v0 = _mm256_fmadd_pd(t[r], v1[r], _mm256_sub_pd(coefficients(r, n), v2[r]));
+        v2[r] = v1[r];
+        v1[r] = v0;
+      }
+    }
+    for (std::size_t r = 0; 2 * r < static_cast<std::size_t>(lanes); ++r) {
+      const __m256d half = _mm256_setr_pd(s[2 * r], s[2 * r], s[2 * r + 1], s[2 * r + 1]);
+      const __m256d fg =
+          _mm256_fmadd_pd(half, v1[r], _mm256_sub_pd(coefficients(r, 0), v2[r]));
+      alignas(32) std::array<double, 4> v{};
+      _mm256_store_pd(v.data(), fg);
+      for (std::size_t h = 0; h < 2 && 2 * r + h < static_cast<std::size_t>(lanes); ++h) {
+        const std::size_t l = 2 * r + h;
+        out[slot[l]] = {.F = v[2 * h] * inv[l], .G = v[2 * h + 1] * inv[l] * inv[l]};
+      }
+    }
+#elif defined(__SSE2__)
     // Plain arrays: std::array would drop the vector type's attributes.
     __m128d v1[kLanes];
     __m128d v2[kLanes];

@@ -192,6 +192,32 @@ void ReactionScratch::Reserve(int maxSegments) {
 
 namespace {
 
+// A row of node pairs: the test node at y against the source nodes
+// sourceY[0 .. width), rho2 = rho^2 apart across the axes: kR, the
+// arguments k(R - t) and k(R + t), and their inverses. As Distances,
+// without its branch: the larger of R -+ t is R + |t|, the smaller rho^2
+// over it; k(R - t) k(R + t) = (k rho)^2, so each argument's inverse is
+// the other over (k rho)^2, no division beyond the one for the smaller.
+// Separate arrays throughout, so that the loop runs as vectors.
+void RowArguments(double y, const double* __restrict sourceY, int width, double rho2, double k,
+                  double overKRho2, double* __restrict kr, double* __restrict minus,
+                  double* __restrict plus, double* __restrict inverseMinus,
+                  double* __restrict inversePlus) {
+  for (int q = 0; q < width; ++q) {
+    const double t = y - sourceY[q];
+    const double r = std::sqrt(rho2 + t * t);
+    const double larger = k * (r + std::fabs(t));
+    const double smaller = k * rho2 / (r + std::fabs(t));
+    const double m = t >= 0.0 ? smaller : larger;
+    const double p = t >= 0.0 ? larger : smaller;
+    kr[q] = k * r;
+    minus[q] = m;
+    plus[q] = p;
+    inverseMinus[q] = p * overKRho2;
+    inversePlus[q] = m * overKRho2;
+  }
+}
+
 // One coupling of a block: the source's filament at distance RhoM from the
 // test wire's axis, its waves weighted by Weight (1 for the wire itself,
 // the reflection coefficient for its image in the ground).
@@ -242,19 +268,8 @@ void TableBlock(const HalfWire& test, const HalfWire& source, std::span<const Co
       // other over (k rho)^2: no division beyond the one for the smaller.
       const double overKRho2 = 1.0 / (k * k * rho2);
       double* inverse = scratch.Inverse.data();
-      for (int q = 0; q < width; ++q) {
-        // As Distances, without its branch: the larger of R -+ t is
-        // R + |t|, the smaller rho^2 over it.
-        const double t = y - sourceY[q];
-        const double r = std::sqrt(rho2 + t * t);
-        const double larger = k * (r + std::fabs(t));
-        const double smaller = k * rho2 / (r + std::fabs(t));
-        kr[q] = k * r;
-        minus[q] = t >= 0.0 ? smaller : larger;
-        plus[q] = t >= 0.0 ? larger : smaller;
-        inverse[q] = plus[q] * overKRho2;
-        inverse[q + width] = minus[q] * overKRho2;
-      }
+      RowArguments(y, sourceY, width, rho2, k, overKRho2, kr, minus, plus, inverse,
+                   inverse + width);
       SinCosRow(kr, sinKr, cosKr, width);
       // The auxiliary functions of every argument of the row from
       // kAuxiliaryFrom on, several side by side; below it E1 from its series.
