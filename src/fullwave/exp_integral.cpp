@@ -45,6 +45,9 @@ constexpr std::array<int, kIntervals> kTermsKept = {14, 14, 13, 13, 13, 11, 11, 
 constexpr double kRatio = std::numbers::sqrt2;
 constexpr double kScale = 2.0 * kRatio / (kRatio - 1.0);
 constexpr double kShift = (kRatio + 1.0) / (kRatio - 1.0);
+// The significand's bits of a double, and those of sqrt 2.
+constexpr std::uint64_t kSignificand = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t kSqrt2Significand = std::bit_cast<std::uint64_t>(kRatio) & kSignificand;
 
 // x f(x) and x^2 g(x) on one interval as Chebyshev series in s. Both
 // functions tend to 1 as x grows and are smooth in 1/x.
@@ -241,11 +244,13 @@ void SiCiAuxiliaryGather(const double* x, const double* inverse, const int* inde
       const auto l = static_cast<std::size_t>(lanes++);
       slot[l] = q;
       // The binary exponent gives the octave [2^o, 2^(o + 1)) of v < 512,
-      // and its upper half begins at sqrt 2 times its start.
-      const auto exponent = static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7ff);
+      // and its upper half begins at sqrt 2 times its start: where the
+      // significand reaches sqrt 2's (the start is sqrt 2 scaled by a power
+      // of two, exactly), from the bits alone, without a load to wait on.
+      const auto bits = std::bit_cast<std::uint64_t>(v);
+      const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
       const int octave = std::clamp(exponent - 1023, 0, kIntervals / 2 - 1);
-      const int half =
-          2 * octave + (v >= fits.Octaves[static_cast<std::size_t>(2 * octave + 1)].Lo ? 1 : 0);
+      const int half = 2 * octave + ((bits & kSignificand) >= kSqrt2Significand ? 1 : 0);
       oct[l] = &fits.Octaves[static_cast<std::size_t>(half)];
       inv[l] = inverse != nullptr ? inverse[q] : 1.0 / v;
       s[l] = oct[l]->ScaledLo * inv[l] - kShift;
