@@ -151,7 +151,8 @@ Complex NodePhase(const HalfWire& w, int node) {
 // The reaction of F_i with the field of unit F_j: the field's spherical
 // waves tested with f_i over y >= 0, doubled for the mirror half (the field
 // of a symmetric source is symmetric), times the field's factor j eta/4pi
-// and the reaction's minus sign.
+// and the reaction's minus sign. (TableBlock's sums carry a factor j/2
+// less, and so are multiplied by eta/4pi alone.)
 constexpr Complex kReactionFactor(0.0, -2.0 * kEtaOver4Pi);
 
 // Pairs of bases on one wire nearer than this many radii are computed at
@@ -282,29 +283,33 @@ void TableBlock(const HalfWire& test, const HalfWire& source, std::span<const Co
       for (int m = -ns; m <= ns; ++m) {
         const auto um = static_cast<std::size_t>(m + ns);
         const Complex eMinusJkr(cosKr[um], -sinKr[um]);
-        const Complex eJkt = py * sourcePhase[um];
         const double xm = minus[um];
         const double xp = plus[um];
-        Complex a;
-        Complex b;
-        if (xm >= kAuxiliaryFrom) {
-          const AuxiliaryFunctions& f = scratch.Aux[um];
-          a = eMinusJkr * eJkt * Complex(f.G, -f.F);
+        const AuxiliaryFunctions& fm = scratch.Aux[um];
+        const AuxiliaryFunctions& fp = scratch.Aux[um + static_cast<std::size_t>(width)];
+        // The node values without their phases along the axis, A exp(-jkt)
+        // and B exp(jkt): from the auxiliary functions both are exp(-jkR)
+        // (g - jf), so their sum and difference take one product each.
+        Complex sum;
+        Complex difference;
+        if (xm >= kAuxiliaryFrom && xp >= kAuxiliaryFrom) {
+          sum = eMinusJkr * Complex(fm.G + fp.G, -(fm.F + fp.F));
+          if (n == 0) difference = eMinusJkr * Complex(fm.G - fp.G, -(fm.F - fp.F));
         } else {
-          a = ExpIntegralImaginary(xm);
-        }
-        if (xp >= kAuxiliaryFrom) {
-          const AuxiliaryFunctions& f = scratch.Aux[um + static_cast<std::size_t>(width)];
-          b = eMinusJkr * std::conj(eJkt) * Complex(f.G, -f.F);
-        } else {
-          b = ExpIntegralImaginary(xp);
+          const Complex eJkt = py * sourcePhase[um];
+          const Complex a = xm >= kAuxiliaryFrom ? eMinusJkr * Complex(fm.G, -fm.F)
+                                                 : std::conj(eJkt) * ExpIntegralImaginary(xm);
+          const Complex b = xp >= kAuxiliaryFrom ? eMinusJkr * Complex(fp.G, -fp.F)
+                                                 : eJkt * ExpIntegralImaginary(xp);
+          sum = a + b;
+          difference = a - b;
         }
         if (c == 0) {
-          scratch.A[at(n, m)] = a;
-          scratch.B[at(n, m)] = b;
+          scratch.A[at(n, m)] = sum;
+          if (n == 0) scratch.B[at(0, m)] = difference;
         } else {
-          scratch.A[at(n, m)] += couplings[c].Weight * a;
-          scratch.B[at(n, m)] += couplings[c].Weight * b;
+          scratch.A[at(n, m)] += couplings[c].Weight * sum;
+          if (n == 0) scratch.B[at(0, m)] += couplings[c].Weight * difference;
         }
       }
     }
@@ -312,21 +317,32 @@ void TableBlock(const HalfWire& test, const HalfWire& source, std::span<const Co
   // Against every source wave, the integrals over the two segments of each
   // test basis f_i: falling over segment i + 1, rising over segment i (none
   // for the centre basis i = 0, whose two segments are its two mirror
-  // halves, the doubling below). Row i of Rise holds their sum.
-  for (int i = 0; i < nt; ++i) {
-    const auto ui = static_cast<std::size_t>(i);
-    const double sinFall = test.SinKd[ui];
-    const Complex pFall = test.Phase[ui + 1];
+  // halves, the doubling below). With the phases exp(jkt) of RiseIntegral
+  // and FallIntegral taken into the node values, S = A exp(-jkt) + B exp(jkt)
+  // and D = A exp(-jkt) - B exp(jkt), the falling sinusoid over a segment
+  // from a to b gives (j/2) (S_b / sin kd - cot kd S_a) - D_a / 2 and the
+  // rising one D_b / 2 + (j/2) (S_a / sin kd - cot kd S_b): for a basis
+  // around node i the D terms cancel and what is left has the weights of a
+  // basis's own waves, (j/2) (S_(i+1) / sin kd_f + S_(i-1) / sin kd_r -
+  // (cot kd_f + cot kd_r) S_i). Row i of Rise holds that without its j/2,
+  // which the reaction's factor takes.
+  {
+    const double endFall = 1.0 / test.SinKd[0];
+    const double cotFall = test.CotKd[0];
     for (int m = -ns; m <= ns; ++m) {
-      const Complex ps = std::conj(NodePhase(source, m));
-      const NodeE1 ea{scratch.A[at(i, m)], scratch.B[at(i, m)]};
-      const NodeE1 eb{scratch.A[at(i + 1, m)], scratch.B[at(i + 1, m)]};
-      Complex t = FallIntegral(ea, eb, pFall * ps, sinFall);
-      if (i >= 1) {
-        const NodeE1 e0{scratch.A[at(i - 1, m)], scratch.B[at(i - 1, m)]};
-        t += RiseIntegral(e0, ea, test.Phase[ui - 1] * ps, test.SinKd[ui - 1]);
-      }
-      scratch.Rise[at(i, m)] = t;
+      const Complex d = scratch.B[at(0, m)];
+      scratch.Rise[at(0, m)] = endFall * scratch.A[at(1, m)] - cotFall * scratch.A[at(0, m)] +
+                               Complex(-d.imag(), d.real());
+    }
+  }
+  for (int i = 1; i < nt; ++i) {
+    const auto ui = static_cast<std::size_t>(i);
+    const double endFall = 1.0 / test.SinKd[ui];
+    const double endRise = 1.0 / test.SinKd[ui - 1];
+    const double peak = test.CotKd[ui] + test.CotKd[ui - 1];
+    for (int m = -ns; m <= ns; ++m) {
+      scratch.Rise[at(i, m)] = endFall * scratch.A[at(i + 1, m)] +
+                               endRise * scratch.A[at(i - 1, m)] - peak * scratch.A[at(i, m)];
     }
   }
   // A symmetric source basis j >= 1 has the same weights at its nodes m and
@@ -351,7 +367,7 @@ void TableBlock(const HalfWire& test, const HalfWire& source, std::span<const Co
                                  : endLeft * scratch.Fall[at(i, j - 1)] +
                                        peak * scratch.Fall[at(i, j)] +
                                        endRight * scratch.Fall[at(i, j + 1)];
-      out(i, j) = scale * kReactionFactor * sum;
+      out(i, j) = scale * kEtaOver4Pi * sum;
     }
   }
 }

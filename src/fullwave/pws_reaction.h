@@ -71,6 +71,10 @@ struct BlockRef {
 struct ReactionScratch {
   void Reserve(int maxSegments);
   int Capacity = 0;
+  // Per test node and source node: the sums S of the two node values (A),
+  // their differences D in the row of the centre node (B), then per test
+  // basis its integrals (Rise) and those of mirrored source nodes summed
+  // (Fall); see TableBlock.
   std::vector<std::complex<double>> A, B, Rise, Fall;
   std::vector<double> KR, SinKR, CosKR;           // one row of node pairs
   std::vector<double> Args;                       // its k(R - t), then its k(R + t)
