@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "fullwave/fullwave_designs.h"  // tests/fullwave
 #include "fullwave/exp_integral.h"
+#include "fullwave/fullwave_designs.h"  // tests/fullwave
 #include "fullwave/fullwave_model.h"
 
 namespace yagi {
@@ -101,7 +101,6 @@ void BM_AuxiliaryFunctionsRow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_AuxiliaryFunctionsRow)->Unit(benchmark::kMicrosecond);
-
 
 }  // namespace
 }  // namespace yagi

@@ -209,9 +209,11 @@ void SiCiAuxiliaryPair(double x1, double x2, AuxiliaryFunctions& a1, AuxiliaryFu
   a2 = out[1];
 }
 
-void SiCiAuxiliaryGather(const double* x, const double* inverse, const int* index, int count,
-                         AuxiliaryFunctions* out) {
-  const ChebyshevFits& fits = Fits();
+namespace {
+
+// SiCiAuxiliaryGather for any arguments, in any order.
+void GatherLanes(const ChebyshevFits& fits, const double* x, const double* inverse,
+                 const int* index, int count, AuxiliaryFunctions* out) {
   // Four arguments at a time: the Clenshaw recurrence is a chain of
   // dependent multiply-adds, so one argument alone waits on its latency;
   // four side by side keep the floating-point units busy. The octave comes
@@ -272,8 +274,7 @@ void SiCiAuxiliaryGather(const double* x, const double* inverse, const int* inde
     for (std::size_t r = 0; r < kRegisters; ++r) {
       v1[r] = _mm256_setzero_pd();
       v2[r] = _mm256_setzero_pd();
-      t[r] = _mm256_setr_pd(2.0 * s[2 * r], 2.0 * s[2 * r], 2.0 * s[2 * r + 1],
-                            2.0 * s[2 * r + 1]);
+      t[r] = _mm256_setr_pd(2.0 * s[2 * r], 2.0 * s[2 * r], 2.0 * s[2 * r + 1], 2.0 * s[2 * r + 1]);
     }
     const auto coefficients = [&oct](std::size_t r, int n) {
       const __m128d lo = _mm_load_pd(oct[2 * r]->FG.data() + 2 * n);
@@ -289,8 +290,7 @@ void SiCiAuxiliaryGather(const double* x, const double* inverse, const int* inde
     }
     for (std::size_t r = 0; 2 * r < static_cast<std::size_t>(lanes); ++r) {
       const __m256d half = _mm256_setr_pd(s[2 * r], s[2 * r], s[2 * r + 1], s[2 * r + 1]);
-      const __m256d fg =
-          _mm256_fmadd_pd(half, v1[r], _mm256_sub_pd(coefficients(r, 0), v2[r]));
+      const __m256d fg = _mm256_fmadd_pd(half, v1[r], _mm256_sub_pd(coefficients(r, 0), v2[r]));
       alignas(32) std::array<double, 4> v{};
       _mm256_store_pd(v.data(), fg);
       for (std::size_t h = 0; h < 2 && 2 * r + h < static_cast<std::size_t>(lanes); ++h) {
@@ -352,6 +352,143 @@ void SiCiAuxiliaryGather(const double* x, const double* inverse, const int* inde
     }
 #endif
   }
+}
+
+#if defined(__AVX2__) && defined(__FMA__)
+// Eight consecutive arguments at once, the interval of each and its series
+// variable found side by side too and the results stored as they come:
+// false, with nothing written, when one of them is for the asymptotic
+// series. The same operations as GatherLanes, so the same bits.
+bool EightInARow(const ChebyshevFits& fits, const double* x, const double* inverse,
+                 AuxiliaryFunctions* out) {
+  // A plain array: std::array would drop the vector type's attributes.
+  const __m256d v[2] = {_mm256_loadu_pd(x), _mm256_loadu_pd(x + 4)};
+  const __m256d limit = _mm256_set1_pd(kAsymptoticStart);
+  if (_mm256_movemask_pd(_mm256_or_pd(_mm256_cmp_pd(v[0], limit, _CMP_GE_OQ),
+                                      _mm256_cmp_pd(v[1], limit, _CMP_GE_OQ))) != 0) {
+    return false;
+  }
+  alignas(32) std::array<std::int64_t, 8> half{};
+  alignas(32) std::array<double, 8> sv{};
+  alignas(32) std::array<double, 8> iv{};
+  for (std::size_t h = 0; h < 2; ++h) {
+    const __m256i bits = _mm256_castpd_si256(v[h]);
+    // The biased exponent, held to the octaves of the fits (as GatherLanes
+    // clamps), and whether the significand reaches sqrt 2's.
+    __m256i exponent = _mm256_srli_epi64(bits, 52);
+    exponent = _mm256_max_epi32(exponent, _mm256_set1_epi64x(1023));
+    exponent = _mm256_min_epi32(exponent, _mm256_set1_epi64x(1023 + kIntervals / 2 - 1));
+    const __m256i upper =
+        _mm256_cmpgt_epi64(_mm256_and_si256(bits, _mm256_set1_epi64x(kSignificand)),
+                           _mm256_set1_epi64x(static_cast<std::int64_t>(kSqrt2Significand) - 1));
+    const __m256i index = _mm256_sub_epi64(
+        _mm256_slli_epi64(_mm256_sub_epi64(exponent, _mm256_set1_epi64x(1023)), 1), upper);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(half.data() + 4 * h), index);
+    // The interval's start, 2^octave or sqrt 2 times it, and its series
+    // variable kScale lo / x - kShift.
+    const __m256d octave = _mm256_castsi256_pd(_mm256_slli_epi64(exponent, 52));
+    const __m256d lo = _mm256_blendv_pd(octave, _mm256_mul_pd(octave, _mm256_set1_pd(kRatio)),
+                                        _mm256_castsi256_pd(upper));
+    const __m256d inv = inverse != nullptr ? _mm256_loadu_pd(inverse + 4 * h)
+                                           : _mm256_div_pd(_mm256_set1_pd(1.0), v[h]);
+    const __m256d scaledLo = _mm256_mul_pd(_mm256_set1_pd(kScale), lo);
+    _mm256_store_pd(sv.data() + 4 * h, _mm256_fmsub_pd(scaledLo, inv, _mm256_set1_pd(kShift)));
+    _mm256_store_pd(iv.data() + 4 * h, inv);
+  }
+  std::array<const Octave*, 8> oct{};
+  int terms = 0;
+  for (std::size_t l = 0; l < 8; ++l) {
+    oct[l] = &fits.Octaves[static_cast<std::size_t>(half[l])];
+    terms = std::max(terms, oct[l]->Terms);
+  }
+  // Register r holds f and g of arguments 2r and 2r + 1, as in GatherLanes.
+  constexpr std::size_t kRegisters = 4;
+  __m256d v1[kRegisters];
+  __m256d v2[kRegisters];
+  __m256d t[kRegisters];
+  __m256d sPair[kRegisters];
+  __m256d invPair[kRegisters];
+  for (std::size_t r = 0; r < kRegisters; ++r) {
+    const __m256d s4 = _mm256_load_pd(sv.data() + 4 * (r / 2));
+    const __m256d i4 = _mm256_load_pd(iv.data() + 4 * (r / 2));
+    // Lanes (0, 0, 1, 1) or (2, 2, 3, 3) of the four.
+    if (r % 2 == 0) {
+      sPair[r] = _mm256_permute4x64_pd(s4, 0x50);
+      invPair[r] = _mm256_permute4x64_pd(i4, 0x50);
+    } else {
+      sPair[r] = _mm256_permute4x64_pd(s4, 0xfa);
+      invPair[r] = _mm256_permute4x64_pd(i4, 0xfa);
+    }
+    v1[r] = _mm256_setzero_pd();
+    v2[r] = _mm256_setzero_pd();
+    t[r] = _mm256_add_pd(sPair[r], sPair[r]);
+  }
+  const auto coefficients = [&oct](std::size_t r, int n) {
+    const __m128d a = _mm_load_pd(oct[2 * r]->FG.data() + 2 * n);
+    const __m128d b = _mm_load_pd(oct[2 * r + 1]->FG.data() + 2 * n);
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(a), b, 1);
+  };
+  for (int n = terms - 1; n >= 1; --n) {
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+      const __m256d v0 = _mm256_fmadd_pd(t[r], v1[r], _mm256_sub_pd(coefficients(r, n), v2[r]));
+      v2[r] = v1[r];
+      v1[r] = v0;
+    }
+  }
+  for (std::size_t r = 0; r < kRegisters; ++r) {
+    const __m256d fg = _mm256_fmadd_pd(sPair[r], v1[r], _mm256_sub_pd(coefficients(r, 0), v2[r]));
+    // f = (x f) / x and g = ((x^2 g) / x) / x, as GatherLanes forms them.
+    const __m256d once = _mm256_mul_pd(fg, invPair[r]);
+    const __m256d twice =
+        _mm256_mul_pd(once, _mm256_blend_pd(_mm256_set1_pd(1.0), invPair[r], 0xa));
+    _mm256_storeu_pd(&out[2 * r].F, twice);
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
+void SiCiAuxiliaryGather(const double* x, const double* inverse, const int* index, int count,
+                         AuxiliaryFunctions* out) {
+  const ChebyshevFits& fits = Fits();
+#if defined(__AVX2__) && defined(__FMA__)
+  if (index == nullptr) {
+    int p = 0;
+    for (; p + 8 <= count; p += 8) {
+      if (!EightInARow(fits, x + p, inverse != nullptr ? inverse + p : nullptr, out + p)) {
+        GatherLanes(fits, x + p, inverse != nullptr ? inverse + p : nullptr, nullptr, 8, out + p);
+      }
+    }
+    if (p < count) {
+      GatherLanes(fits, x + p, inverse != nullptr ? inverse + p : nullptr, nullptr, count - p,
+                  out + p);
+    }
+    return;
+  }
+  // Through an index: eight at a time gathered into a row of their own.
+  int p = 0;
+  for (; p + 8 <= count; p += 8) {
+    std::array<double, 8> row{};
+    std::array<double, 8> rowInverse{};
+    std::array<AuxiliaryFunctions, 8> rowOut{};
+    for (std::size_t l = 0; l < 8; ++l) {
+      const auto q = static_cast<std::size_t>(index[p + static_cast<int>(l)]);
+      row[l] = x[q];
+      rowInverse[l] = inverse != nullptr ? inverse[q] : 1.0 / x[q];
+    }
+    if (EightInARow(fits, row.data(), rowInverse.data(), rowOut.data())) {
+      for (std::size_t l = 0; l < 8; ++l) {
+        out[static_cast<std::size_t>(index[p + static_cast<int>(l)])] = rowOut[l];
+      }
+    } else {
+      GatherLanes(fits, x, inverse, index + p, 8, out);
+    }
+  }
+  if (p < count) GatherLanes(fits, x, inverse, index + p, count - p, out);
+#else
+  GatherLanes(fits, x, inverse, index, count, out);
+#endif
 }
 
 SineCosineIntegrals SiCi(double x) {

@@ -127,20 +127,30 @@ TEST(SineCosineIntegrals, RowsMatchTheContinuedFraction) {
   for (int q = static_cast<int>(x.size()) - 1; q >= 0; --q) {
     if (q % 3 != 1) index.push_back(q);
   }
-  for (const bool given : {false, true}) {
-    std::vector<AuxiliaryFunctions> out(x.size(), AuxiliaryFunctions{.F = -1.0, .G = -1.0});
-    SiCiAuxiliaryGather(x.data(), given ? inverse.data() : nullptr, index.data(),
-                        static_cast<int>(index.size()), out.data());
-    for (std::size_t q = 0; q < x.size(); ++q) {
-      SCOPED_TRACE(x[q]);
-      if (q % 3 == 1) {
-        EXPECT_EQ(out[q].F, -1.0);
-        continue;
+  // And the whole row in its order, without an index (eight in a row at a
+  // time where the library is built for AVX2, the groups that reach the
+  // asymptotic series and the last few one by one).
+  for (const bool whole : {false, true}) {
+    for (const bool given : {false, true}) {
+      SCOPED_TRACE(whole ? "whole row" : "every third left out");
+      std::vector<AuxiliaryFunctions> out(x.size(), AuxiliaryFunctions{.F = -1.0, .G = -1.0});
+      SiCiAuxiliaryGather(x.data(), given ? inverse.data() : nullptr,
+                          whole ? nullptr : index.data(),
+                          static_cast<int>(whole ? x.size() : index.size()), out.data());
+      for (std::size_t q = 0; q < x.size(); ++q) {
+        SCOPED_TRACE(x[q]);
+        if (!whole && q % 3 == 1) {
+          EXPECT_EQ(out[q].F, -1.0);
+          continue;
+        }
+        const std::complex<double> e1 =
+            x[q] < 4.0 ? ExpIntegralImaginary(x[q]) : ExpIntegralImaginaryContinuedFraction(x[q]);
+        const std::complex<double> gf = e1 * std::polar(1.0, x[q]);
+        EXPECT_LE(std::abs(std::complex<double>(out[q].G, -out[q].F) - gf), 1e-14 * std::abs(gf));
+        // The same as one at a time, as for pairs.
+        EXPECT_NEAR(out[q].F, SiCiAuxiliary(x[q]).F, 1e-15 * out[q].F);
+        EXPECT_NEAR(out[q].G, SiCiAuxiliary(x[q]).G, 1e-15 * out[q].G);
       }
-      const std::complex<double> e1 =
-          x[q] < 4.0 ? ExpIntegralImaginary(x[q]) : ExpIntegralImaginaryContinuedFraction(x[q]);
-      const std::complex<double> gf = e1 * std::polar(1.0, x[q]);
-      EXPECT_LE(std::abs(std::complex<double>(out[q].G, -out[q].F) - gf), 1e-14 * std::abs(gf));
     }
   }
 }
