@@ -211,6 +211,43 @@ void SiCiAuxiliaryPair(double x1, double x2, AuxiliaryFunctions& a1, AuxiliaryFu
 
 namespace {
 
+#if defined(__AVX2__) && defined(__FMA__)
+// Clenshaw's recurrence for eight arguments, two to a 256-bit register:
+// register r holds f and g of arguments 2r and 2r + 1, each pair with the
+// coefficients of its own interval oct[2r], oct[2r + 1], and s[r] their
+// series variables (s, s, s', s'). fg[r] gets x f and x^2 g of both.
+// Four registers side by side hide the fused multiply-add's latency.
+void ClenshawEight(const std::array<const Octave*, 8>& oct, int terms, const __m256d (&s)[4],
+                   __m256d (&fg)[4]) {
+  constexpr std::size_t kRegisters = 4;
+  __m256d v1[kRegisters];
+  __m256d v2[kRegisters];
+  __m256d t[kRegisters];
+  for (std::size_t r = 0; r < kRegisters; ++r) {
+    v1[r] = _mm256_setzero_pd();
+    v2[r] = _mm256_setzero_pd();
+    t[r] = _mm256_add_pd(s[r], s[r]);
+  }
+  const auto coefficients = [&oct](std::size_t r, int n) {
+    const __m128d lo = _mm_load_pd(oct[2 * r]->FG.data() + 2 * n);
+    const __m128d hi = _mm_load_pd(oct[2 * r + 1]->FG.data() + 2 * n);
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1);
+  };
+  for (int n = terms - 1; n >= 1; --n) {
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+      // c - b(n+2) waits on nothing in this step, so the chain from one
+      // step to the next is one fused multiply-add.
+      const __m256d v0 = _mm256_fmadd_pd(t[r], v1[r], _mm256_sub_pd(coefficients(r, n), v2[r]));
+      v2[r] = v1[r];
+      v1[r] = v0;
+    }
+  }
+  for (std::size_t r = 0; r < kRegisters; ++r) {
+    fg[r] = _mm256_fmadd_pd(s[r], v1[r], _mm256_sub_pd(coefficients(r, 0), v2[r]));
+  }
+}
+#endif
+
 // SiCiAuxiliaryGather for any arguments, in any order.
 void GatherLanes(const ChebyshevFits& fits, const double* x, const double* inverse,
                  const int* index, int count, AuxiliaryFunctions* out) {
@@ -265,32 +302,14 @@ void GatherLanes(const ChebyshevFits& fits, const double* x, const double* inver
       s[static_cast<std::size_t>(l)] = s[0];
     }
 #if defined(__AVX2__) && defined(__FMA__)
-    // Register r holds f and g of lanes 2r and 2r + 1, each pair with the
-    // coefficients of its own interval.
-    constexpr int kRegisters = kLanes / 2;
-    __m256d v1[kRegisters];
-    __m256d v2[kRegisters];
-    __m256d t[kRegisters];
-    for (std::size_t r = 0; r < kRegisters; ++r) {
-      v1[r] = _mm256_setzero_pd();
-      v2[r] = _mm256_setzero_pd();
-      t[r] = _mm256_setr_pd(2.0 * s[2 * r], 2.0 * s[2 * r], 2.0 * s[2 * r + 1], 2.0 * s[2 * r + 1]);
+    __m256d pairs[4];
+    for (std::size_t r = 0; r < 4; ++r) {
+      pairs[r] = _mm256_setr_pd(s[2 * r], s[2 * r], s[2 * r + 1], s[2 * r + 1]);
     }
-    const auto coefficients = [&oct](std::size_t r, int n) {
-      const __m128d lo = _mm_load_pd(oct[2 * r]->FG.data() + 2 * n);
-      const __m128d hi = _mm_load_pd(oct[2 * r + 1]->FG.data() + 2 * n);
-      return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1);
-    };
-    for (int n = terms - 1; n >= 1; --n) {
-      for (std::size_t r = 0; r < kRegisters; ++r) {
-        const __m256d v0 = _mm256_fmadd_pd(t[r], v1[r], _mm256_sub_pd(coefficients(r, n), v2[r]));
-        v2[r] = v1[r];
-        v1[r] = v0;
-      }
-    }
+    __m256d results[4];
+    ClenshawEight(oct, terms, pairs, results);
     for (std::size_t r = 0; 2 * r < static_cast<std::size_t>(lanes); ++r) {
-      const __m256d half = _mm256_setr_pd(s[2 * r], s[2 * r], s[2 * r + 1], s[2 * r + 1]);
-      const __m256d fg = _mm256_fmadd_pd(half, v1[r], _mm256_sub_pd(coefficients(r, 0), v2[r]));
+      const __m256d fg = results[r];
       alignas(32) std::array<double, 4> v{};
       _mm256_store_pd(v.data(), fg);
       for (std::size_t h = 0; h < 2 && 2 * r + h < static_cast<std::size_t>(lanes); ++h) {
@@ -403,9 +422,6 @@ bool EightInARow(const ChebyshevFits& fits, const double* x, const double* inver
   }
   // Register r holds f and g of arguments 2r and 2r + 1, as in GatherLanes.
   constexpr std::size_t kRegisters = 4;
-  __m256d v1[kRegisters];
-  __m256d v2[kRegisters];
-  __m256d t[kRegisters];
   __m256d sPair[kRegisters];
   __m256d invPair[kRegisters];
   for (std::size_t r = 0; r < kRegisters; ++r) {
@@ -419,24 +435,11 @@ bool EightInARow(const ChebyshevFits& fits, const double* x, const double* inver
       sPair[r] = _mm256_permute4x64_pd(s4, 0xfa);
       invPair[r] = _mm256_permute4x64_pd(i4, 0xfa);
     }
-    v1[r] = _mm256_setzero_pd();
-    v2[r] = _mm256_setzero_pd();
-    t[r] = _mm256_add_pd(sPair[r], sPair[r]);
   }
-  const auto coefficients = [&oct](std::size_t r, int n) {
-    const __m128d a = _mm_load_pd(oct[2 * r]->FG.data() + 2 * n);
-    const __m128d b = _mm_load_pd(oct[2 * r + 1]->FG.data() + 2 * n);
-    return _mm256_insertf128_pd(_mm256_castpd128_pd256(a), b, 1);
-  };
-  for (int n = terms - 1; n >= 1; --n) {
-    for (std::size_t r = 0; r < kRegisters; ++r) {
-      const __m256d v0 = _mm256_fmadd_pd(t[r], v1[r], _mm256_sub_pd(coefficients(r, n), v2[r]));
-      v2[r] = v1[r];
-      v1[r] = v0;
-    }
-  }
+  __m256d results[kRegisters];
+  ClenshawEight(oct, terms, sPair, results);
   for (std::size_t r = 0; r < kRegisters; ++r) {
-    const __m256d fg = _mm256_fmadd_pd(sPair[r], v1[r], _mm256_sub_pd(coefficients(r, 0), v2[r]));
+    const __m256d fg = results[r];
     // f = (x f) / x and g = ((x^2 g) / x) / x, as GatherLanes forms them.
     const __m256d once = _mm256_mul_pd(fg, invPair[r]);
     const __m256d twice =
