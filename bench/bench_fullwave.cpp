@@ -62,10 +62,9 @@ void BM_FullWave12Elements(benchmark::State& state) {
 }
 BENCHMARK(BM_FullWave12Elements)->Unit(benchmark::kMicrosecond);
 
-// Ten frequencies across the 50-element example's band, each a complete
-// analysis: what one nec2c run of a 10-frequency deck computes.
-void BM_FullWaveSweep10Points50Elements(benchmark::State& state) {
-  const YagiDesign d = fd::Example("50el-70cm");
+// Ten frequencies across a band, each a complete analysis: what one nec2c
+// run of a 10-frequency deck computes.
+void Sweep10(benchmark::State& state, const YagiDesign& d) {
   FullWaveModel m;
   RadiationTables r;
   for (auto _ : state) {
@@ -79,7 +78,17 @@ void BM_FullWaveSweep10Points50Elements(benchmark::State& state) {
     }
   }
 }
+
+void BM_FullWaveSweep10Points50Elements(benchmark::State& state) {
+  Sweep10(state, fd::Example("50el-70cm"));
+}
 BENCHMARK(BM_FullWaveSweep10Points50Elements)->Unit(benchmark::kMillisecond);
+
+// The NBS 12-element design over 0.99 to 1.01 of 144 MHz.
+void BM_FullWaveSweep10Points12Elements(benchmark::State& state) {
+  Sweep10(state, fd::Nbs688(12, 144.0));
+}
+BENCHMARK(BM_FullWaveSweep10Points12Elements)->Unit(benchmark::kMillisecond);
 
 // The auxiliary functions of Si and Ci on a row of 1024 arguments spread
 // evenly in log x over 1 to 300 (the span of the fill's arguments on the
