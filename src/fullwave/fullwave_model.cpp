@@ -603,7 +603,11 @@ std::optional<Refusal> FullWaveModel::GroundPattern(std::complex<double> feedCur
   std::array<double, kAnalyzerCapacity> cosine{};
   const auto elevationField = [&](double eRad) {
     const double c = std::cos(eRad);
-    const double s = std::fabs(std::sin(eRad));
+    // The elevation's sine from the nearer horizon, so that the rear horizon
+    // (180 degrees, pi to rounding) has none, as the forward one: sin of the
+    // rounded pi is 1.2e-16, and the field there would be a rounding
+    // residue of some -310 dBi instead of no field.
+    const double s = std::fabs(std::sin(std::min(eRad, kPi - eRad)));
     for (int e = 0; e < w.Numel; ++e) {
       angle[static_cast<std::size_t>(e)] = w.K * w.X[static_cast<std::size_t>(e)] * c;
     }

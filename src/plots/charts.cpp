@@ -6,7 +6,6 @@
 #include "plots/charts.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <atomic>
@@ -308,13 +307,6 @@ Format FormatOf(const std::string& path) {
   return Format::Unknown;
 }
 
-// Cairo and fontconfig keep their font caches for the life of the process;
-// a chart is written once, so they are let go when its file is done.
-void ReleaseFontCaches() {
-  cairo_debug_reset_static_data();
-  FcFini();
-}
-
 // Draws into a private temporary file beside `path` and renames it over
 // `path`, so that a failure never leaves half a picture under the final name.
 std::string WriteChartFile(const std::string& path, int width, int height, const CairoDraw& draw) {
@@ -344,20 +336,17 @@ std::string RenderSvg(int width, int height, const CairoDraw& draw, std::string&
   return why.value_or("");
 }
 
-// The same picture as PNG bytes in `png`, drawn from fresh caches as a file
-// is: the pixels of text drawn from caches warmed by SVG pictures differ
-// (PNGs are downloads, seldom drawn), and the caches let go after it.
-std::string RenderPng(int width, int height, const CairoDraw& draw, std::string& png) {
-  ReleaseFontCaches();
-  const std::optional<std::string> why = DrawPngBytes(width, height, draw, png);
-  ReleaseFontCaches();
-  return why.value_or("");
-}
-
-// The picture for a screen: the caches kept as SVG pictures keep them.
-std::string RenderScreenPng(int width, int height, const CairoDraw& draw, std::string& png) {
-  const std::optional<std::string> why = DrawPngBytesForScreen(width, height, draw, png);
-  if (cacheHolders.load() == 0) ReleaseFontCaches();
+// The same picture as PNG bytes in `png`. For a file, drawn from fresh
+// caches as a file is: the pixels of text drawn from caches warmed by SVG
+// pictures differ (PNG files are downloads, seldom drawn), and the caches
+// let go after it. For a screen, drawn from the caches as they are, which
+// stay as SVG pictures keep them.
+std::string RenderPng(int width, int height, const CairoDraw& draw, std::string& png, PngUse use) {
+  if (use == PngUse::File) ReleaseFontCaches();
+  const std::optional<std::string> why = use == PngUse::File
+                                             ? DrawPngBytes(width, height, draw, png)
+                                             : DrawPngBytesForScreen(width, height, draw, png);
+  if (use == PngUse::File || cacheHolders.load() == 0) ReleaseFontCaches();
   return why.value_or("");
 }
 
@@ -1234,19 +1223,20 @@ std::string GroundPatternChartSvg(const GroundPatternChart& chart, std::string& 
 
 std::string SweepChartPng(const SweepChart& chart, std::string& png, PngUse use) {
   if (chart.Points.empty()) return "no points to plot";
-  return (use == PngUse::File ? RenderPng : RenderScreenPng)(
-      kSweepWidth, kSweepHeight, [&chart](cairo_t* cr) { DrawSweep(cr, chart); }, png);
+  return RenderPng(
+      kSweepWidth, kSweepHeight, [&chart](cairo_t* cr) { DrawSweep(cr, chart); }, png, use);
 }
 
 std::string PatternChartPng(const PatternChart& chart, PatternView view, std::string& png,
                             PngUse use) {
-  return (use == PngUse::File ? RenderPng : RenderScreenPng)(
-      kPatternWidth, kPatternHeight, [&](cairo_t* cr) { DrawPattern(cr, chart, view); }, png);
+  return RenderPng(
+      kPatternWidth, kPatternHeight, [&](cairo_t* cr) { DrawPattern(cr, chart, view); }, png, use);
 }
 
 std::string GroundPatternChartPng(const GroundPatternChart& chart, std::string& png, PngUse use) {
-  return (use == PngUse::File ? RenderPng : RenderScreenPng)(
-      kGroundWidth, kGroundHeight, [&chart](cairo_t* cr) { DrawGroundPattern(cr, chart); }, png);
+  return RenderPng(
+      kGroundWidth, kGroundHeight, [&chart](cairo_t* cr) { DrawGroundPattern(cr, chart); }, png,
+      use);
 }
 
 PictureCacheHold::PictureCacheHold() { cacheHolders.fetch_add(1); }

@@ -1,6 +1,7 @@
 #include "plots/image_files.h"
 
 #include <cairo-svg.h>
+#include <fontconfig/fontconfig.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -105,6 +106,11 @@ std::optional<std::string> DrawPngBytes(int width, int height, const CairoDraw& 
   cairo_surface_destroy(surface);
   if (why) png.clear();
   return why;
+}
+
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 std::optional<std::string> DrawPngBytesForScreen(int width, int height, const CairoDraw& draw,

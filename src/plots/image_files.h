@@ -35,6 +35,12 @@ std::optional<std::string> DrawSvgText(int width, int height, const CairoDraw& d
 std::optional<std::string> DrawPngBytes(int width, int height, const CairoDraw& draw,
                                         std::string& png);
 
+// Cairo and fontconfig keep their font caches for the life of the
+// process; a caller lets them go when its pictures are done, so that the
+// program holds nothing between them and a leak checker sees no memory that
+// nobody can free. Nothing of Cairo's may be alive or drawing then.
+void ReleaseFontCaches();
+
 // The image as PNG bytes for a screen that shows it at once: the same
 // pixels, encoded by libpng at its fastest (no row filters, the lightest
 // compression), several times larger and many times quicker to make.

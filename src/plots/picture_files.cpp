@@ -1,7 +1,5 @@
 #include "plots/picture_files.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -70,15 +68,6 @@ void DrawText(cairo_t* cr, const TextItem& t) {
     cairo_move_to(cr, left, bottom - margin - font.descent);
     cairo_show_text(cr, glyph);
   }
-}
-
-// Cairo and fontconfig keep their font caches for the life of the process.
-// A plot is written seldom, so they are let go once its files are done: the
-// program holds nothing between plots, and a leak checker sees no memory
-// that nobody can free. Nothing of Cairo's is alive at this point.
-void ReleaseFontCaches() {
-  cairo_debug_reset_static_data();
-  FcFini();
 }
 
 }  // namespace

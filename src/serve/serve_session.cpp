@@ -140,10 +140,6 @@ std::string PointsJson(const std::string& command, const TableHead& head, const 
 
 ServeReply Bad(const BadQuery& b) { return ErrorReply(400, b.Error, b.Field); }
 
-// SVG pictures are drawn side by side: each on a surface of its own, with
-// Cairo's font caches kept (and locked inside Cairo) between them. A PNG
-// lets the caches go after it, which nothing may be drawing through, so it
-// is drawn alone.
 // A PNG for a file (the `--plot` file, byte for byte) or, with for=screen,
 // for the page to show at once (drawn from the caches as they are, encoded
 // at libpng's fastest).
@@ -154,9 +150,14 @@ PngUse PngUseOf(const ServeQuery& query) {
   throw BadQuery{"for: file or screen", "for"};
 }
 
+// SVG pictures and PNGs for the screen are drawn side by side: each on a
+// surface of its own, with Cairo's font caches kept (and locked inside
+// Cairo) between them. A PNG for a file is drawn from fresh caches and lets
+// them go after it, which nothing may be drawing through, so it is drawn
+// alone.
 template <typename Draw>
-std::string DrawnUnder(std::shared_mutex& pictures, bool alone, Draw draw) {
-  if (alone) {
+std::string DrawnUnder(std::shared_mutex& pictures, bool png, PngUse use, Draw draw) {
+  if (png && use == PngUse::File) {
     const std::unique_lock lock(pictures);
     return draw();
   }
@@ -762,7 +763,7 @@ ServeReply ServeSession::SweepPicture(const ServeQuery& query, Picture kind) con
     }
     std::string picture;
     std::string why;
-    why = DrawnUnder(drawing_, kind == Picture::Png && use == PngUse::File, [&] {
+    why = DrawnUnder(drawing_, kind == Picture::Png, use, [&] {
       return kind == Picture::Svg ? SweepChartSvg(chart, picture)
                                   : SweepChartPng(chart, picture, use);
     });
@@ -807,7 +808,7 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
     if (p.Tables.OverGround) {
       GroundPatternChart chart = GroundPatternChartOf(s.Design, model, p.Figures, p.Tables);
       chart.FloorDb = floorDb;
-      why = DrawnUnder(drawing_, kind == Picture::Png && use == PngUse::File, [&] {
+      why = DrawnUnder(drawing_, kind == Picture::Png, use, [&] {
         return kind == Picture::Svg ? GroundPatternChartSvg(chart, picture)
                                     : GroundPatternChartPng(chart, picture, use);
       });
@@ -822,7 +823,7 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
               PatternReference{drawn.Title, drawn.GainDbi, drawn.EPlaneDb, drawn.HPlaneDb};
         }
       }
-      why = DrawnUnder(drawing_, kind == Picture::Png && use == PngUse::File, [&] {
+      why = DrawnUnder(drawing_, kind == Picture::Png, use, [&] {
         return kind == Picture::Svg ? PatternChartSvg(chart, view, picture)
                                     : PatternChartPng(chart, view, picture, use);
       });

@@ -177,6 +177,9 @@ TEST(GroundPhysics, CutsAgreeWithTheDirectFarField) {
   // Horizontal currents over any ground radiate nothing along the horizon
   // in this cut (the reflection coefficient is -1 at grazing incidence).
   EXPECT_LT(g.ElevationDbi[0], -60.0F);
+  // Nor along the rear horizon, which says so as the forward one does (not
+  // a rounding residue of the sine of pi).
+  EXPECT_EQ(g.ElevationDbi[kElevationDirections - 1], g.ElevationDbi[0]);
   // The take-off angle is a maximum of the cut.
   EXPECT_GE(g.GainDbi, *std::max_element(g.ElevationDbi.begin(), g.ElevationDbi.end()) - 1e-6);
 }
