@@ -50,16 +50,6 @@ int Deliver(const CliRequest& r, const std::string& text, std::ostream& out, con
   return kExitDone;
 }
 
-// The whole of the other program's file, or why it could not be read.
-std::variant<std::string, FileFault> ReadWhole(const std::string& path) {
-  InputFile in;
-  if (auto fault = in.Open(path)) return *fault;
-  std::ostringstream text;
-  text << in.stream().rdbuf();
-  if (in.stream().bad()) return FaultOf(path, EIO);
-  return text.str();
-}
-
 ImportOutcome ImportText(const CliRequest& r, const std::string& text) {
   DesignImportOptions options;
   if (r.BandLowMhz) options.Band = BandMhz{*r.BandLowMhz, *r.BandHighMhz};
@@ -72,7 +62,7 @@ int RunImport(const CliRequest& r, std::ostream& out, const Failing& fail) {
   // Refused before any work, as zandril tune refuses: nothing is read for a
   // design that could not be written.
   if (!r.Force && NameExists(r.OutputPath)) return fail(kExitUsage, ExistsText(r.OutputPath));
-  auto read = ReadWhole(r.DesignPath);
+  auto read = ReadWholeFile(r.DesignPath, kMaxDesignFileBytes);
   if (auto* fault = std::get_if<FileFault>(&read)) {
     return fail(kExitDesignFile, "cannot read " + fault->Name + ": " + fault->Why);
   }

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "numbers/safe_text.h"
+
 namespace yagi {
 
 class Failing {
@@ -12,9 +14,13 @@ class Failing {
   Failing(std::ostream& out, std::ostream& err, const char* command)
       : out_(out), err_(err), command_(command) {}
   // Writes the line and gives `status` back, for `return fail(status, why)`.
+  // A message may quote a file's name or bytes: a control among them shows
+  // as '?', so that no file can drive the terminal the line is read at.
   int operator()(int status, const std::string& message) const {
     out_.flush();
-    err_ << "sorvatik " << command_ << ": " << message << '\n' << std::flush;
+    err_ << "sorvatik " << command_ << ": ";
+    WriteSafeText(err_, message);
+    err_ << '\n' << std::flush;
     return status;
   }
 

@@ -14,6 +14,7 @@
 #include "design/design_load.h"
 #include "design/file_channel.h"
 #include "nec_engine/nec_run.h"
+#include "numbers/safe_text.h"
 #include "plots/charts.h"
 #include "reports/exit_status.h"
 #include "reports/nec_tables.h"
@@ -268,12 +269,14 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
 int RunCliCommand(const CliRequest& request, std::ostream& err, bool errIsTerminal) {
   OutputFile out;
   if (auto fault = out.OpenStandardOutput()) {
-    err << "sorvatik " << CommandName(request.Command) << ": " << CannotWrite(*fault) << '\n';
+    err << "sorvatik " << CommandName(request.Command) << ": " << SafeText(CannotWrite(*fault))
+        << '\n';
     return kExitOutput;
   }
   const int status = RunCliRequest(request, out.stream(), err, errIsTerminal);
   if (auto fault = out.Close()) {
-    err << "sorvatik " << CommandName(request.Command) << ": " << CannotWrite(*fault) << '\n'
+    err << "sorvatik " << CommandName(request.Command) << ": " << SafeText(CannotWrite(*fault))
+        << '\n'
         << std::flush;
     return kExitOutput;
   }

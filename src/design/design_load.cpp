@@ -10,7 +10,7 @@ std::variant<YagiDesign, DesignLoadError> LoadDesign(const std::string& path) {
   DesignLoadError e;
   e.Path = path;
   InputFile in;
-  if (auto fault = in.Open(path)) {
+  if (auto fault = in.Open(path, kMaxDesignFileBytes)) {
     if (fault->Errno == 0 || (fault->Errno != ENOENT && !IsRegularFile(path))) {
       e.What = DesignLoadError::Kind::NotRegular;
     } else {

@@ -216,12 +216,27 @@ InputFile::InputFile() : buffer_(*this), stream_(&buffer_) {}
 
 InputFile::~InputFile() { Close(); }
 
-std::optional<FileFault> InputFile::Open(const std::string& name) {
+FileFault TooLargeFault(const std::string& name, std::uint64_t bytes, std::uint64_t limit) {
+  const std::string bound = "the " + std::to_string(limit) + " bytes a design file may have";
+  if (bytes <= limit) return FileFault{name, EFBIG, "more than " + bound};
+  return FileFault{name, EFBIG, std::to_string(bytes) + " bytes, more than " + bound};
+}
+
+std::optional<FileFault> InputFile::Open(const std::string& name, std::uint64_t maxBytes) {
   Close();
   stream_.clear();
+  maxBytes_ = maxBytes;
+  bytesRead_ = 0;
+  overran_ = false;
   std::optional<FileFault> fault;
   if (name.empty()) return FaultOf(name, ENOENT);
   fd_ = OpenRegular(name, O_RDONLY, fault);
+  if (fd_ < 0 || maxBytes == kNoSizeBound) return fault;
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    Close();
+    return TooLargeFault(name, static_cast<std::uint64_t>(st.st_size), maxBytes);
+  }
   return fault;
 }
 
@@ -233,17 +248,47 @@ void InputFile::Close() {
 
 InputFile::Buffer::int_type InputFile::Buffer::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  if (file_.fd_ < 0) return traits_type::eof();
+  if (file_.fd_ < 0 || file_.overran_) return traits_type::eof();
   for (;;) {
     const ssize_t n = ::read(file_.fd_, chunk_, sizeof chunk_);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return traits_type::eof();
+    // One byte past the bound is read to know that there is more.
+    const std::uint64_t allowed = file_.maxBytes_ - file_.bytesRead_;
+    if (static_cast<std::uint64_t>(n) > allowed) {
+      file_.overran_ = true;
+      if (allowed == 0) return traits_type::eof();
+      setg(chunk_, chunk_, chunk_ + allowed);
+      file_.bytesRead_ = file_.maxBytes_;
+      return traits_type::to_int_type(*gptr());
+    }
+    file_.bytesRead_ += static_cast<std::uint64_t>(n);
     setg(chunk_, chunk_, chunk_ + n);
     return traits_type::to_int_type(*gptr());
   }
 }
 
 // ---------------------------------------------------------------- whole files
+
+std::variant<std::string, FileFault> ReadWholeFile(const std::string& name,
+                                                   std::uint64_t maxBytes) {
+  InputFile in;
+  if (auto fault = in.Open(name, maxBytes)) return *fault;
+  std::string text;
+  char chunk[65536];
+  while (in.stream().read(chunk, sizeof chunk) || in.stream().gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.stream().gcount()));
+  }
+  if (in.overran()) {
+    // The size it has now, which the bound was read against.
+    struct stat st {};
+    const bool known =
+        ::stat(name.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > maxBytes;
+    return TooLargeFault(name, known ? static_cast<std::uint64_t>(st.st_size) : 0, maxBytes);
+  }
+  if (in.stream().bad()) return FaultOf(name, EIO);
+  return text;
+}
 
 std::optional<FileFault> ReplaceFileAtomically(
     const std::string& path, const std::function<std::optional<std::string>(OutputFile&)>& produce,

@@ -6,6 +6,7 @@
 // as the file's name and the system's words for it, for the dialog to show.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace yagi {
 
@@ -107,6 +109,18 @@ class OutputFile {
   std::ostream stream_;
 };
 
+// The most bytes a file read as a design, or as another program's design to
+// import, may have. A real design is a few kilobytes and the largest import
+// (a deck of many wires with comments) some hundreds; the bound keeps a huge
+// or endless file from being read whole into memory.
+inline constexpr std::uint64_t kMaxDesignFileBytes = 4U << 20U;
+// No bound on an input file's size.
+inline constexpr std::uint64_t kNoSizeBound = UINT64_MAX;
+
+// The fault of a file larger than `limit`: its size (when known, else 0)
+// and the bound, in bytes.
+FileFault TooLargeFault(const std::string& name, std::uint64_t bytes, std::uint64_t limit);
+
 // An input file: opened without blocking, refused unless it is a regular
 // file, then read in the ordinary blocking way. Loading never reads a device.
 class InputFile {
@@ -116,11 +130,16 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
 
-  // Nothing when the file is open for reading.
-  std::optional<FileFault> Open(const std::string& name);
+  // Nothing when the file is open for reading. A file of more than
+  // `maxBytes` is refused at once (TooLargeFault), and one that grows past
+  // it while it is read ends there, with overran() set: a file the system
+  // reports smaller than it reads (a file of /proc) is bounded all the same.
+  std::optional<FileFault> Open(const std::string& name, std::uint64_t maxBytes = kNoSizeBound);
   void Close();
   bool isOpen() const { return fd_ >= 0; }
   std::istream& stream() { return stream_; }
+  // Whether reading stopped at the bound with more of the file left.
+  bool overran() const { return overran_; }
 
  private:
   class Buffer : public std::streambuf {
@@ -137,9 +156,17 @@ class InputFile {
   };
 
   int fd_ = -1;
+  std::uint64_t maxBytes_ = kNoSizeBound;
+  std::uint64_t bytesRead_ = 0;
+  bool overran_ = false;
   Buffer buffer_;
   std::istream stream_;
 };
+
+// The whole of a file of at most `maxBytes`, or why it could not be read
+// (TooLargeFault beyond the bound, before more than the bound is read).
+std::variant<std::string, FileFault> ReadWholeFile(const std::string& name,
+                                                   std::uint64_t maxBytes = kMaxDesignFileBytes);
 
 // How a whole-file replacement treats the name it replaces.
 struct ReplaceOptions {

@@ -16,6 +16,7 @@
 #include "cli/cli_run.h"
 #include "design/design_load.h"
 #include "design/temporary_names.h"
+#include "numbers/safe_text.h"
 #include "programs/program_output.h"
 #include "reports/exit_status.h"
 #include "serve/serve_main.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     case CliParse::Outcome::InteractiveDesign: {
       auto loaded = LoadDesign(parse.Request.DesignPath);
       if (auto* why = std::get_if<DesignLoadError>(&loaded)) {
-        std::cerr << "sorvatik: " << DesignLoadText(*why) << '\n';
+        std::cerr << "sorvatik: " << SafeText(DesignLoadText(*why)) << '\n';
         return kExitDesignFile;
       }
       const auto start = std::make_unique<StartDesign>();
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     case CliParse::Outcome::Done:
       return WriteHelp("sorvatik", parse.Text, std::cerr);
     case CliParse::Outcome::Usage:
-      std::cerr << parse.Text << '\n';
+      std::cerr << SafeText(parse.Text) << '\n';
       return kExitUsage;
     case CliParse::Outcome::Run:
       break;

@@ -11,6 +11,7 @@
 #include "cli/cli_parse.h"
 #include "design/design_load.h"
 #include "design/temporary_names.h"
+#include "numbers/safe_text.h"
 #include "optimizer/optimizer_dialog.h"
 #include "programs/answered_input.h"
 #include "programs/program_output.h"
@@ -35,14 +36,14 @@ int main(int argc, char** argv) {
     case CliParse::Outcome::Done:
       return WriteHelp("zandril", parse.Text, std::cerr);
     case CliParse::Outcome::Usage:
-      std::cerr << parse.Text << '\n';
+      std::cerr << SafeText(parse.Text) << '\n';
       return kExitUsage;
     case CliParse::Outcome::InteractiveDesign: {
       // A file that cannot be taken ends the program as it ends the
       // analyzer's, rather than leaving the dialog asking for another.
       auto loaded = LoadDesign(parse.Request.DesignPath);
       if (auto* why = std::get_if<DesignLoadError>(&loaded)) {
-        std::cerr << "zandril: " << DesignLoadText(*why) << '\n';
+        std::cerr << "zandril: " << SafeText(DesignLoadText(*why)) << '\n';
         return kExitDesignFile;
       }
       const YagiDesign& d = std::get<YagiDesign>(loaded);
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
         TuneRefusal refusal;
         refusal.What = TuneRefusal::Kind::ElementCount;
         refusal.Count = d.Numel;
-        std::cerr << "zandril: " << TuneRefusalText(refusal, parse.Request.DesignPath) << '\n';
+        std::cerr << "zandril: " << SafeText(TuneRefusalText(refusal, parse.Request.DesignPath))
+                  << '\n';
         return kExitRefused;
       }
       // The name answers the dialog's first question, the file prompt.

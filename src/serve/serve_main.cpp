@@ -20,6 +20,7 @@
 #include "design/file_channel.h"
 #include "design/temporary_names.h"
 #include "numbers/option_values.h"
+#include "numbers/safe_text.h"
 #include "reports/exit_status.h"
 #include "serve/serve_guard.h"
 #include "serve/serve_http.h"
@@ -34,7 +35,7 @@ namespace {
 constexpr int kExitServe = kExitOutput;  // the address could not be served
 
 int Usage(const std::string& message) {
-  std::cerr << "sorvatik serve: " << message << "; try --help\n";
+  std::cerr << "sorvatik serve: " << SafeText(message) << "; try --help\n";
   return kExitUsage;
 }
 
@@ -163,7 +164,7 @@ int ServeMain(const std::vector<std::string>& args) {
 
   std::variant<YagiDesign, DesignLoadError> loaded = LoadDesign(design);
   if (auto* why = std::get_if<DesignLoadError>(&loaded)) {
-    std::cerr << "sorvatik serve: " << DesignLoadText(*why) << '\n';
+    std::cerr << "sorvatik serve: " << SafeText(DesignLoadText(*why)) << '\n';
     return kExitDesignFile;
   }
 
@@ -185,7 +186,7 @@ int ServeMain(const std::vector<std::string>& args) {
     std::cerr << "sorvatik serve: " << why << '\n';
     return kExitServe;
   }
-  std::cout << "Serving " << design << " at " << server.Url() << '\n' << std::flush;
+  std::cout << "Serving " << SafeText(design) << " at " << server.Url() << '\n' << std::flush;
   if (host != "127.0.0.1" && host != "::1") {
     std::cerr << "sorvatik serve: warning: listening at " << host
               << "; anyone who can reach this address and has the token can change files in "

@@ -11,6 +11,7 @@
 #include "design/file_channel.h"
 #include "design/yagi_file.h"
 #include "numbers/option_values.h"
+#include "numbers/safe_text.h"
 #include "reports/exit_status.h"
 #include "reports/length_text.h"
 #include "reports/point_tables.h"
@@ -158,7 +159,9 @@ TuneParse Usage(const std::string& message) {
 
 int Fail(std::ostream& out, std::ostream& err, int status, const std::string& message) {
   out.flush();
-  err << kProgram << ": " << message << '\n' << std::flush;
+  err << kProgram << ": ";
+  WriteSafeText(err, message);
+  err << '\n' << std::flush;
   return status;
 }
 
@@ -368,7 +371,8 @@ int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bo
 int TuneMain(const std::vector<std::string>& args, std::ostream& err, bool errIsTerminal) {
   const TuneParse parse = ParseTuneArgs(args);
   if (parse.What == TuneParse::Outcome::Usage) {
-    err << parse.Text << '\n' << std::flush;
+    WriteSafeText(err, parse.Text);
+    err << '\n' << std::flush;
     return kExitUsage;
   }
   OutputFile out;
@@ -384,7 +388,7 @@ int TuneMain(const std::vector<std::string>& args, std::ostream& err, bool errIs
     fault = out.Close();
   }
   if (fault) {
-    err << kProgram << ": " << CannotWrite(*fault) << '\n' << std::flush;
+    err << kProgram << ": " << SafeText(CannotWrite(*fault)) << '\n' << std::flush;
     return kExitOutput;
   }
   return status;

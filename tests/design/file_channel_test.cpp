@@ -22,6 +22,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace yagi {
@@ -161,6 +162,38 @@ TEST_F(FileChannelTest, AnInputFileReadsARegularFile) {
   ASSERT_TRUE(missing.has_value());
   EXPECT_EQ(missing->Errno, ENOENT);
   EXPECT_EQ(missing->Why, std::strerror(ENOENT));
+}
+
+// A file read whole is bounded: at the bound it is read, one byte beyond it
+// is refused by its size before anything is read, and a file that reads
+// longer than the system says (as the files of /proc, all of size 0) stops
+// at the bound instead of being read to its end.
+TEST_F(FileChannelTest, AWholeFileIsReadOnlyUpToItsBound) {
+  constexpr std::uint64_t kBound = 4096 + 10;  // across the reader's 4 KiB chunks
+  Put(In("at.yag"), std::string(kBound, 'a'));
+  Put(In("beyond.yag"), std::string(kBound + 1, 'b'));
+  const auto at = ReadWholeFile(In("at.yag"), kBound);
+  ASSERT_TRUE(std::holds_alternative<std::string>(at));
+  EXPECT_EQ(std::get<std::string>(at), std::string(kBound, 'a'));
+
+  const auto beyond = ReadWholeFile(In("beyond.yag"), kBound);
+  ASSERT_TRUE(std::holds_alternative<FileFault>(beyond));
+  EXPECT_EQ(std::get<FileFault>(beyond).Errno, EFBIG);
+  EXPECT_EQ(std::get<FileFault>(beyond).Why,
+            "4107 bytes, more than the 4106 bytes a design file may have");
+  InputFile in;
+  const auto opened = in.Open(In("beyond.yag"), kBound);
+  ASSERT_TRUE(opened.has_value());
+  EXPECT_FALSE(in.isOpen());
+
+  // /proc/self/maps of a test program is far longer than 64 bytes.
+  const auto proc = ReadWholeFile("/proc/self/maps", 64);
+  ASSERT_TRUE(std::holds_alternative<FileFault>(proc));
+  EXPECT_EQ(std::get<FileFault>(proc).Why, "more than the 64 bytes a design file may have");
+  ASSERT_EQ(in.Open("/proc/self/maps", 64), std::nullopt);
+  const std::string read(std::istreambuf_iterator<char>(in.stream()), {});
+  EXPECT_EQ(read.size(), 64U);
+  EXPECT_TRUE(in.overran());
 }
 
 TEST_F(FileChannelTest, ALinkIsFollowedOnlyWhereTheUserNamedIt) {

@@ -278,6 +278,74 @@ zandril | tune 3el-20m.yag -o never.yag --band 3e38 3.1e38
 zandril | tune 3el-20m.yag -o never.yag --band 3e38 3.1e38 --model classic
 CASES
 
+# ---- design files beyond the size bound --------------------------------------
+# A file of 1 GiB (sparse: it takes no disk) is refused before it is read,
+# status 3 and one line with its size and the bound, on every face that
+# reads a design or an import.
+truncate -s 1G huge.yag
+cp huge.yag huge.maa
+cp huge.yag huge.csv
+while IFS='|' read -r program args; do
+  [ -z "$program" ] && continue
+  program=$(echo "$program" | tr -d ' ')
+  read -r -a argv <<< "$args"
+  bin=$(binary_of "$program")
+  rm -f huge-out.yag
+  "$bin" "${argv[@]}" < /dev/null > out.txt 2> err.txt
+  rc=$?
+  if [ "$rc" != 3 ] || [ "$(wc -l < err.txt)" != 1 ] ||
+    ! grep -qF "1073741824 bytes, more than the 4194304 bytes a design file may have" err.txt ||
+    [ -e huge-out.yag ]; then
+    fail "$program $args: status $rc: $(head -c 300 err.txt)"
+  else
+    ok
+  fi
+done <<'CASES'
+sorvatik | analyze huge.yag
+sorvatik | sweep huge.yag
+sorvatik | export huge.yag --format csv
+sorvatik | import huge.maa -o huge-out.yag
+sorvatik | import huge.csv -o huge-out.yag
+sorvatik | serve huge.yag --no-browser
+sorvatik | huge.yag
+zandril | tune huge.yag -o huge-out.yag
+zandril | huge.yag
+CASES
+
+# ---- file names of terminal controls ---------------------------------------------
+# A name is a file's bytes too: an OSC title, a screen clear and a C1 CSI in
+# it reach the error line as '?', whichever way the file fails.
+esc_name=$'\e]0;owned\a\e[2J\xc2\x9b2J'
+cp notnum.yag "$esc_name-bad.yag"
+printf 'not a table\n' > "$esc_name.csv"
+printf 'x' > "$esc_name-taken.yag"
+while IFS='|' read -r program args; do
+  [ -z "$program" ] && continue
+  program=$(echo "$program" | tr -d ' ')
+  args=${args//NAME/$esc_name}
+  read -r -a argv <<< "$args"
+  bin=$(binary_of "$program")
+  "$bin" "${argv[@]}" < /dev/null > out.txt 2> err.txt
+  rc=$?
+  if [ "$rc" = 0 ] || [ "$(LC_ALL=C grep -c $'[\x01-\x09\x0b-\x1f\x7f]' err.txt)" != 0 ] ||
+    [ "$(c1 err.txt)" != 0 ] || ! grep -qF '?]0;owned??[2J?2J' err.txt; then
+    fail "$program $args: status $rc: $(cat -v err.txt | head -c 300)"
+  else
+    ok
+  fi
+done <<'CASES'
+sorvatik | analyze NAME.yag
+sorvatik | analyze NAME-bad.yag
+sorvatik | import NAME.csv -o NAME-out.yag
+sorvatik | import NAME-missing.maa -o NAME-out.yag
+sorvatik | nec 3el-20m.yag -o NAME-taken.yag
+sorvatik | serve NAME.yag --no-browser
+sorvatik | NAME-bad.yag
+zandril | tune NAME.yag -o x.yag
+zandril | tune 3el-20m.yag -o NAME-taken.yag
+zandril | NAME-bad.yag
+CASES
+
 # The text table keeps a blank between every two cells whatever a value's
 # size: a fed element near a full wave (R about 2500 ohms) on a line of
 # 1e-9 ohm gives an SWR of 13 digits before the point.
