@@ -47,10 +47,29 @@ std::string Reals(std::initializer_list<double> reals) {
 // start another, so it goes through the one control-character filter.
 std::string CommentText(const std::string& text) { return SafeText(TrimmedLabel(text)); }
 
-// The number of segments for a wire of `lenInches` at `waveLenInches`.
-int SegmentsFor(double lenInches, double waveLenInches, int perWavelength) {
+// The tag is the card's first integer, in columns 3-5: the most wires a
+// design can have must fit there.
+static_assert(YagiDesign::kCapacity * (2 * kMaxSegments - 1) <= 999);
+
+// The number of segments for a wire of `lenInches` at `waveLenInches`, as a
+// real: it is compared with what a card holds before it becomes an int.
+double SegmentsFor(double lenInches, double waveLenInches, int perWavelength) {
   const double wanted = std::ceil(lenInches / waveLenInches * perWavelength - 1e-9);
-  return wanted < 1.0 ? 1 : static_cast<int>(wanted);
+  return wanted < 1.0 ? 1.0 : wanted;
+}
+
+// Whether a real has a text in a 10-column field: NecField shows every
+// finite number in 10 columns but a negative one from 1e100 on (11).
+bool FitsField(double value) {
+  return std::isfinite(value) &&
+         NecField(value, kRadiusDecimals).size() == static_cast<std::size_t>(kFieldWidth);
+}
+
+bool WireFits(const NecWire& w) {
+  for (const double v : {w.X1, w.Y1, w.Z1, w.X2, w.Y2, w.Z2, w.Radius}) {
+    if (!FitsField(v)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -86,7 +105,19 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
     out.Refused->FreqMhz = highestFreqMhz;
     return out;
   }
+  if (!FitsField(heightM)) {
+    out.Refused = NecGeometryRefusal{NecGeometryRefusal::Kind::OffTheCard};
+    return out;
+  }
   const double waveLenInches = static_cast<double>(kWaveLenInchMhz) / highestFreqMhz;
+  // A count past what a card holds is refused as the real it is, before any
+  // conversion (at 1e30 MHz it is past what an int holds too).
+  const auto tooMany = [&](int k, int j, double wanted) {
+    out.Refused = NecGeometryRefusal{NecGeometryRefusal::Kind::WireSegments, k, j};
+    out.Refused->Count = segmentsPerWavelength;
+    out.Refused->FreqMhz = highestFreqMhz;
+    out.Refused->Wanted = wanted;
+  };
   double xInches = 0.0;
   int tag = 0;
   for (int k = 1; k <= d.Numel; ++k) {
@@ -114,8 +145,17 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
       outInches += s.SegLen;
       const double outer = outInches * kMetresPerInch;
       const double radius = s.SegDia / 2.0 * kMetresPerInch;
+      // kMostWireSegments is odd: an even count below it becomes odd within it.
+      static_assert(kMostWireSegments % 2 == 1);
+      const double wanted =
+          SegmentsFor(j == 1 ? 2.0 * s.SegLen : s.SegLen, waveLenInches, segmentsPerWavelength);
+      if (!(wanted <= kMostWireSegments)) {
+        tooMany(k, j, wanted);
+        return out;
+      }
+      int n = static_cast<int>(wanted);
+      const std::size_t first = out.Geometry.Wires.size();
       if (j == 1) {
-        int n = SegmentsFor(2.0 * s.SegLen, waveLenInches, segmentsPerWavelength);
         if (n % 2 == 0) ++n;
         out.Geometry.Wires.push_back({++tag, n, x, -outer, heightM, x, outer, heightM, radius});
         if (k == d.Driven) {
@@ -123,10 +163,15 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
           out.Geometry.FeedSegment = (n + 1) / 2;
         }
       } else {
-        const int n = SegmentsFor(s.SegLen, waveLenInches, segmentsPerWavelength);
         // Both halves run towards +y, as the centre wire does.
         out.Geometry.Wires.push_back({++tag, n, x, inner, heightM, x, outer, heightM, radius});
         out.Geometry.Wires.push_back({++tag, n, x, -outer, heightM, x, -inner, heightM, radius});
+      }
+      for (std::size_t w = first; w < out.Geometry.Wires.size(); ++w) {
+        if (!WireFits(out.Geometry.Wires[w])) {
+          out.Refused = NecGeometryRefusal{NecGeometryRefusal::Kind::OffTheCard, k, j};
+          return out;
+        }
       }
     }
   }

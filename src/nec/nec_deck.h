@@ -23,6 +23,11 @@ inline constexpr double kMetresPerInch = 0.0254;
 inline constexpr int kDefaultSegmentsPerWavelength = 21;
 // The most segments per wavelength the command line and the page take.
 inline constexpr int kMostSegmentsPerWavelength = 1000;
+// The most segments one GW card gives a wire: the count's field is 5
+// columns, and a blank must set it off from the tag in front of it for the
+// engines that read free-format fields (170807 ran into the tag's columns
+// and read as tag 1170807).
+inline constexpr int kMostWireSegments = 9999;
 
 // One GW card.
 struct NecWire {
@@ -54,12 +59,21 @@ struct NecGeometryRefusal {
     SpacingNotPositive,    // from `Element` to the next, not above 0 inches
     NoTubes,               // `Element` has no tube segments, or too many
     TubeWithoutSize,       // tube `Segment` of `Element` lacks a length or a diameter
+    // Tube `Segment` of `Element` would take `Wanted` segments (more than
+    // kMostWireSegments, or no number at all) at `FreqMhz` and `Count` per
+    // wavelength.
+    WireSegments,
+    // A coordinate or the radius of tube `Segment` of `Element` (`Element`
+    // 0: the height) has no text in a 10-column field: not finite, or a
+    // negative number from 1e100 on.
+    OffTheCard,
   };
   Kind What = Kind::ElementCount;
   int Element = 0;
   int Segment = 0;
   int Count = 0;         // DrivenOutside: the design's element count
   float FreqMhz = 0.0F;  // FrequencyNotPositive: the frequency
+  double Wanted = 0.0;   // WireSegments
 };
 
 struct NecGeometryOutcome {

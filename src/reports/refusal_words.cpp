@@ -1,5 +1,7 @@
 #include "reports/refusal_words.h"
 
+#include <cstdio>
+
 #include "numbers/number_format.h"
 #include "optimizer_model/trial_refusal_text.h"
 #include "results/refusal_text.h"
@@ -9,6 +11,13 @@ namespace yagi {
 namespace {
 
 std::string ElementText(int k) { return "element " + std::to_string(k); }
+
+// A number as a person would write it again, however large (1e+30, 170807).
+std::string Shortest(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
 
 }  // namespace
 
@@ -66,6 +75,17 @@ std::string NecGeometryRefusalText(const NecGeometryRefusal& r) {
              " is not above 0 inches";
     case NecGeometryRefusal::Kind::NoTubes:
       return ElementText(r.Element) + " has no tube segments";
+    case NecGeometryRefusal::Kind::WireSegments:
+      return "segment " + std::to_string(r.Segment) + " of " + ElementText(r.Element) +
+             " would take " + Shortest(r.Wanted) + " segments at " + Shortest(r.FreqMhz) +
+             " MHz (" + std::to_string(r.Count) + " per wavelength), more than the " +
+             std::to_string(kMostWireSegments) +
+             " a GW card holds: ask for a lower frequency or fewer segments per wavelength";
+    case NecGeometryRefusal::Kind::OffTheCard:
+      if (r.Element == 0) return "the height has no number that a NEC-2 card holds";
+      return "segment " + std::to_string(r.Segment) + " of " + ElementText(r.Element) +
+             " lies where no NEC-2 card can place it: a coordinate or its radius is not a "
+             "finite number of a 10-column field";
     case NecGeometryRefusal::Kind::TubeWithoutSize:
       break;
   }

@@ -302,6 +302,32 @@ TEST_F(NecCommand, WithoutTheEngineOneLineAndStatus5) {
             "apt-get install nec2c\n");
 }
 
+// A frequency at which a wire's segment count fits no GW card: refused with
+// status 4 and one line, before any count is converted, no deck written.
+TEST_F(NecCommand, ADeckNoCardHoldsIsRefusedInOneLine) {
+  struct Case {
+    const char* FreqMhz;
+    const char* Err;
+  };
+  const Case cases[] = {
+      {"1e6",
+       "sorvatik nec: segment 1 of element 1 would take 170807 segments at 1e+06 MHz (21 "
+       "per wavelength), more than the 9999 a GW card holds: ask for a lower frequency or "
+       "fewer segments per wavelength\n"},
+      {"1e30",
+       "sorvatik nec: segment 1 of element 1 would take 1.70806e+29 segments at 1e+30 MHz "
+       "(21 per wavelength), more than the 9999 a GW card holds: ask for a lower "
+       "frequency or fewer segments per wavelength\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.FreqMhz);
+    const ProgramRun r = Sorvatik({"nec", "3el-20m.yag", "-f", c.FreqMhz});
+    EXPECT_EQ(r.Status, 4);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, c.Err);
+  }
+}
+
 TEST_F(NecCommand, OutputFileHoldsTheDeckAndIsReplacedOnlyWithForce) {
   const ProgramRun shown = Sorvatik({"nec", "two-element-test.yag", "-f", "14.1"});
   ASSERT_EQ(shown.Status, 0) << shown.Err;
