@@ -58,16 +58,9 @@ double SegmentsFor(double lenInches, double waveLenInches, int perWavelength) {
   return wanted < 1.0 ? 1.0 : wanted;
 }
 
-// Whether a real has a text in a 10-column field: NecField shows every
-// finite number in 10 columns but a negative one from 1e100 on (11).
-bool FitsField(double value) {
-  return std::isfinite(value) &&
-         NecField(value, kRadiusDecimals).size() == static_cast<std::size_t>(kFieldWidth);
-}
-
 bool WireFits(const NecWire& w) {
   for (const double v : {w.X1, w.Y1, w.Z1, w.X2, w.Y2, w.Z2, w.Radius}) {
-    if (!FitsField(v)) return false;
+    if (!FitsNecField(v)) return false;
   }
   return true;
 }
@@ -88,6 +81,11 @@ std::string NecField(double value, int maxDecimals) {
   return buf;
 }
 
+bool FitsNecField(double value) {
+  return std::isfinite(value) &&
+         NecField(value, kRadiusDecimals).size() == static_cast<std::size_t>(kFieldWidth);
+}
+
 NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
                                  int segmentsPerWavelength, double heightM) {
   NecGeometryOutcome out;
@@ -105,7 +103,7 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
     out.Refused->FreqMhz = highestFreqMhz;
     return out;
   }
-  if (!FitsField(heightM)) {
+  if (!FitsNecField(heightM)) {
     out.Refused = NecGeometryRefusal{NecGeometryRefusal::Kind::OffTheCard};
     return out;
   }

@@ -67,6 +67,11 @@ struct NecGeometryRefusal {
     // 0: the height) has no text in a 10-column field: not finite, or a
     // negative number from 1e100 on.
     OffTheCard,
+    // The ground's permittivity or conductivity has no such text either.
+    GroundOffTheCard,
+    // The deck's `Count` segments are more than nec2c is run on
+    // (kMostNecSegments): the comparison's refusal, before nec2c starts.
+    TooManySegments,
   };
   Kind What = Kind::ElementCount;
   int Element = 0;
@@ -114,5 +119,8 @@ void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sou
 // A real in a 10-column field: as many decimals (up to `maxDecimals`) as
 // leave at least one blank in front of it.
 std::string NecField(double value, int maxDecimals);
+// Whether NecField shows `value` in its 10 columns: every finite number
+// but a negative one from 1e100 on.
+bool FitsNecField(double value);
 
 }  // namespace yagi

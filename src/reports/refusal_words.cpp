@@ -86,6 +86,13 @@ std::string NecGeometryRefusalText(const NecGeometryRefusal& r) {
       return "segment " + std::to_string(r.Segment) + " of " + ElementText(r.Element) +
              " lies where no NEC-2 card can place it: a coordinate or its radius is not a "
              "finite number of a 10-column field";
+    case NecGeometryRefusal::Kind::GroundOffTheCard:
+      return "the ground's permittivity or conductivity has no number that a NEC-2 card holds";
+    case NecGeometryRefusal::Kind::TooManySegments:
+      return "the deck has " + std::to_string(r.Count) + " segments, more than the " +
+             std::to_string(kMostNecSegments) + " nec2c is run on (its matrix alone would take " +
+             Fixed(16.0 * r.Count * r.Count / 1e9, 1) +
+             " GB): ask for fewer segments per wavelength";
     case NecGeometryRefusal::Kind::TubeWithoutSize:
       break;
   }
@@ -107,6 +114,14 @@ std::string NecCompareFailureText(const NecCompareFailure& f) {
     case NecCompareFailure::Kind::FrequencyCount:
       return "nec2c's listing has " + std::to_string(f.Count) +
              " frequencies, not as many as the deck";
+    case NecCompareFailure::Kind::EngineTimedOut:
+      return "nec2c ran past its limit of " + Shortest(static_cast<double>(f.Bound) / 1000.0) +
+             " s and was ended: ask for fewer frequencies or segments per wavelength";
+    case NecCompareFailure::Kind::ListingTooLarge:
+      return "nec2c's output passed " + std::to_string(f.Bound) +
+             " bytes, more than is read, and was not read: ask for fewer frequencies";
+    case NecCompareFailure::Kind::Stopped:
+      return "the NEC-2 check was stopped";
     case NecCompareFailure::Kind::FiguresMissing:
       break;
   }
