@@ -45,7 +45,18 @@ std::string Reals(std::initializer_list<double> reals) {
 // A comment card is one line of printable text: a control character in a
 // label or a file name (a line end, a NUL, an escape) would cut the card or
 // start another, so it goes through the one control-character filter.
-std::string CommentText(const std::string& text) { return SafeText(TrimmedLabel(text)); }
+// It is also cut to end the card at column 80, NEC-2's card width, at a
+// character's start: nec2c fails outright on a line of 134 characters or
+// more, which a long file name made.
+constexpr std::size_t kCardColumns = 80;
+std::string CommentText(const std::string& text, std::size_t lead) {
+  std::string shown = SafeText(TrimmedLabel(text));
+  const std::size_t room = kCardColumns - lead;
+  if (shown.size() <= room) return shown;
+  std::size_t cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0U) == 0x80U) --cut;
+  return shown.substr(0, cut);
+}
 
 // The tag is the card's first integer, in columns 3-5: the most wires a
 // design can have must fit there.
@@ -178,8 +189,9 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
 
 void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sourceFile,
                   const NecGeometry& g, std::span<const float> freqsMhz, const NecGround* ground) {
-  out << "CM " << CommentText(d.Label) << '\n';
-  out << "CM From the design file " << CommentText(sourceFile) << '\n';
+  const std::string fileCard = "CM From the design file ";
+  out << "CM " << CommentText(d.Label, 3) << '\n';
+  out << fileCard << CommentText(sourceFile, fileCard.size()) << '\n';
   out << "CM Metres; every tube one wire of its own radius; boom along x, elements along y\n";
   if (ground == nullptr) {
     out << "CM Free space; fed at the centre of element " << d.Driven << '\n';

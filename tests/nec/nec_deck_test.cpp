@@ -190,6 +190,35 @@ TEST(NecDeck, TaperedDesignReadBackFromTheCards) {
   EXPECT_EQ(next, r.Wires.size());
 }
 
+// A comment card is a card too: nec2c fails on a line of 134 characters or
+// more ("A memory allocation request has failed"), and NEC-2's reader takes
+// 80 columns. A long source name is cut to end the card at column 80, never
+// inside a UTF-8 character; every card of a free-space deck fits 80 columns.
+TEST(NecDeck, ALongNameIsCutToItsCommentCard) {
+  YagiDesign d = Load(kExamples + "/two-element-test.yag");
+  struct Case {
+    std::string Name;
+    std::string Shown;
+  };
+  const std::string lead = "CM From the design file ";
+  const std::size_t room = 80 - lead.size();
+  const Case cases[] = {
+      {std::string(room, 'n'), std::string(room, 'n')},
+      {std::string(300, 'n'), std::string(room, 'n')},
+      // A two-byte letter across column 80 goes whole.
+      {std::string(room - 1, 'n') + "\xC3\xBC" + "tail", std::string(room - 1, 'n')},
+      {std::string(room - 2, 'n') + "\xC3\xBC" + "tail", std::string(room - 2, 'n') + "\xC3\xBC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name.size());
+    std::istringstream deck(DeckOf(d, c.Name, {14.0F}));
+    const std::vector<std::string> lines = Lines(deck);
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[1], lead + c.Shown);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 80U) << line;
+  }
+}
+
 TEST(NecDeck, ControlCharactersOfTheLabelAndNameStayOnTheirCommentCard) {
   YagiDesign d = Load(kExamples + "/two-element-test.yag");
   d.Label = std::string("A\rB\nC\x1b[2J\0D\x7f", 12) + std::string(38, ' ');

@@ -73,7 +73,8 @@ class NecRun : public ::testing::Test {
     fs::create_directory(dir_ / "tmp");
     for (const char* name : {"PATH", "TMPDIR"}) {
       const char* value = std::getenv(name);
-      saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+      saved_.emplace_back(name,
+                          value != nullptr ? std::optional<std::string>(value) : std::nullopt);
     }
     ::setenv("PATH", ((dir_ / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
     ::setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
@@ -131,8 +132,8 @@ TEST_F(NecRun, EachBoundEndsTheEngineAndItsGroup) {
   const Case cases[] = {
       {"never ends", "wait", Status::TimedOut, milliseconds(400), milliseconds(900)},
       // Ended by the size watch long before the clock.
-      {"writes its listing without end", "yes 'a listing line' > \"$out\"",
-       Status::ListingTooLarge, milliseconds(0), milliseconds(350)},
+      {"writes its listing without end", "yes 'a listing line' > \"$out\"", Status::ListingTooLarge,
+       milliseconds(0), milliseconds(350)},
       {"prints without end", "yes 'nec2c talks'", Status::ListingTooLarge, milliseconds(0),
        milliseconds(350)},
       // Ended before the watch sees it: the listing is refused, not read.
@@ -316,8 +317,7 @@ TEST(NecCompareBounds, AGroundNoCardHoldsMakesNoDeck) {
     g.HeightM = 12.0;
     auto deck = MakeNecDeck(d, "3el-20m.yag", {14.1F}, kDefaultSegmentsPerWavelength, &g);
     ASSERT_TRUE(std::holds_alternative<NecGeometryRefusal>(deck));
-    EXPECT_EQ(std::get<NecGeometryRefusal>(deck).What,
-              NecGeometryRefusal::Kind::GroundOffTheCard);
+    EXPECT_EQ(std::get<NecGeometryRefusal>(deck).What, NecGeometryRefusal::Kind::GroundOffTheCard);
     std::swap(g.Permittivity, g.ConductivitySm);
     deck = MakeNecDeck(d, "3el-20m.yag", {14.1F}, kDefaultSegmentsPerWavelength, &g);
     ASSERT_TRUE(std::holds_alternative<NecGeometryRefusal>(deck));
