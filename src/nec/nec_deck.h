@@ -96,7 +96,9 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
 // and the conductivity (S/m) for a real one; and instead of the free-space
 // cuts the elevation cut through the boom above the ground, phi 0 and 180,
 // theta 0 (zenith) to 90 (horizon) in steps of ElevationStepDeg, then the
-// azimuth cut at the elevation AzimuthElevationDeg when it is set.
+// azimuth cut at the elevation AzimuthElevationDeg when it is set. The
+// step is the programs' own (a quarter degree), not a user's: its cut's
+// count, 90 / step + 1, must fit the RP card's four digits.
 struct NecGround {
   bool Perfect = true;
   double Permittivity = 1.0;
