@@ -38,6 +38,9 @@ void RemoveAndEnd(int signal) {
   for (std::atomic<pid_t>& child : children) {
     const pid_t pid = child.load();
     if (pid > 0) {
+      // Its process group (a wrapper script's children too), and the child
+      // itself should it lead none.
+      ::kill(-pid, SIGKILL);
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }

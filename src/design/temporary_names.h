@@ -35,7 +35,8 @@ class TemporaryName {
 };
 
 // A child process ended (and reaped) by the handler, for as long as the
-// object lives.
+// object lives; when it leads a process group of its own, the whole group
+// is ended.
 class TemporaryChild {
  public:
   explicit TemporaryChild(pid_t pid);

@@ -45,12 +45,35 @@ std::string Reals(std::initializer_list<double> reals) {
 // A comment card is one line of printable text: a control character in a
 // label or a file name (a line end, a NUL, an escape) would cut the card or
 // start another, so it goes through the one control-character filter.
-std::string CommentText(const std::string& text) { return SafeText(TrimmedLabel(text)); }
+// It is also cut to end the card at column 80, NEC-2's card width, at a
+// character's start: nec2c fails outright on a line of 134 characters or
+// more, which a long file name made.
+constexpr std::size_t kCardColumns = 80;
+std::string CommentText(const std::string& text, std::size_t lead) {
+  std::string shown = SafeText(TrimmedLabel(text));
+  const std::size_t room = kCardColumns - lead;
+  if (shown.size() <= room) return shown;
+  std::size_t cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0U) == 0x80U) --cut;
+  return shown.substr(0, cut);
+}
 
-// The number of segments for a wire of `lenInches` at `waveLenInches`.
-int SegmentsFor(double lenInches, double waveLenInches, int perWavelength) {
+// The tag is the card's first integer, in columns 3-5: the most wires a
+// design can have must fit there.
+static_assert(YagiDesign::kCapacity * (2 * kMaxSegments - 1) <= 999);
+
+// The number of segments for a wire of `lenInches` at `waveLenInches`, as a
+// real: it is compared with what a card holds before it becomes an int.
+double SegmentsFor(double lenInches, double waveLenInches, int perWavelength) {
   const double wanted = std::ceil(lenInches / waveLenInches * perWavelength - 1e-9);
-  return wanted < 1.0 ? 1 : static_cast<int>(wanted);
+  return wanted < 1.0 ? 1.0 : wanted;
+}
+
+bool WireFits(const NecWire& w) {
+  for (const double v : {w.X1, w.Y1, w.Z1, w.X2, w.Y2, w.Z2, w.Radius}) {
+    if (!FitsNecField(v)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -67,6 +90,11 @@ std::string NecField(double value, int maxDecimals) {
   }
   std::snprintf(buf, sizeof buf, " %9.2E", value);
   return buf;
+}
+
+bool FitsNecField(double value) {
+  return std::isfinite(value) &&
+         NecField(value, kRadiusDecimals).size() == static_cast<std::size_t>(kFieldWidth);
 }
 
 NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
@@ -86,7 +114,19 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
     out.Refused->FreqMhz = highestFreqMhz;
     return out;
   }
+  if (!FitsNecField(heightM)) {
+    out.Refused = NecGeometryRefusal{NecGeometryRefusal::Kind::OffTheCard};
+    return out;
+  }
   const double waveLenInches = static_cast<double>(kWaveLenInchMhz) / highestFreqMhz;
+  // A count past what a card holds is refused as the real it is, before any
+  // conversion (at 1e30 MHz it is past what an int holds too).
+  const auto tooMany = [&](int k, int j, double wanted) {
+    out.Refused = NecGeometryRefusal{NecGeometryRefusal::Kind::WireSegments, k, j};
+    out.Refused->Count = segmentsPerWavelength;
+    out.Refused->FreqMhz = highestFreqMhz;
+    out.Refused->Wanted = wanted;
+  };
   double xInches = 0.0;
   int tag = 0;
   for (int k = 1; k <= d.Numel; ++k) {
@@ -114,8 +154,17 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
       outInches += s.SegLen;
       const double outer = outInches * kMetresPerInch;
       const double radius = s.SegDia / 2.0 * kMetresPerInch;
+      // kMostWireSegments is odd: an even count below it becomes odd within it.
+      static_assert(kMostWireSegments % 2 == 1);
+      const double wanted =
+          SegmentsFor(j == 1 ? 2.0 * s.SegLen : s.SegLen, waveLenInches, segmentsPerWavelength);
+      if (!(wanted <= kMostWireSegments)) {
+        tooMany(k, j, wanted);
+        return out;
+      }
+      int n = static_cast<int>(wanted);
+      const std::size_t first = out.Geometry.Wires.size();
       if (j == 1) {
-        int n = SegmentsFor(2.0 * s.SegLen, waveLenInches, segmentsPerWavelength);
         if (n % 2 == 0) ++n;
         out.Geometry.Wires.push_back({++tag, n, x, -outer, heightM, x, outer, heightM, radius});
         if (k == d.Driven) {
@@ -123,10 +172,15 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
           out.Geometry.FeedSegment = (n + 1) / 2;
         }
       } else {
-        const int n = SegmentsFor(s.SegLen, waveLenInches, segmentsPerWavelength);
         // Both halves run towards +y, as the centre wire does.
         out.Geometry.Wires.push_back({++tag, n, x, inner, heightM, x, outer, heightM, radius});
         out.Geometry.Wires.push_back({++tag, n, x, -outer, heightM, x, -inner, heightM, radius});
+      }
+      for (std::size_t w = first; w < out.Geometry.Wires.size(); ++w) {
+        if (!WireFits(out.Geometry.Wires[w])) {
+          out.Refused = NecGeometryRefusal{NecGeometryRefusal::Kind::OffTheCard, k, j};
+          return out;
+        }
       }
     }
   }
@@ -135,8 +189,9 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
 
 void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sourceFile,
                   const NecGeometry& g, std::span<const float> freqsMhz, const NecGround* ground) {
-  out << "CM " << CommentText(d.Label) << '\n';
-  out << "CM From the design file " << CommentText(sourceFile) << '\n';
+  const std::string fileCard = "CM From the design file ";
+  out << "CM " << CommentText(d.Label, 3) << '\n';
+  out << fileCard << CommentText(sourceFile, fileCard.size()) << '\n';
   out << "CM Metres; every tube one wire of its own radius; boom along x, elements along y\n";
   if (ground == nullptr) {
     out << "CM Free space; fed at the centre of element " << d.Driven << '\n';

@@ -23,6 +23,11 @@ inline constexpr double kMetresPerInch = 0.0254;
 inline constexpr int kDefaultSegmentsPerWavelength = 21;
 // The most segments per wavelength the command line and the page take.
 inline constexpr int kMostSegmentsPerWavelength = 1000;
+// The most segments one GW card gives a wire: the count's field is 5
+// columns, and a blank must set it off from the tag in front of it for the
+// engines that read free-format fields (170807 ran into the tag's columns
+// and read as tag 1170807).
+inline constexpr int kMostWireSegments = 9999;
 
 // One GW card.
 struct NecWire {
@@ -54,12 +59,26 @@ struct NecGeometryRefusal {
     SpacingNotPositive,    // from `Element` to the next, not above 0 inches
     NoTubes,               // `Element` has no tube segments, or too many
     TubeWithoutSize,       // tube `Segment` of `Element` lacks a length or a diameter
+    // Tube `Segment` of `Element` would take `Wanted` segments (more than
+    // kMostWireSegments, or no number at all) at `FreqMhz` and `Count` per
+    // wavelength.
+    WireSegments,
+    // A coordinate or the radius of tube `Segment` of `Element` (`Element`
+    // 0: the height) has no text in a 10-column field: not finite, or a
+    // negative number from 1e100 on.
+    OffTheCard,
+    // The ground's permittivity or conductivity has no such text either.
+    GroundOffTheCard,
+    // The deck's `Count` segments are more than nec2c is run on
+    // (kMostNecSegments): the comparison's refusal, before nec2c starts.
+    TooManySegments,
   };
   Kind What = Kind::ElementCount;
   int Element = 0;
   int Segment = 0;
   int Count = 0;         // DrivenOutside: the design's element count
   float FreqMhz = 0.0F;  // FrequencyNotPositive: the frequency
+  double Wanted = 0.0;   // WireSegments
 };
 
 struct NecGeometryOutcome {
@@ -77,7 +96,9 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
 // and the conductivity (S/m) for a real one; and instead of the free-space
 // cuts the elevation cut through the boom above the ground, phi 0 and 180,
 // theta 0 (zenith) to 90 (horizon) in steps of ElevationStepDeg, then the
-// azimuth cut at the elevation AzimuthElevationDeg when it is set.
+// azimuth cut at the elevation AzimuthElevationDeg when it is set. The
+// step is the programs' own (a quarter degree), not a user's: its cut's
+// count, 90 / step + 1, must fit the RP card's four digits.
 struct NecGround {
   bool Perfect = true;
   double Permittivity = 1.0;
@@ -100,5 +121,8 @@ void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sou
 // A real in a 10-column field: as many decimals (up to `maxDecimals`) as
 // leave at least one blank in front of it.
 std::string NecField(double value, int maxDecimals);
+// Whether NecField shows `value` in its 10 columns: every finite number
+// but a negative one from 1e100 on.
+bool FitsNecField(double value);
 
 }  // namespace yagi

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "numbers/safe_text.h"
+
 namespace yagi {
 
 namespace {
@@ -28,6 +30,14 @@ std::vector<double> LeadingNumbers(const std::string& line) {
 
 bool Near(double a, double b) { return std::abs(a - b) < 1e-6; }
 
+// A line of the listing as an error quotes it: the engine's bytes, shown
+// safely and cut short (a listing may be one line of megabytes).
+std::string Quoted(const std::string& line) {
+  constexpr std::size_t kLongest = 120;
+  if (line.size() <= kLongest) return SafeText(line);
+  return SafeText(std::string_view(line).substr(0, kLongest)) + "...";
+}
+
 std::optional<double> TotalAt(const NecFrequencyResult& r, double thetaDeg, double phiDeg) {
   for (const NecPatternPoint& p : r.Pattern) {
     if (Near(p.ThetaDeg, thetaDeg) && Near(p.PhiDeg, phiDeg)) return p.TotalDb;
@@ -48,7 +58,7 @@ NecListing ReadNecListing(std::istream& in) {
       // "FREQUENCY : 2.8000E+01 MHz"
       const std::vector<double> f = LeadingNumbers(line.substr(line.find(':') + 1));
       if (f.empty()) {
-        listing.Error = "a frequency heading without its frequency: " + line;
+        listing.Error = "a frequency heading without its frequency: " + Quoted(line);
         return listing;
       }
       listing.Frequencies.push_back({f.front(), std::nullopt, std::nullopt, {}});
@@ -74,15 +84,15 @@ NecListing ReadNecListing(std::istream& in) {
       continue;
     }
     if (listing.Frequencies.empty()) {
-      listing.Error = "a table before any frequency heading: " + line;
+      listing.Error = "a table before any frequency heading: " + Quoted(line);
       return listing;
     }
     NecFrequencyResult& r = listing.Frequencies.back();
     if (table == Table::Input) {
       // TAG SEG V(re im) I(re im) Z(re im) Y(re im) POWER
       if (v.size() < 8) {
-        listing.Error =
-            "an input parameter row of " + std::to_string(v.size()) + " numbers, not 11: " + line;
+        listing.Error = "an input parameter row of " + std::to_string(v.size()) +
+                        " numbers, not 11: " + Quoted(line);
         return listing;
       }
       r.InputR = v[6];
@@ -91,8 +101,8 @@ NecListing ReadNecListing(std::istream& in) {
     } else {
       // THETA PHI VERTC HORIZ TOTAL ...
       if (v.size() < 5) {
-        listing.Error =
-            "a pattern row of " + std::to_string(v.size()) + " numbers, not at least 5: " + line;
+        listing.Error = "a pattern row of " + std::to_string(v.size()) +
+                        " numbers, not at least 5: " + Quoted(line);
         return listing;
       }
       r.Pattern.push_back({v[0], v[1], v[4]});

@@ -5,6 +5,8 @@
 // over, so that the layout nec2c prints is known in this one place.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -48,11 +50,39 @@ struct NecFigures {
 // The NEC-2 engine the programs run.
 inline constexpr const char* kNecEngine = "nec2c";
 
+// What one run of the engine may take. nec2c solves the whole interaction
+// matrix in core: N segments take 16 N^2 bytes (complex doubles) and some N^3
+// operations for each frequency; 4000 segments are 256 MB and, measured here,
+// about 50 s a frequency (2086: 71 MB and 6.5 s; 20,426 would be 6.7 GB and
+// hours). A deck of more segments is refused before nec2c starts.
+inline constexpr int kMostNecSegments = 4000;
+// Wall-clock time: a run past it is ended (its process group killed). Three
+// band points at the segment bound fit with room to spare.
+inline constexpr std::chrono::milliseconds kNecRunWallClock{std::chrono::seconds(300)};
+// The listing (and nec2c's printed messages) are read up to this size: a
+// frequency's listing is about 200 bytes a segment and 50 kB of pattern, so
+// this is some 2300 frequencies of a small beam, 150 at the segment bound.
+// A run whose output grows past it is ended; a listing past it is not read.
+inline constexpr std::uintmax_t kMostNecListingBytes = std::uintmax_t{128} << 20;
+
+struct NecRunLimits {
+  std::chrono::milliseconds WallClock = kNecRunWallClock;
+  std::uintmax_t MostListingBytes = kMostNecListingBytes;
+};
+
 // What an engine made of a deck.
 struct NecRunOutcome {
-  enum class Status { Done, Missing, Failed } What = Status::Failed;
+  enum class Status {
+    Done,
+    Missing,
+    Failed,
+    TimedOut,         // ended at the wall-clock limit; `Bound`: the limit, ms
+    Stopped,          // ended on a stop asked for by the caller
+    ListingTooLarge,  // its listing or messages passed `Bound` bytes
+  } What = Status::Failed;
   std::string Listing;  // Done: the engine's listing
   std::string Reason;   // Failed: one line
+  std::uintmax_t Bound = 0;
 };
 
 // The figures of one frequency, or nullopt when its listing lacks the

@@ -1,5 +1,7 @@
 #include "reports/refusal_words.h"
 
+#include <cstdio>
+
 #include "numbers/number_format.h"
 #include "optimizer_model/trial_refusal_text.h"
 #include "results/refusal_text.h"
@@ -9,6 +11,13 @@ namespace yagi {
 namespace {
 
 std::string ElementText(int k) { return "element " + std::to_string(k); }
+
+// A number as a person would write it again, however large (1e+30, 170807).
+std::string Shortest(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
 
 }  // namespace
 
@@ -66,6 +75,24 @@ std::string NecGeometryRefusalText(const NecGeometryRefusal& r) {
              " is not above 0 inches";
     case NecGeometryRefusal::Kind::NoTubes:
       return ElementText(r.Element) + " has no tube segments";
+    case NecGeometryRefusal::Kind::WireSegments:
+      return "segment " + std::to_string(r.Segment) + " of " + ElementText(r.Element) +
+             " would take " + Shortest(r.Wanted) + " segments at " + Shortest(r.FreqMhz) +
+             " MHz (" + std::to_string(r.Count) + " per wavelength), more than the " +
+             std::to_string(kMostWireSegments) +
+             " a GW card holds: ask for a lower frequency or fewer segments per wavelength";
+    case NecGeometryRefusal::Kind::OffTheCard:
+      if (r.Element == 0) return "the height has no number that a NEC-2 card holds";
+      return "segment " + std::to_string(r.Segment) + " of " + ElementText(r.Element) +
+             " lies where no NEC-2 card can place it: a coordinate or its radius is not a "
+             "finite number of a 10-column field";
+    case NecGeometryRefusal::Kind::GroundOffTheCard:
+      return "the ground's permittivity or conductivity has no number that a NEC-2 card holds";
+    case NecGeometryRefusal::Kind::TooManySegments:
+      return "the deck has " + std::to_string(r.Count) + " segments, more than the " +
+             std::to_string(kMostNecSegments) + " nec2c is run on (its matrix alone would take " +
+             Fixed(16.0 * r.Count * r.Count / 1e9, 1) +
+             " GB): ask for fewer segments per wavelength";
     case NecGeometryRefusal::Kind::TubeWithoutSize:
       break;
   }
@@ -87,6 +114,14 @@ std::string NecCompareFailureText(const NecCompareFailure& f) {
     case NecCompareFailure::Kind::FrequencyCount:
       return "nec2c's listing has " + std::to_string(f.Count) +
              " frequencies, not as many as the deck";
+    case NecCompareFailure::Kind::EngineTimedOut:
+      return "nec2c ran past its limit of " + Shortest(static_cast<double>(f.Bound) / 1000.0) +
+             " s and was ended: ask for fewer frequencies or segments per wavelength";
+    case NecCompareFailure::Kind::ListingTooLarge:
+      return "nec2c's output passed " + std::to_string(f.Bound) +
+             " bytes, more than is read, and was not read: ask for fewer frequencies";
+    case NecCompareFailure::Kind::Stopped:
+      return "the NEC-2 check was stopped";
     case NecCompareFailure::Kind::FiguresMissing:
       break;
   }

@@ -5,6 +5,26 @@
 
 namespace yagi {
 
+namespace {
+
+// Over ground the elevation cut is in quarter degrees: 361 points, well
+// within the four digits of the RP card's count.
+constexpr double kElevationStepDeg = 0.25;
+static_assert(90.0 / kElevationStepDeg + 1.0 <= 9999.0);
+
+// The listing read where it lies, not copied into a stream of its own (it
+// may be as long as kMostNecListingBytes).
+class ListingBuffer : public std::streambuf {
+ public:
+  explicit ListingBuffer(const std::string& text) {
+    // The get area is only ever read.
+    char* start = const_cast<char*>(text.data());
+    setg(start, start, start + text.size());
+  }
+};
+
+}  // namespace
+
 std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(const YagiDesign& d,
                                                       const std::string& sourceName,
                                                       const std::vector<float>& freqsMhz,
@@ -19,6 +39,10 @@ std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(const YagiDesign& d,
     }
     highest = std::max(highest, f);
   }
+  if (ground != nullptr && ground->Kind != GroundKind::Perfect &&
+      (!FitsNecField(ground->Permittivity) || !FitsNecField(ground->ConductivitySm))) {
+    return NecGeometryRefusal{NecGeometryRefusal::Kind::GroundOffTheCard};
+  }
   NecGeometryOutcome geometry =
       NecGeometryOf(d, highest, segmentsPerWavelength, ground != nullptr ? ground->HeightM : 0.0);
   if (geometry.Refused) return *geometry.Refused;
@@ -31,7 +55,7 @@ std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(const YagiDesign& d,
     gn = NecGround{.Perfect = ground->Kind == GroundKind::Perfect,
                    .Permittivity = ground->Permittivity,
                    .ConductivitySm = ground->ConductivitySm,
-                   .ElevationStepDeg = 0.25,
+                   .ElevationStepDeg = kElevationStepDeg,
                    .AzimuthElevationDeg = std::nullopt};
   }
   WriteNecDeck(text, d, sourceName, geometry.Geometry, freqsMhz, gn ? &*gn : nullptr);
@@ -44,7 +68,8 @@ std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(const YagiDesign& d,
 
 std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& d,
                                                               const NecCompareRequest& request,
-                                                              const NecEngine& engine) {
+                                                              const NecEngine& engine,
+                                                              std::stop_token stop) {
   NecCompareFailure failure;
   const GroundPlane* ground = request.Model.Ground ? &*request.Model.Ground : nullptr;
   auto made =
@@ -55,18 +80,44 @@ std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& 
     return failure;
   }
   const NecDeck& deck = std::get<NecDeck>(made);
-  const NecRunOutcome run = engine(deck.Text);
-  if (run.What == NecRunOutcome::Status::Missing) {
-    failure.What = NecCompareFailure::Kind::EngineMissing;
+  if (deck.Segments > kMostNecSegments) {
+    failure.What = NecCompareFailure::Kind::NoDeck;
+    failure.Deck.What = NecGeometryRefusal::Kind::TooManySegments;
+    failure.Deck.Count = deck.Segments;
     return failure;
   }
-  if (run.What == NecRunOutcome::Status::Failed) {
-    failure.What = NecCompareFailure::Kind::EngineFailed;
-    failure.Detail = run.Reason;
+  const auto stopped = [&] {
+    failure.What = NecCompareFailure::Kind::Stopped;
     return failure;
+  };
+  if (stop.stop_requested()) return stopped();
+  NecRunOutcome run = engine(deck.Text, stop);
+  switch (run.What) {
+    case NecRunOutcome::Status::Done:
+      break;
+    case NecRunOutcome::Status::Missing:
+      failure.What = NecCompareFailure::Kind::EngineMissing;
+      return failure;
+    case NecRunOutcome::Status::Failed:
+      failure.What = NecCompareFailure::Kind::EngineFailed;
+      failure.Detail = run.Reason;
+      return failure;
+    case NecRunOutcome::Status::TimedOut:
+      failure.What = NecCompareFailure::Kind::EngineTimedOut;
+      failure.Bound = run.Bound;
+      return failure;
+    case NecRunOutcome::Status::ListingTooLarge:
+      failure.What = NecCompareFailure::Kind::ListingTooLarge;
+      failure.Bound = run.Bound;
+      return failure;
+    case NecRunOutcome::Status::Stopped:
+      return stopped();
   }
-  std::istringstream listingText(run.Listing);
+  ListingBuffer listingBuffer(run.Listing);
+  std::istream listingText(&listingBuffer);
   const NecListing listing = ReadNecListing(listingText);
+  run.Listing = std::string();
+  if (stop.stop_requested()) return stopped();
   if (listing.Error) {
     failure.What = NecCompareFailure::Kind::ListingUnread;
     failure.Detail = *listing.Error;

@@ -6,8 +6,10 @@
 // figures, ends the comparison with a typed failure.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <variant>
 #include <vector>
@@ -35,8 +37,9 @@ std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(const YagiDesign& d,
                                                       int segmentsPerWavelength,
                                                       const GroundPlane* ground = nullptr);
 
-// Runs a deck and hands back what the engine made of it.
-using NecEngine = std::function<NecRunOutcome(const std::string& deck)>;
+// Runs a deck and hands back what the engine made of it; a stop asked
+// through `stop` ends the run (NecRunOutcome::Status::Stopped).
+using NecEngine = std::function<NecRunOutcome(const std::string& deck, std::stop_token stop)>;
 
 struct NecCompareRequest {
   StudyModel Model;
@@ -64,22 +67,31 @@ struct NecComparison {
 
 struct NecCompareFailure {
   enum class Kind {
-    NoDeck,          // `Deck` says why
-    EngineMissing,   // the engine is not on the path
-    EngineFailed,    // `Detail`: its reason
-    ListingUnread,   // `Detail`: the listing reader's words
-    FrequencyCount,  // `Count` frequencies in the listing, not as many as the deck's
-    FiguresMissing,  // the listing lacks the impedance or a direction at `FreqMhz`
+    NoDeck,           // `Deck` says why
+    EngineMissing,    // the engine is not on the path
+    EngineFailed,     // `Detail`: its reason
+    ListingUnread,    // `Detail`: the listing reader's words
+    FrequencyCount,   // `Count` frequencies in the listing, not as many as the deck's
+    FiguresMissing,   // the listing lacks the impedance or a direction at `FreqMhz`
+    EngineTimedOut,   // ended at its wall-clock limit, `Bound` milliseconds
+    ListingTooLarge,  // its listing or messages passed `Bound` bytes
+    Stopped,          // a stop was asked for
   };
   Kind What = Kind::EngineFailed;
   NecGeometryRefusal Deck;
   std::string Detail;
   int Count = 0;
   float FreqMhz = 0.0F;
+  std::uintmax_t Bound = 0;
 };
 
+// A deck of more than kMostNecSegments segments is refused before the
+// engine is called (NoDeck, NecGeometryRefusal::Kind::TooManySegments). A
+// stop asked through `stop` reaches the engine, and one asked before it
+// starts or after it ends skips what is left.
 std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& d,
                                                               const NecCompareRequest& request,
-                                                              const NecEngine& engine);
+                                                              const NecEngine& engine,
+                                                              std::stop_token stop = {});
 
 }  // namespace yagi

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -248,6 +249,104 @@ TEST_F(NecCommand, ASignalDuringTheComparisonLeavesNoFolderAndNoEngine) {
   EXPECT_FALSE(ProcessNaming(temp.string())) << "nec2c runs on";
 }
 
+// A stub nec2c in a folder of the test's own, put first on the search path:
+// the lines of `body` after a child of its own (a sleep, its pid in
+// child.pid) is started and $out names the listing.
+std::string StubEngine(const fs::path& dir, const std::string& body) {
+  fs::create_directories(dir / "bin");
+  const fs::path stub = dir / "bin" / "nec2c";
+  std::ofstream(stub) << "#!/bin/sh\n"
+                      << "for a; do case \"$a\" in -o*) out=\"${a#-o}\";; esac; done\n"
+                      << "sleep 1000 &\n"
+                      << "echo $! > '" << (dir / "child.pid").string() << "'\n"
+                      << body << '\n';
+  fs::permissions(stub, fs::perms::owner_all);
+  return (dir / "bin").string() + ":/usr/bin:/bin";
+}
+
+pid_t PidIn(const fs::path& file) {
+  std::ifstream in(file);
+  pid_t pid = 0;
+  in >> pid;
+  return pid;
+}
+
+// Whether `pid` has ended within 2 s (a zombie waiting for its reaper has).
+bool EndsSoon(pid_t pid) {
+  for (int i = 0; i < 200; ++i) {
+    if (::kill(pid, 0) != 0) return true;
+    const std::string stat = Slurp("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = stat.rfind(')');
+    if (paren != std::string::npos && stat.substr(paren + 2, 1) == "Z") return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
+// An engine that never returns, and SIGTERM: the command ends within 1 s
+// with the signal's status, and with it the engine's whole process group
+// (the stub's own child too) and the private folder.
+TEST_F(NecCommand, AHungEngineEndsWithTheCommandOnASignal) {
+  const std::string path = StubEngine(dir_, "wait");
+  const fs::path temp = dir_ / "tmp";
+  fs::create_directory(temp);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir_.c_str()) != 0) _exit(126);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    ::setenv("PATH", path.c_str(), 1);
+    std::vector<std::string> argv = {YAGI_SORVATIK, "nec", "three.yag", "--compare"};
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    ::execv(cargv[0], cargv.data());
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  pid_t child = 0;
+  for (int i = 0; i < 1000 && child == 0; ++i) {
+    child = PidIn(dir_ / "child.pid");
+    if (child == 0) ::usleep(10000);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_GT(child, 0) << "the stub engine never started";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_LE(took, std::chrono::seconds(1));
+  const bool ended = EndsSoon(child);
+  if (!ended) ::kill(child, SIGKILL);
+  EXPECT_TRUE(ended) << "the engine's child runs on";
+  EXPECT_TRUE(fs::is_empty(temp)) << "the private folder is left behind";
+}
+
+// An engine that writes its listing without end is ended once the listing
+// passes its bound, long before the clock's limit: status 5 and one line.
+TEST_F(NecCommand, AnEngineWritingWithoutEndIsStatus5InOneLine) {
+  const std::string path = StubEngine(dir_, "yes 'a listing line' > \"$out\"");
+  const fs::path temp = dir_ / "tmp";
+  fs::create_directory(temp);
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramRun r =
+      Sorvatik({"nec", "three.yag", "--compare"}, {{"PATH", path}, {"TMPDIR", temp.string()}});
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(r.Status, 5);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err,
+            "sorvatik nec: nec2c's output passed 134217728 bytes, more than is read, and was not "
+            "read: ask for fewer frequencies\n");
+  EXPECT_LE(took, std::chrono::seconds(30));
+  EXPECT_TRUE(EndsSoon(PidIn(dir_ / "child.pid")));
+  EXPECT_TRUE(fs::is_empty(temp));
+}
+
 TEST_F(NecCommand, JsonCarriesTheRowsOfTheCsv) {
   ASSERT_TRUE(EngineOnPath()) << kNoEngine;
   const ProgramRun csv =
@@ -300,6 +399,32 @@ TEST_F(NecCommand, WithoutTheEngineOneLineAndStatus5) {
   EXPECT_EQ(r.Err,
             "sorvatik nec: nec2c is not installed or not on the path; install it with: sudo "
             "apt-get install nec2c\n");
+}
+
+// A frequency at which a wire's segment count fits no GW card: refused with
+// status 4 and one line, before any count is converted, no deck written.
+TEST_F(NecCommand, ADeckNoCardHoldsIsRefusedInOneLine) {
+  struct Case {
+    const char* FreqMhz;
+    const char* Err;
+  };
+  const Case cases[] = {
+      {"1e6",
+       "sorvatik nec: segment 1 of element 1 would take 170807 segments at 1e+06 MHz (21 "
+       "per wavelength), more than the 9999 a GW card holds: ask for a lower frequency or "
+       "fewer segments per wavelength\n"},
+      {"1e30",
+       "sorvatik nec: segment 1 of element 1 would take 1.70806e+29 segments at 1e+30 MHz "
+       "(21 per wavelength), more than the 9999 a GW card holds: ask for a lower "
+       "frequency or fewer segments per wavelength\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.FreqMhz);
+    const ProgramRun r = Sorvatik({"nec", "3el-20m.yag", "-f", c.FreqMhz});
+    EXPECT_EQ(r.Status, 4);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, c.Err);
+  }
 }
 
 TEST_F(NecCommand, OutputFileHoldsTheDeckAndIsReplacedOnlyWithForce) {

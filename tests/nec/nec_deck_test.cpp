@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -189,6 +190,35 @@ TEST(NecDeck, TaperedDesignReadBackFromTheCards) {
   EXPECT_EQ(next, r.Wires.size());
 }
 
+// A comment card is a card too: nec2c fails on a line of 134 characters or
+// more ("A memory allocation request has failed"), and NEC-2's reader takes
+// 80 columns. A long source name is cut to end the card at column 80, never
+// inside a UTF-8 character; every card of a free-space deck fits 80 columns.
+TEST(NecDeck, ALongNameIsCutToItsCommentCard) {
+  YagiDesign d = Load(kExamples + "/two-element-test.yag");
+  struct Case {
+    std::string Name;
+    std::string Shown;
+  };
+  const std::string lead = "CM From the design file ";
+  const std::size_t room = 80 - lead.size();
+  const Case cases[] = {
+      {std::string(room, 'n'), std::string(room, 'n')},
+      {std::string(300, 'n'), std::string(room, 'n')},
+      // A two-byte letter across column 80 goes whole.
+      {std::string(room - 1, 'n') + "\xC3\xBC" + "tail", std::string(room - 1, 'n')},
+      {std::string(room - 2, 'n') + "\xC3\xBC" + "tail", std::string(room - 2, 'n') + "\xC3\xBC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name.size());
+    std::istringstream deck(DeckOf(d, c.Name, {14.0F}));
+    const std::vector<std::string> lines = Lines(deck);
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[1], lead + c.Shown);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 80U) << line;
+  }
+}
+
 TEST(NecDeck, ControlCharactersOfTheLabelAndNameStayOnTheirCommentCard) {
   YagiDesign d = Load(kExamples + "/two-element-test.yag");
   d.Label = std::string("A\rB\nC\x1b[2J\0D\x7f", 12) + std::string(38, ' ');
@@ -244,6 +274,77 @@ TEST(NecDeck, DesignsWithoutAGeometryAreRefused) {
     EXPECT_EQ(g.Refused->Element, c.Element) << c.What;
     EXPECT_EQ(g.Refused->Segment, c.Segment) << c.What;
   }
+}
+
+// A number no card's field holds is refused before it is converted: a wire's
+// segment count past the four digits that leave the 5-column field its
+// blank (at 1e6 MHz the first tube of 3el-20m wants 170807, and at 1e30 MHz
+// a count no int holds), a coordinate or radius no 10-column field shows
+// (not finite, or negative from 1e100 on), a height the same.
+TEST(NecDeck, NumbersNoCardHoldsAreRefused) {
+  const YagiDesign good = Load(kExamples + "/3el-20m.yag");
+  using Kind = NecGeometryRefusal::Kind;
+  struct Case {
+    const char* What;
+    float FreqMhz;
+    double HeightM;
+    void (*Change)(YagiDesign&);
+    Kind Why;
+    int Element;
+    int Segment;
+  };
+  const auto same = [](YagiDesign&) {};
+  const Case cases[] = {
+      {"1e6 MHz", 1e6F, 0.0, same, Kind::WireSegments, 1, 1},
+      {"1e30 MHz", 1e30F, 0.0, same, Kind::WireSegments, 1, 1},
+      {"the largest float", 3.4e38F, 0.0, same, Kind::WireSegments, 1, 1},
+      {"2e4 MHz, the outer tube", 2e4F, 0.0, [](YagiDesign& d) { d.Seg(1, 4).SegLen = 1e4F; },
+       Kind::WireSegments, 1, 4},
+      {"an endless spacing", 14.0F, 0.0,
+       [](YagiDesign& d) { d.ElSpace(2) = std::numeric_limits<float>::infinity(); },
+       Kind::OffTheCard, 3, 1},
+      {"a height of -1e100 m", 14.0F, -1e100, same, Kind::OffTheCard, 0, 0},
+      {"a height not a number", 14.0F, std::nan(""), same, Kind::OffTheCard, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    YagiDesign d = good;
+    c.Change(d);
+    const NecGeometryOutcome g =
+        NecGeometryOf(d, c.FreqMhz, kDefaultSegmentsPerWavelength, c.HeightM);
+    ASSERT_TRUE(g.Refused.has_value());
+    EXPECT_EQ(g.Refused->What, c.Why);
+    EXPECT_EQ(g.Refused->Element, c.Element);
+    EXPECT_EQ(g.Refused->Segment, c.Segment);
+  }
+  // What is taken fits: up to the largest count a GW card holds, each
+  // count in columns 6-10 with a blank in column 6, the tag in 3-5.
+  int largest = 0;
+  int refused = 0;
+  for (double f = 14.0; f < 2e5; f *= 1.05) {
+    const NecGeometryOutcome g =
+        NecGeometryOf(good, static_cast<float>(f), kDefaultSegmentsPerWavelength);
+    if (g.Refused) {
+      EXPECT_EQ(g.Refused->What, Kind::WireSegments) << f;
+      ++refused;
+      continue;
+    }
+    std::ostringstream out;
+    const std::vector<float> freqs = {static_cast<float>(f)};
+    WriteNecDeck(out, good, "3el-20m.yag", g.Geometry, freqs);
+    std::istringstream in(out.str());
+    for (const std::string& line : Lines(in)) {
+      if (line.rfind("GW", 0) != 0) continue;
+      ASSERT_GE(line.size(), 10U) << line;
+      EXPECT_EQ(line[2], ' ') << line;
+      EXPECT_EQ(line[5], ' ') << line;
+      const int segments = std::stoi(line.substr(5, 5));
+      EXPECT_LE(segments, kMostWireSegments) << line;
+      largest = std::max(largest, segments);
+    }
+  }
+  EXPECT_GT(largest, kMostWireSegments * 9 / 10) << "the sweep came near the bound";
+  EXPECT_GT(refused, 0);
 }
 
 TEST(NecDeck, FieldsLeaveABlankInFrontOfEveryNumber) {

@@ -497,7 +497,7 @@ TEST_F(ServeTuneNec, NoEngineIs503AndARefusedDesignIs422) {
   fs::create_directory(empty);
   const ProgramRun none = Sorvatik({"nec", path_, "--compare"}, folder_, empty.c_str());
   ASSERT_EQ(none.Status, 5);
-  session_->UseNecEngine([](const std::string&) {
+  session_->UseNecEngine([](const std::string&, std::stop_token) {
     NecRunOutcome o;
     o.What = NecRunOutcome::Status::Missing;
     return o;
@@ -506,7 +506,7 @@ TEST_F(ServeTuneNec, NoEngineIs503AndARefusedDesignIs422) {
   EXPECT_EQ(r.Status, 503);
   EXPECT_EQ("sorvatik nec: " + json::parse(r.Body)["error"].get<std::string>() + "\n", none.Err);
 
-  session_->UseNecEngine([](const std::string&) {
+  session_->UseNecEngine([](const std::string&, std::stop_token) {
     NecRunOutcome o;
     o.What = NecRunOutcome::Status::Failed;
     o.Reason = "nec2c ended with status 3";
@@ -549,7 +549,7 @@ TEST_F(ServeTuneNec, ABadNecOptionIs400NamingIt) {
       {"model=classic&height=12m", "height"},
   };
   bool ran = false;
-  session_->UseNecEngine([&ran](const std::string& deck) {
+  session_->UseNecEngine([&ran](const std::string& deck, std::stop_token) {
     ran = true;
     return RunNecEngine(deck);
   });
@@ -571,7 +571,7 @@ TEST_F(ServeTuneNec, ASlowNecCheckHoldsUpNothingElse) {
   std::condition_variable cv;
   bool entered = false;
   bool released = false;
-  session_->UseNecEngine([&](const std::string& deck) {
+  session_->UseNecEngine([&](const std::string& deck, std::stop_token) {
     {
       std::unique_lock lock(m);
       entered = true;

@@ -566,6 +566,9 @@ TEST_F(Workbench, DownloadsAreWhatTheCommandLinesWrite) {
       {"/api/download/build.svg?overlap=-1", 400, "overlap"},
       {"/api/download/build.csv?overlap=abc", 400, "overlap"},
       {"/api/download/design.nec?f=14.0&f=14.2", 400, "f"},
+      // A segment count no GW card holds: the command line's refusal.
+      {"/api/download/design.nec?f=1e6", 422, ""},
+      {"/api/download/design.nec?f=1e30", 422, ""},
       {"/api/download/pattern.csv?f=abc", 400, "f"},
       {"/api/download/sweep.csv?points=1", 400, "points"},
   };
