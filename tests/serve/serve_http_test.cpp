@@ -1,8 +1,11 @@
 // How `sorvatik serve` reads a request off the wire: a body is bounded
 // however it is framed (a stated length, chunks, up to the connection's end,
 // compressed), the read deadline holds for every framing, a connection whose
-// request was not read whole ends. The requests are written byte for byte on
-// sockets of the test's own to the server in this process, on loopback.
+// request was not read whole ends, and an error answer never carries a
+// request's field whole. The requests are written byte for byte on sockets
+// of the test's own to the server in this process, on loopback.
+#include "serve/serve_http.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,7 +23,6 @@
 #include <vector>
 
 #include "serve/serve_fixture.h"
-#include "serve/serve_http.h"
 
 namespace yagi {
 namespace {
@@ -145,23 +147,23 @@ std::function<bool(std::string&)> Pieces(std::string body, std::size_t piece) {
 // The chunked framing of `body` in chunks of `chunk` bytes, its last chunk
 // included.
 std::function<bool(std::string&)> Chunks(std::string body, std::size_t chunk) {
-  return [body = std::move(body), chunk, at = std::size_t{0}, done = false](
-             std::string& out) mutable {
-    if (done) return false;
-    // Many chunks per piece: small chunks go out in few writes.
-    while (out.size() < 65536 && at < body.size()) {
-      const std::string part = body.substr(at, chunk);
-      at += part.size();
-      char size[32];
-      std::snprintf(size, sizeof size, "%zx\r\n", part.size());
-      out += size + part + "\r\n";
-    }
-    if (at >= body.size()) {
-      out += "0\r\n\r\n";
-      done = true;
-    }
-    return true;
-  };
+  return
+      [body = std::move(body), chunk, at = std::size_t{0}, done = false](std::string& out) mutable {
+        if (done) return false;
+        // Many chunks per piece: small chunks go out in few writes.
+        while (out.size() < 65536 && at < body.size()) {
+          const std::string part = body.substr(at, chunk);
+          at += part.size();
+          char size[32];
+          std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+          out += size + part + "\r\n";
+        }
+        if (at >= body.size()) {
+          out += "0\r\n\r\n";
+          done = true;
+        }
+        return true;
+      };
 }
 
 // `total` bytes of chunks of `fill`, never all held.
@@ -266,10 +268,9 @@ constexpr Framing kFramings[] = {Framing::Length, Framing::Chunked, Framing::ToT
 // read (and refused for what it holds, not for its size).
 TEST_F(ServeHttp, TheBodyLimitHoldsHoweverTheBodyIsFramed) {
   const std::string before = DesignNow();
-  const char* const targets[][2] = {
-      {"PUT", "/api/design"},        {"POST", "/api/import?name=x.nec"},
-      {"POST", "/api/save"},         {"PUT", "/api/reference"},
-      {"POST", "/api/tune"},         {"POST", "/api/no-such-route"}};
+  const char* const targets[][2] = {{"PUT", "/api/design"}, {"POST", "/api/import?name=x.nec"},
+                                    {"POST", "/api/save"},  {"PUT", "/api/reference"},
+                                    {"POST", "/api/tune"},  {"POST", "/api/no-such-route"}};
   for (const Framing f : kFramings) {
     for (const auto& [method, target] : targets) {
       const std::string what = std::string(method) + " " + target + ", " + NameOf(f);
@@ -303,8 +304,8 @@ TEST_F(ServeHttp, BodiesWithinTheLimitAreTakenHoweverFramed) {
   }
   // Chunks of 3 bytes: framing larger than the body itself.
   design["label"] = "SMALL CHUNKS";
-  const Exchange small = Talk(
-      port_, Head("PUT", "/api/design", "Transfer-Encoding: chunked\r\n"), Chunks(design.dump(), 3));
+  const Exchange small = Talk(port_, Head("PUT", "/api/design", "Transfer-Encoding: chunked\r\n"),
+                              Chunks(design.dump(), 3));
   EXPECT_EQ(small.Status, 200) << small.Body;
   EXPECT_EQ(json::parse(DesignNow())["label"], "SMALL CHUNKS");
 }
@@ -371,8 +372,9 @@ TEST_F(ServeHttp, AHeadWithoutEndIsRefused) {
 // in chunks to a DELETE, whose body the HTTP library never reads) is never
 // taken for a next request: the connection ends with the answer.
 TEST_F(ServeHttp, ABodyNotReadEndsTheConnection) {
-  const std::string smuggled = "GET /api/design HTTP/1.1\r\nHost: 127.0.0.1:" +
-                               std::to_string(port_) + "\r\nX-Token: " + token_ + "\r\n\r\n";
+  const std::string smuggled =
+      "GET /api/design HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
+      "\r\nX-Token: " + token_ + "\r\n\r\n";
   const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
   char size[32];
   std::snprintf(size, sizeof size, "%zx\r\n", smuggled.size());
@@ -383,8 +385,9 @@ TEST_F(ServeHttp, ABodyNotReadEndsTheConnection) {
     int Status;
   };
   const Case cases[] = {
-      {"no token", "PUT /api/design HTTP/1.1\r\n" + host + "Content-Length: " +
-                       std::to_string(smuggled.size()) + "\r\n\r\n",
+      {"no token",
+       "PUT /api/design HTTP/1.1\r\n" + host +
+           "Content-Length: " + std::to_string(smuggled.size()) + "\r\n\r\n",
        smuggled, 403},
       {"a DELETE in chunks",
        "DELETE /api/reference HTTP/1.1\r\n" + host + "X-Token: " + token_ +
@@ -395,7 +398,35 @@ TEST_F(ServeHttp, ABodyNotReadEndsTheConnection) {
     const Exchange x = Talk(port_, c.Head, Pieces(c.Body, c.Body.size()));
     EXPECT_EQ(x.Status, c.Status) << c.Name << ": " << x.Head;
     EXPECT_TRUE(x.Closed) << c.Name;
-    EXPECT_EQ(x.Body.find("HTTP/1.1"), std::string::npos) << c.Name << ", a second answer: " << x.Body;
+    EXPECT_EQ(x.Body.find("HTTP/1.1"), std::string::npos)
+        << c.Name << ", a second answer: " << x.Body;
+  }
+}
+
+// What an error answer quotes of a request is cut short: a field of nearly
+// 1 MB, a name in the address of 6000 bytes.
+TEST_F(ServeHttp, AnErrorAnswerNeverQuotesAFieldWhole) {
+  struct Case {
+    std::string Target;
+    std::string Body;
+  };
+  const Case cases[] = {
+      {"/api/import?name=x.nec", "ZZ" + std::string(900000, 'A') + "\n"},
+      {"/api/import?name=x.csv", "element," + std::string(900000, 'A') + "\n1,2\n"},
+      {"/api/import?name=x.maa", std::string(900000, 'A') + "\r\n"},
+      {"/api/import?name=x.yag", std::string(900000, 'A') + "\n"},
+      {"/api/import?name=" + std::string(6000, 'n'), "x"},
+      {"/api/import?format=" + std::string(6000, 'f'), "x"},
+      {"/api/analyze?f=" + std::string(6000, '9') + "x", ""},
+  };
+  for (const Case& c : cases) {
+    auto r = c.Target.starts_with("/api/analyze")
+                 ? Client().Get(c.Target, Auth())
+                 : Client().Post(c.Target, Auth(), c.Body, "application/octet-stream");
+    ASSERT_TRUE(r) << c.Target.substr(0, 40);
+    EXPECT_GE(r->status, 400) << c.Target.substr(0, 40);
+    EXPECT_LT(r->body.size(), 2000U) << c.Target.substr(0, 40) << ": " << r->body.substr(0, 200);
+    EXPECT_NO_THROW(json::parse(r->body)) << c.Target.substr(0, 40);
   }
 }
 
