@@ -4,8 +4,12 @@ status 0: the real program on a loopback port, for each signal
 
 - just started, nothing asked yet;
 - after requests on a connection the client keeps open (a page's kept-alive
-  connection), with one more connection open that has sent nothing (a
-  browser's connection opened ahead).
+  connection; pictures among them, whose libraries leave per-thread state),
+  with one more connection open that has sent nothing (a browser's
+  connection opened ahead).
+
+The program's status must be 0: under the sanitizers, a thread still ending
+when the program ends makes the leak check fail (status 1).
 
 The time is from the signal to the program's end as its parent sees it.
 Every connection is to 127.0.0.1 and closed by the end; the whole test takes
@@ -81,7 +85,8 @@ def main():
                 held = []
                 if state != "just started":
                     page = http.client.HTTPConnection("127.0.0.1", port, timeout=WAIT_S)
-                    for path in ("/", "/api/design", "/api/analyze"):
+                    for path in ("/", "/api/design", "/api/analyze", "/api/sweep",
+                                 "/api/plot/sweep.svg", "/api/plot/pattern.png"):
                         page.request("GET", path, headers={"X-Token": token})
                         answer = page.getresponse()
                         answer.read()
@@ -99,7 +104,9 @@ def main():
                 print("%s, idle %s: ended in %.3f s, status %d" % (name, state, took, status),
                       flush=True)
                 if took > STOP_S or status != 0:
-                    failures.append("%s, %s: %.3f s, status %d" % (name, state, took, status))
+                    said = proc.stderr.read().strip().splitlines()
+                    failures.append("%s, %s: %.3f s, status %d%s" % (
+                        name, state, took, status, (" (%s)" % said[0][:200]) if said else ""))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     if failures:
