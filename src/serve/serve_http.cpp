@@ -11,11 +11,13 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "serve/page_assets.h"
 #include "serve/serve_design.h"
@@ -67,29 +69,46 @@ constexpr auto kSlice = std::chrono::milliseconds(20);
 
 // Every connection on a thread of its own, so that slow clients hold only
 // their own threads; the server waits for all of them when it stops (each
-// ends within a slice of the stop, or when its answer is out).
+// ends within a slice of the stop, or when its answer is out) and joins
+// them, so that none is still ending as the program ends: such a thread's
+// per-thread state (the picture libraries' among it) is then half freed,
+// and the sanitizers' leak check at exit fails on it.
 class ConnectionThreads : public httplib::TaskQueue {
  public:
   void enqueue(std::function<void()> fn) override {
-    {
-      const std::lock_guard lock(mutex_);
-      ++running_;
-    }
-    std::thread([this, fn = std::move(fn)] {
-      fn();
-      const std::lock_guard lock(mutex_);
-      if (--running_ == 0) done_.notify_all();
-    }).detach();
+    const std::lock_guard lock(mutex_);
+    JoinEnded();
+    const std::uint64_t id = next_++;
+    threads_.emplace(id, std::thread([this, id, fn = std::move(fn)] {
+                       fn();
+                       const std::lock_guard ending(mutex_);
+                       ended_.push_back(id);
+                       changed_.notify_all();
+                     }));
   }
   void shutdown() override {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return running_ == 0; });
+    changed_.wait(lock, [this] { return ended_.size() == threads_.size(); });
+    JoinEnded();
   }
 
  private:
+  // The threads whose connections have ended: each has only its exit left,
+  // the lock it took to say so released.
+  void JoinEnded() {
+    for (const std::uint64_t id : ended_) {
+      const auto it = threads_.find(id);
+      it->second.join();
+      threads_.erase(it);
+    }
+    ended_.clear();
+  }
+
   std::mutex mutex_;
-  std::condition_variable done_;
-  int running_ = 0;
+  std::condition_variable changed_;
+  std::map<std::uint64_t, std::thread> threads_;
+  std::vector<std::uint64_t> ended_;
+  std::uint64_t next_ = 0;
 };
 
 // The address of a socket's own end (`local`) or its peer's, as digits.
