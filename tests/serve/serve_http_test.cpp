@@ -393,6 +393,20 @@ TEST_F(ServeHttp, ABodyNotReadEndsTheConnection) {
        "DELETE /api/reference HTTP/1.1\r\n" + host + "X-Token: " + token_ +
            "\r\nTransfer-Encoding: chunked\r\n\r\n",
        size + smuggled + "\r\n0\r\n\r\n", 200},
+      {"a PATCH, no route's",
+       "PATCH /api/design HTTP/1.1\r\n" + host + "X-Token: " + token_ +
+           "\r\nContent-Length: " + std::to_string(smuggled.size()) + "\r\n\r\n",
+       smuggled, 405},
+      {"a coding other than chunks",
+       "PUT /api/design HTTP/1.1\r\n" + host + "X-Token: " + token_ +
+           "\r\nTransfer-Encoding: gzip\r\nContent-Length: " + std::to_string(smuggled.size()) +
+           "\r\n\r\n",
+       smuggled, 501},
+      {"a multipart form",
+       "POST /api/import?name=x.nec HTTP/1.1\r\n" + host + "X-Token: " + token_ +
+           "\r\nContent-Type: multipart/form-data; boundary=B\r\nContent-Length: " +
+           std::to_string(smuggled.size()) + "\r\n\r\n",
+       smuggled, 415},
   };
   for (const Case& c : cases) {
     const Exchange x = Talk(port_, c.Head, Pieces(c.Body, c.Body.size()));
