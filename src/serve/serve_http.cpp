@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <netdb.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,11 +11,13 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "serve/page_assets.h"
 #include "serve/serve_design.h"
@@ -46,6 +49,14 @@ ServeQuery QueryOf(const httplib::Request& req) {
   return q;
 }
 
+// A body sent as a form: the library takes its fields as parameters, up to
+// this size.
+constexpr std::size_t kFormLimit = 8192;
+
+bool IsForm(const httplib::Request& req) {
+  return req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
+}
+
 bool ChangesSomething(const std::string& method) {
   return method != "GET" && method != "HEAD" && method != "OPTIONS";
 }
@@ -58,29 +69,46 @@ constexpr auto kSlice = std::chrono::milliseconds(20);
 
 // Every connection on a thread of its own, so that slow clients hold only
 // their own threads; the server waits for all of them when it stops (each
-// ends within a slice of the stop, or when its answer is out).
+// ends within a slice of the stop, or when its answer is out) and joins
+// them, so that none is still ending as the program ends: such a thread's
+// per-thread state (the picture libraries' among it) is then half freed,
+// and the sanitizers' leak check at exit fails on it.
 class ConnectionThreads : public httplib::TaskQueue {
  public:
   void enqueue(std::function<void()> fn) override {
-    {
-      const std::lock_guard lock(mutex_);
-      ++running_;
-    }
-    std::thread([this, fn = std::move(fn)] {
-      fn();
-      const std::lock_guard lock(mutex_);
-      if (--running_ == 0) done_.notify_all();
-    }).detach();
+    const std::lock_guard lock(mutex_);
+    JoinEnded();
+    const std::uint64_t id = next_++;
+    threads_.emplace(id, std::thread([this, id, fn = std::move(fn)] {
+                       fn();
+                       const std::lock_guard ending(mutex_);
+                       ended_.push_back(id);
+                       changed_.notify_all();
+                     }));
   }
   void shutdown() override {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return running_ == 0; });
+    changed_.wait(lock, [this] { return ended_.size() == threads_.size(); });
+    JoinEnded();
   }
 
  private:
+  // The threads whose connections have ended: each has only its exit left,
+  // the lock it took to say so released.
+  void JoinEnded() {
+    for (const std::uint64_t id : ended_) {
+      const auto it = threads_.find(id);
+      it->second.join();
+      threads_.erase(it);
+    }
+    ended_.clear();
+  }
+
   std::mutex mutex_;
-  std::condition_variable done_;
-  int running_ = 0;
+  std::condition_variable changed_;
+  std::map<std::uint64_t, std::thread> threads_;
+  std::vector<std::uint64_t> ended_;
+  std::uint64_t next_ = 0;
 };
 
 // The address of a socket's own end (`local`) or its peer's, as digits.
@@ -102,22 +130,54 @@ void SocketAddress(int fd, bool local, std::string& ip, int& port) {
 // request, its headers and body together, has one deadline from its first
 // byte on, so that a client sending a byte now and then is cut off all the
 // same; once the server stops, reading ends within a slice and an answer
-// still going out gets a short grace.
+// still going out gets a short grace. What a request may take on the wire is
+// bounded too: its head, and a body whose length is not stated (with its
+// chunks' framing; the body itself is counted where a route reads it). A
+// request not read whole ends the connection with its answer: its rest, if
+// read on, would be taken for requests.
 class BoundedStream : public httplib::Stream {
  public:
   BoundedStream(int fd, const std::atomic<bool>& stopping, const std::atomic<Clock::rep>& stoppedAt)
       : fd_(fd), stopping_(stopping), stoppedAt_(stoppedAt) {}
 
-  void StartRequest() { readDeadline_ = Clock::now() + kServeReadLimit; }
+  // Why a request's reading was cut short.
+  enum class Cut { None, HeadTooLarge, BodyTooLarge, TooLate };
+
+  void StartRequest() {
+    readDeadline_ = Clock::now() + kServeReadLimit;
+    left_ = kServeHeadLimit;
+    inBody_ = false;
+    cut_ = Cut::None;
+  }
+  // The head is in; the body may take `wireLimit` bytes on the wire.
+  void StartBody(std::size_t wireLimit) {
+    inBody_ = true;
+    left_ = wireLimit;
+  }
+  Cut ReadCut() const { return cut_; }
+
+  // No next request on this connection, the answer to this one given.
+  void EndAfterAnswer() { ending_ = true; }
+  bool Ending() const { return ending_; }
 
   bool is_readable() const override { return WaitFor(POLLIN, readDeadline_); }
   bool is_writable() const override { return WaitFor(POLLOUT, WriteDeadline()); }
 
   ssize_t read(char* ptr, size_t size) override {
-    if (!is_readable()) return -1;
+    if (left_ == 0) {
+      cut_ = inBody_ ? Cut::BodyTooLarge : Cut::HeadTooLarge;
+      ending_ = true;
+      return -1;
+    }
+    if (!is_readable()) {
+      if (Clock::now() >= readDeadline_) cut_ = Cut::TooLate;
+      ending_ = true;
+      return -1;
+    }
     for (;;) {
-      const ssize_t n = ::recv(fd_, ptr, size, 0);
+      const ssize_t n = ::recv(fd_, ptr, std::min(size, left_), 0);
       if (n < 0 && errno == EINTR) continue;
+      if (n > 0) left_ -= static_cast<std::size_t>(n);
       return n;
     }
   }
@@ -165,7 +225,44 @@ class BoundedStream : public httplib::Stream {
   const std::atomic<bool>& stopping_;
   const std::atomic<Clock::rep>& stoppedAt_;
   Clock::time_point readDeadline_ = Clock::now() + kServeReadLimit;
+  std::size_t left_ = kServeHeadLimit;  // bytes the request may still take
+  bool inBody_ = false;
+  Cut cut_ = Cut::None;
+  bool ending_ = false;
 };
+
+// The connection whose request this thread reads and answers (every
+// connection has a thread of its own, and the library calls the routes on
+// it): the routes reach its stream through this, to bound a body and to end
+// the connection after an answer.
+thread_local BoundedStream* tConnection = nullptr;
+
+// A body without a stated length on the wire: the body and its chunks'
+// framing, which doubles a body only in chunks of fewer than 5 bytes; the
+// last chunk and its trailers after. This bounds the chunk lines the library
+// holds and the time a flood of framing takes; the body itself is counted
+// exactly where the route reads it.
+constexpr std::size_t kWireBodyLimit = 2 * kServeBodyLimit + 4096;
+
+// Whether the library takes the body as chunks: its Transfer-Encoding is
+// "chunked" and nothing else.
+bool Chunked(const httplib::Request& req) {
+  return ::strcasecmp(req.get_header_value("Transfer-Encoding").c_str(), "chunked") == 0;
+}
+
+// Whether the library reads a body for this method at all; the body of any
+// other is left unread on the connection. A DELETE's is read only with a
+// stated length.
+bool BodyRead(const httplib::Request& req) {
+  const std::string& m = req.method;
+  if (m == "DELETE") return req.has_header("Content-Length");
+  return m == "POST" || m == "PUT" || m == "PATCH" || m == "PRI";
+}
+
+bool BodyAnnounced(const httplib::Request& req) {
+  return req.has_header("Transfer-Encoding") ||
+         req.get_header_value<uint64_t>("Content-Length") > 0;
+}
 
 std::string PeerAddress(int fd) {
   std::string ip;
@@ -222,14 +319,16 @@ class BoundedServer : public httplib::Server {
   // Requests one after another on the connection while it is kept alive.
   bool Serve(int sock) {
     BoundedStream stream(sock, stopping_, stoppedAt_);
+    tConnection = &stream;
     bool ok = false;
     for (std::size_t count = kServeKeepAliveRequests; count > 0; --count) {
       if (!WaitForNextRequest(sock)) break;
       stream.StartRequest();
       bool closed = false;
       ok = process_request(stream, count == 1 || stopping_.load(), closed, nullptr);
-      if (!ok || closed || stopping_.load()) break;
+      if (!ok || closed || stopping_.load() || stream.Ending()) break;
     }
+    tConnection = nullptr;
     return ok;
   }
 
@@ -302,8 +401,36 @@ struct HttpServer final : ServeServer::Impl {
       res.set_header("Referrer-Policy", "no-referrer");
       res.set_header("X-Content-Type-Options", "nosniff");
       res.set_header("X-Frame-Options", "DENY");
-      return Admit(req, res) ? httplib::Server::HandlerResponse::Unhandled
-                             : httplib::Server::HandlerResponse::Handled;
+      BoundedStream& connection = *tConnection;
+      // A stated length the library bounds itself (beyond the limit it
+      // refuses at once and reads the rest away within the deadline, so
+      // that a browser still sending sees the refusal).
+      const bool stated = req.has_header("Content-Length") && !req.has_header("Transfer-Encoding");
+      connection.StartBody(stated ? SIZE_MAX : kWireBodyLimit);
+      const auto refuse = [&](int status, const std::string& why) {
+        Send(res, ErrorReply(status, why));
+        connection.EndAfterAnswer();
+        return httplib::Server::HandlerResponse::Handled;
+      };
+      if (!Admit(req, res)) {
+        connection.EndAfterAnswer();
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      // Methods whose body the library would read with no route of ours to
+      // bound it.
+      if (req.method == "PATCH" || req.method == "PRI") {
+        return refuse(405, "no such interface for " + req.method);
+      }
+      if (req.has_header("Transfer-Encoding") && !Chunked(req)) {
+        return refuse(501, "a request body is sent as it is or in chunks, with no other coding");
+      }
+      // A body the library leaves on the connection, or framed twice: what
+      // follows it cannot be told from a next request.
+      if ((BodyAnnounced(req) && !BodyRead(req)) ||
+          (req.has_header("Transfer-Encoding") && req.has_header("Content-Length"))) {
+        connection.EndAfterAnswer();
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
     });
     Http.set_exception_handler(
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
@@ -318,14 +445,36 @@ struct HttpServer final : ServeServer::Impl {
         });
     Http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
       if (!res.body.empty()) return;
+      // The library's own refusals: a request it could not read whole, or
+      // one refused for its size, may have left bytes on the connection.
+      BoundedStream& connection = *tConnection;
+      if (res.status != 404) connection.EndAfterAnswer();
+      // The library says 400 for every request it could not read; the
+      // stream knows why.
+      if (res.status == 400) {
+        switch (connection.ReadCut()) {
+          case BoundedStream::Cut::HeadTooLarge:
+            res.status = 431;
+            break;
+          case BoundedStream::Cut::BodyTooLarge:
+            res.status = 413;
+            break;
+          case BoundedStream::Cut::TooLate:
+            res.status = 408;
+            break;
+          case BoundedStream::Cut::None:
+            break;
+        }
+      }
       const std::string why =
           // The library reads a body sent as a form into its parameters, up
           // to 8 KB; JSON is sent as application/json.
-          res.status == 413
-              ? (req.get_header_value("Content-Type") == "application/x-www-form-urlencoded"
-                     ? "a form's body is larger than 8 KB: send JSON as "
-                       "application/json (up to 1 MB)"
-                     : "the request body is larger than 1 MB")
+          res.status == 413   ? (IsForm(req) ? "a form's body is larger than 8 KB: send JSON as "
+                                               "application/json (up to 1 MB)"
+                                             : "the request body is larger than 1 MB")
+          : res.status == 431 ? "the request's line and headers are larger than 64 KB"
+          : res.status == 408 ? "the request was not sent whole within 5 s"
+          : res.status == 415 ? "a body is sent as it is, not as a multipart form"
           : res.status == 404 ? "no such page or interface"
           : res.status == 400
               ? "the request cannot be read (a POST or PUT gives its body's length, "
@@ -333,6 +482,7 @@ struct HttpServer final : ServeServer::Impl {
               : "the request cannot be answered";
       const int status = res.status;
       Send(res, ErrorReply(status, why));
+      if (connection.Ending()) res.set_header("Connection", "close");
     });
 
     const auto page = [this](const std::string& name) {
@@ -360,9 +510,9 @@ struct HttpServer final : ServeServer::Impl {
     Http.Get("/api/limits", [](const httplib::Request&, httplib::Response& res) {
       Send(res, {200, kJsonType, FieldLimitsJson().dump(2) + "\n"});
     });
-    Http.Put("/api/design", [this](const httplib::Request& req, httplib::Response& res) {
-      Send(res, Session.PutDesign(QueryOf(req), req.body));
-    });
+    Http.Put("/api/design", WithBody([this](const ServeQuery& query, const std::string& body) {
+               return Session.PutDesign(query, body);
+             }));
     Http.Get("/api/analyze", [this](const httplib::Request& req, httplib::Response& res) {
       Send(res, Session.Analyze(QueryOf(req)));
     });
@@ -375,19 +525,19 @@ struct HttpServer final : ServeServer::Impl {
     Http.Get("/api/plot/pattern.svg", [this](const httplib::Request& req, httplib::Response& res) {
       Send(res, Session.PatternSvg(QueryOf(req)));
     });
-    Http.Post("/api/save", [this](const httplib::Request& req, httplib::Response& res) {
-      Send(res, Session.Save(req.body));
-    });
-    Http.Post("/api/tune", [this](const httplib::Request& req, httplib::Response& res) {
-      Send(res, Session.StartTune(QueryOf(req)));
-    });
+    Http.Post("/api/save", WithBody([this](const ServeQuery&, const std::string& body) {
+                return Session.Save(body);
+              }));
+    Http.Post("/api/tune", WithBody([this](const ServeQuery& query, const std::string&) {
+                return Session.StartTune(query);
+              }));
     Http.Get("/api/tune", [this](const httplib::Request&, httplib::Response& res) {
       Send(res, Session.TuneState());
     });
     // Tune's cancel and the NEC-2 check.
-    Http.Delete("/api/tune", [this](const httplib::Request&, httplib::Response& res) {
-      Send(res, Session.CancelTune());
-    });
+    Http.Delete("/api/tune", WithBody([this](const ServeQuery&, const std::string&) {
+                  return Session.CancelTune();
+                }));
     Http.Get("/api/nec", [this](const httplib::Request& req, httplib::Response& res) {
       Send(res, Session.NecCheck(QueryOf(req)));
     });
@@ -402,12 +552,12 @@ struct HttpServer final : ServeServer::Impl {
         Send(res, (Session.*answer)(QueryOf(req)));
       };
     };
-    Http.Put("/api/reference", [this](const httplib::Request& req, httplib::Response& res) {
-      Send(res, Session.PutReference(QueryOf(req), req.body));
-    });
-    Http.Delete("/api/reference", [this](const httplib::Request&, httplib::Response& res) {
-      Send(res, Session.DeleteReference());
-    });
+    Http.Put("/api/reference", WithBody([this](const ServeQuery& asked, const std::string& body) {
+               return Session.PutReference(asked, body);
+             }));
+    Http.Delete("/api/reference", WithBody([this](const ServeQuery&, const std::string&) {
+                  return Session.DeleteReference();
+                }));
     Http.Get("/api/reference", [this](const httplib::Request&, httplib::Response& res) {
       Send(res, Session.GetReference());
     });
@@ -423,9 +573,61 @@ struct HttpServer final : ServeServer::Impl {
             Send(res, Session.Download(file, QueryOf(req)));
           });
     }
-    Http.Post("/api/import", [this](const httplib::Request& req, httplib::Response& res) {
-      Send(res, Session.Import(QueryOf(req), req.body));
+    Http.Post("/api/import", WithBody([this](const ServeQuery& asked, const std::string& body) {
+                return Session.Import(asked, body);
+              }));
+    // Any other address a body is sent to: read as every body is, then 404.
+    const auto nowhere = WithBody([](const ServeQuery&, const std::string&) {
+      return ErrorReply(404, "no such page or interface");
     });
+    Http.Post(".*", nowhere);
+    Http.Put(".*", nowhere);
+    Http.Delete(".*", nowhere);
+  }
+
+  // A route that takes a body, read here: counted as it comes, inflated and
+  // whatever its framing, so that one byte beyond the limit ends the reading
+  // and the request is refused with 413 (the library bounds a stated length
+  // only, and neither chunks nor what a gzip body inflates to). A form's
+  // fields join the query's, as the library does for the routes it reads.
+  template <class Answer>
+  httplib::Server::HandlerWithContentReader WithBody(Answer answer) {
+    return [answer](const httplib::Request& req, httplib::Response& res,
+                    const httplib::ContentReader& reader) {
+      if (req.is_multipart_form_data()) {
+        res.status = 415;
+        tConnection->EndAfterAnswer();
+        return;
+      }
+      std::string body;
+      bool over = false;
+      const bool whole = reader([&](const char* data, std::size_t size) {
+        if (size > kServeBodyLimit - body.size()) {
+          over = true;
+          return false;
+        }
+        body.append(data, size);
+        return true;
+      });
+      if (over || !whole) {
+        if (over) res.status = 413;
+        if (res.status < 400) res.status = 400;
+        tConnection->EndAfterAnswer();
+        return;  // worded by the error handler
+      }
+      ServeQuery query = QueryOf(req);
+      if (IsForm(req)) {
+        if (body.size() > kFormLimit) {
+          res.status = 413;
+          return;
+        }
+        httplib::Params fields;
+        httplib::detail::parse_query_text(body, fields);
+        for (auto& [name, value] : fields) query.emplace(name, value);
+      }
+      Send(res, answer(query, body));
+      if (tConnection->Ending()) res.set_header("Connection", "close");
+    };
   }
 
   int Bind(const std::string& host, int port, std::string& why) override {

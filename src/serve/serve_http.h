@@ -1,6 +1,7 @@
 // The HTTP face of a ServeSession: the page's files and the API under one
 // address, every request checked by the guard as soon as its headers are in,
-// bodies limited to 1 MB, every failure a status with a JSON message. Slow
+// bodies limited to 1 MB however they are framed, every failure a status
+// with a JSON message. Slow
 // clients are bounded: each connection has a thread of its own, reading a
 // request has a deadline, and one address has a cap on its connections.
 #pragma once
@@ -13,7 +14,14 @@
 
 namespace yagi {
 
+// A request body's bound, counted as it arrives whether its length is stated,
+// it comes in chunks or up to the connection's end, and after its content
+// coding is undone (a gzip body is counted inflated): one byte beyond and
+// reading stops, the request is refused with 413 and the connection ends.
 inline constexpr std::size_t kServeBodyLimit = 1024 * 1024;
+// A request's line and headers together (a browser sends a few KB): beyond,
+// 431 and the connection ends.
+inline constexpr std::size_t kServeHeadLimit = 64 * 1024;
 // A request's headers and body are read within this from its first byte.
 inline constexpr std::chrono::seconds kServeReadLimit{5};
 // An answer's every piece goes out within this (a client that reads nothing).

@@ -378,9 +378,34 @@ int SegmentsPerWavelengthOf(const ServeQuery& query) {
 
 }  // namespace
 
+namespace {
+
+// An error message past this is cut in its middle: no message of ours is
+// half as long, and one that quotes a request's field whole (a name in the
+// address, a line of an imported file) would be as large as the request.
+// Its start and end stay, the words around a quote.
+constexpr std::size_t kErrorTextLimit = 600;
+constexpr std::size_t kErrorTextKeptEnd = 200;
+
+// The nearest start of a UTF-8 character at or before `at`.
+std::size_t CharacterStart(const std::string& text, std::size_t at) {
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+std::string CutShort(const std::string& text) {
+  if (text.size() <= kErrorTextLimit) return text;
+  const std::size_t head = CharacterStart(text, kErrorTextLimit - kErrorTextKeptEnd);
+  const std::size_t tail = CharacterStart(text, text.size() - kErrorTextKeptEnd);
+  return text.substr(0, head) + "[... " + std::to_string(tail - head) + " bytes cut ...]" +
+         text.substr(tail);
+}
+
+}  // namespace
+
 ServeReply ErrorReply(int status, const std::string& error, const std::string& field) {
   Json j;
-  j["error"] = error;
+  j["error"] = CutShort(error);
   j["field"] = field;
   return {status, kJsonType, Dump(j) + "\n"};
 }
