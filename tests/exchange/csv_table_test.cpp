@@ -237,12 +237,80 @@ TEST(CsvTable, RefusesWhatItCannotTake) {
        ImportErrorKind::ValueBeyondField, 4},
       {"no rows", head + "element,pos_in,dia1_in,len1_in\n", ImportErrorKind::Expected, 0},
       {"nothing", "", ImportErrorKind::MissingColumn, 0},
+      // A column given twice, or one thing given two ways, is not taken
+      // with one of them quietly left out.
+      {"two dia columns", head + "element,pos_in,length_in,dia_in,dia_in\n1,0,20,1,2\n",
+       ImportErrorKind::DuplicateColumn, 3},
+      {"dia1 twice in two units", head + "element,pos_in,dia1_in,len1_in,DIA1_mm\n1,0,1,10,25\n",
+       ImportErrorKind::DuplicateColumn, 3},
+      {"pos and space", head + "element,pos_in,space_in,dia1_in,len1_in\n1,0,10,1,10\n",
+       ImportErrorKind::ColumnsConflict, 3},
+      {"tubes and whole elements",
+       head + "element,pos_in,dia1_in,len1_in,length_in,dia_in\n1,0,1,10,30,1\n",
+       ImportErrorKind::ColumnsConflict, 3},
+      // Numbers that name an element are compared whole, never cut to an
+      // int first: 2 to the 32nd plus 1 is not element 1.
+      {"element 2 to the 32nd plus 1", head + "element,pos_in,dia1_in,len1_in\n4294967297,0,1,10\n",
+       ImportErrorKind::ElementOrder, 4},
+      {"driven 2 to the 32nd plus 1",
+       "# band_mhz: 28, 29\n# driven: 4294967297\nelement,pos_in,dia1_in,len1_in\n1,0,1,10\n",
+       ImportErrorKind::BadHeaderLine, 2},
+      {"a band beyond the file", "# band_mhz: 14, 1e300\n", ImportErrorKind::FrequencyBeyondField,
+       1},
+      {"a band from below 0", "# band_mhz: -5, 1e300\n", ImportErrorKind::FrequencyNotPositive, 1},
+      {"a length beyond a float", head + "element,pos_in,dia1_in,len1_in\n1,0,1,1e300\n",
+       ImportErrorKind::ValueBeyondField, 4},
+      {"a spacing beyond a float",
+       head + "element,pos_in,dia1_in,len1_in\n1,-1e300,1,10\n2,1e300,1,10\n",
+       ImportErrorKind::ValueBeyondField, 4},
   };
   for (const RefusalCase& c : cases) {
     const ImportOutcome got = ImportCsvTable(c.Table);
     ASSERT_TRUE(got.Error.has_value()) << c.What;
     EXPECT_EQ(got.Error->Kind, c.Kind) << c.What << ": " << DescribeImportError(*got.Error);
     EXPECT_EQ(got.Error->Line, c.Line) << c.What << ": " << DescribeImportError(*got.Error);
+  }
+}
+
+// A band typed high edge first has always been taken in order; the note
+// now says so, and where.
+TEST(CsvTable, TakesAReversedBandInOrderWithANote) {
+  const ImportOutcome got = ImportCsvTable(
+      "# label: T\n# band_mhz: 29, 28\n# driven: 1\nelement,pos_in,dia1_in,len1_in\n1,0,1,10\n");
+  ASSERT_FALSE(got.Error.has_value()) << DescribeImportError(*got.Error);
+  EXPECT_EQ(got.Design.FreqLow, 28.0F);
+  EXPECT_EQ(got.Design.FreqHigh, 29.0F);
+  ASSERT_EQ(got.Notes.size(), 1U);
+  EXPECT_EQ(got.Notes[0], "line 2: the band is given high edge first; taken as 28 to 29 MHz");
+}
+
+// A header of terminal controls (a title sequence, a screen clear, the C1
+// CSI) and a header cell of ten thousand bytes: the refusal quotes each cut
+// short, every control as '?'.
+TEST(CsvTable, QuotesTheTableSafelyAndShort) {
+  const std::string head = "# band_mhz: 28, 29\n# driven: 1\n";
+  const struct {
+    const char* What;
+    std::string Table;
+    std::string Words;
+  } cases[] = {
+      {"a title sequence", head + "element,pos_in,\x1b]0;owned\x07\n",
+       "line 3: header: no column is called \"?]0;owned?\""},
+      {"a screen clear", head + "element,\x1b[2J\n",
+       "line 3: header: no column is called \"?[2J\""},
+      {"C1 CSI",
+       head + "element,\xC2\x9B"
+              "2J\n",
+       "line 3: header: no column is called \"?2J\""},
+      {"a long cell", head + "element," + std::string(10000, 'p') + "\n",
+       "line 3: header: no column is called \"" + std::string(40, 'p') + "...\""},
+      {"a bad cell", head + "element,pos_in,dia1_in,len1_in\n1,0,\x1b[2J,10\n",
+       "line 4: row 1: not a number: \"?[2J\" in the column dia1_in"},
+  };
+  for (const auto& c : cases) {
+    const ImportOutcome got = ImportCsvTable(c.Table);
+    ASSERT_TRUE(got.Error.has_value()) << c.What;
+    EXPECT_EQ(DescribeImportError(*got.Error), c.Words) << c.What;
   }
 }
 
