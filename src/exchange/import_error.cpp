@@ -137,11 +137,11 @@ std::string QuotedField(std::string_view field) {
 std::optional<ImportError> TakeBand(BandMhz& band, int line, std::vector<std::string>& notes) {
   for (double edge : {band.Low, band.High}) {
     if (!(edge > 0.0))
-      return MakeImportError(ImportErrorKind::FrequencyNotPositive, line, {}, 0, edge);
+      return MakeImportError(ImportErrorKind::FrequencyNotPositive, line, "band", 0, edge);
   }
   for (double edge : {band.Low, band.High}) {
     if (edge > LargestValue(RecordKind::FreqHigh) || edge > LargestValue(RecordKind::FreqLow)) {
-      return MakeImportError(ImportErrorKind::FrequencyBeyondField, line, {}, 0, edge);
+      return MakeImportError(ImportErrorKind::FrequencyBeyondField, line, "band", 0, edge);
     }
   }
   if (band.High < band.Low) {

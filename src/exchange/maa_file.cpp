@@ -109,7 +109,9 @@ ImportOutcome ImportMaa(std::string_view text, const MaaImportOptions& options) 
   WireModel model;
   std::string name;
   if (atEnd()) return fail(ends("the name line"));
-  if (TrimBlanks(lines[n]) != "*") {
+  // A file without its name line starts at the '*'; one whose name is "*"
+  // (the writer's, for a design of that label) has a second '*' after it.
+  if (TrimBlanks(lines[n]) != "*" || (lines.size() > 1 && TrimBlanks(lines[1]) == "*")) {
     name = std::string(TrimBlanks(lines[n]));
     ++n;
   }
@@ -329,7 +331,11 @@ MaaExport ExportMaa(const YagiDesign& d) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) c = '?';
   }
-  std::string text = name + eol + "*" + eol;
+  // A reader takes a byte-order mark at the start of a file for the file's,
+  // not the name's: a name that starts with one is given a second in front.
+  const std::string_view bom = "\xEF\xBB\xBF";
+  std::string text =
+      (name.starts_with(bom) ? std::string(bom) : std::string()) + name + eol + "*" + eol;
   text += Fixed(std::sqrt(static_cast<double>(d.FreqLow) * d.FreqHigh), 6) + eol;
   text += std::string("***Wires***") + eol + std::to_string(m.Wires.size()) + eol;
   for (const ImportWire& w : m.Wires) {

@@ -156,10 +156,14 @@ struct FedSource {
 std::pair<int, long> WireOfSegment(const std::vector<ImportWire>& wires,
                                    const std::vector<long>& tags, const std::vector<long>& segments,
                                    long tag, long segment) {
+  // `left` only falls while it is beyond the wire's segments, so it stays
+  // at 1 or more: counts of up to 15 digits on any number of wires cannot
+  // run it below what a long holds.
   long left = segment;
   for (std::size_t i = 0; i < wires.size(); ++i) {
     if (tag != 0 && tags[i] != tag) continue;
-    if (left >= 1 && left <= segments[i]) return {static_cast<int>(i), left};
+    if (left <= segments[i])
+      return left >= 1 ? std::pair{static_cast<int>(i), left} : std::pair{-1, 0L};
     left -= segments[i];
   }
   return {-1, 0};

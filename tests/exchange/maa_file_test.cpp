@@ -261,6 +261,23 @@ TEST(MaaFile, RefusesWhatIsNotAYagiOfStraightTubes) {
   }
 }
 
+// Labels that look like the file's own lines come back as they went: a
+// name of "*" once read as the line after the name, and the file then as
+// one without a frequency; a name that starts with a byte-order mark lost
+// it to the file (both found by fuzz_import).
+TEST(MaaFile, ALabelLikeTheFilesOwnLinesComesBack) {
+  auto design = test::LoadDesign(test::kFixturesDir + "/dipole.yag");
+  ASSERT_TRUE(design);
+  for (const char* label : {"*", "**", "***Wires***", "28.4", "",
+                            "\xEF\xBB\xBF"
+                            "BEAM"}) {
+    design->Label = FitLabel(label);
+    const ImportOutcome got = ImportMaa(ExportMaa(*design).Text);
+    ASSERT_FALSE(got.Error.has_value()) << label << ": " << DescribeImportError(*got.Error);
+    EXPECT_EQ(got.Design.Label, FitLabel(label));
+  }
+}
+
 // A source's wire number is checked against the wires before it is used,
 // in both layouts of a source, whatever its size: wire 0 once made the
 // reader index before its table, and 4294967298 was taken as wire 2.

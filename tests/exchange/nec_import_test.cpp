@@ -215,6 +215,13 @@ std::string ManyElements(int count) {
   return wires;
 }
 
+// `count` wires of 15-digit segment counts, the most a free field gives.
+std::string LongCountedWires(int count) {
+  std::string wires;
+  for (int i = 0; i < count; ++i) wires += "GW 1 999999999999999 0 -5 0 0 5 0 0.01\n";
+  return wires;
+}
+
 std::string EightTubesAHalf() {
   std::string wires = "GW 1 11 0 -0.1 0 0 0.1 0 0.009\n";
   for (int j = 2; j <= 8; ++j) {
@@ -311,6 +318,10 @@ TEST(NecImport, RefusesWhatIsNotAYagiOfStraightTubes) {
       {"one tag on two wires",
        Deck("GW 1 11 0 -5 0 0 5 0 0.01\nGW 1 11 2 -5 0 2 5 0 0.01\n", "EX 0 1 6 0 1 0\n"),
        ImportErrorKind::SourceTagAmbiguous, 6, "EX card"},
+      // Counting a segment number down over 9500 wires of 10^15 segments
+      // each once ran a long beyond its range.
+      {"segment -1 over many long wires", Deck(LongCountedWires(9500), "EX 0 0 -1 0 1 0\n"),
+       ImportErrorKind::SourceNotOnWire, 9504, "EX card"},
       {"a radius beyond a float", Deck("GW 1 11 0 -5 0 0 5 0 1e300\n"),
        ImportErrorKind::ValueBeyondField, 3, "GW 1"},
       {"a radius beyond a float, scaled", Deck("GW 1 11 0 -5 0 0 5 0 1e-3\nGS 0 0 1e300\n"),
