@@ -332,7 +332,7 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
   if (!driven) driven = options.Driven;
   if (!band) return fail(MakeImportError(NoFrequency));
   if (!driven) return fail(MakeImportError(NoDriven));
-  if (*driven > d.Numel) {
+  if (*driven < 1 || *driven > d.Numel) {
     return fail(MakeImportError(DrivenOutside, 0, {}, 0, static_cast<double>(*driven)));
   }
   d.Label = FitLabel(label.value_or(std::string()));

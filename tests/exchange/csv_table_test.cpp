@@ -272,6 +272,20 @@ TEST(CsvTable, RefusesWhatItCannotTake) {
   }
 }
 
+// The caller's driven element is held to the table's elements as the
+// table's own line is: neither 0 nor below nor beyond the rows.
+TEST(CsvTable, RefusesACallersDrivenElementOutsideTheTable) {
+  const std::string table =
+      "# band_mhz: 28, 29\nelement,pos_in,dia1_in,len1_in\n1,0,1,10\n2,5,1,10\n";
+  for (int driven : {0, -1, 3}) {
+    CsvImportOptions options;
+    options.Driven = driven;
+    const ImportOutcome got = ImportCsvTable(table, options);
+    ASSERT_TRUE(got.Error.has_value()) << driven;
+    EXPECT_EQ(got.Error->Kind, ImportErrorKind::DrivenOutside) << driven;
+  }
+}
+
 // A band typed high edge first has always been taken in order; the note
 // now says so, and where.
 TEST(CsvTable, TakesAReversedBandInOrderWithANote) {
