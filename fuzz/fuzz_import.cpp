@@ -84,7 +84,8 @@ void CheckComesBack(const char* importer, const char* via, const yagi::YagiDesig
     Fail(importer, via, "refused its own export: " + yagi::DescribeImportError(*back.Error));
   }
   if (!SameRecords(d, back.Design)) {
-    Fail(importer, via, "changed the design:\n" + FileText(d) + "\nbecame\n" + FileText(back.Design));
+    Fail(importer, via,
+         "changed the design:\n" + FileText(d) + "\nbecame\n" + FileText(back.Design));
   }
   if (back.Design.Label != Carried(d.Label)) {
     Fail(importer, via, "changed the label: \"" + back.Design.Label + "\"");
@@ -120,8 +121,7 @@ void Check(const char* importer, const yagi::ImportOutcome& got) {
 
   for (yagi::LengthUnit unit : {yagi::LengthUnit::Inches, yagi::LengthUnit::Millimetres,
                                 yagi::LengthUnit::Centimetres, yagi::LengthUnit::Metres}) {
-    CheckComesBack(importer, "a CSV table", d,
-                   yagi::ImportCsvTable(yagi::ExportCsvTable(d, unit)));
+    CheckComesBack(importer, "a CSV table", d, yagi::ImportCsvTable(yagi::ExportCsvTable(d, unit)));
   }
   const yagi::MaaExport maa = yagi::ExportMaa(d);
   if (maa.Refused) Fail(importer, "no MMANA-GAL file:", *maa.Refused);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -371,9 +372,15 @@ std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit) {
     text += ",dia" + std::to_string(j) + suffix + ",len" + std::to_string(j) + suffix;
   }
   text += "\n";
-  double posInches = 0.0;
+  // Positions summed in whole thousandths of an inch, the spacings as the
+  // file holds them: a float spacing is off its three decimals by up to
+  // half its last bit (2.3e-5 inch at 999.999), and fifty of them summed
+  // as floats would drift across a rounding of the position. Whole numbers
+  // add exactly in a double up to 2^53.
+  double posThousandths = 0.0;
   for (int k = 1; k <= d.Numel; ++k) {
-    if (k > 1) posInches += d.ElSpace(k - 1);
+    if (k > 1) posThousandths += std::round(static_cast<double>(d.ElSpace(k - 1)) * 1000.0);
+    const double posInches = posThousandths / 1000.0;
     text += std::to_string(k) + "," + Fixed(FromInches(posInches, unit), decimals);
     for (int j = 1; j <= tubes; ++j) {
       if (j <= d.MaxSeg(k)) {

@@ -22,16 +22,13 @@ using test::ExpectSameDesign;
 struct Unholdable {
   const char* File;
   ImportErrorKind Kind;
-  // The refusal in a metric unit where the table there says it otherwise.
-  std::optional<ImportErrorKind> MetricKind = std::nullopt;
 };
 constexpr Unholdable kUnholdable[] = {
     {"far.yag", ImportErrorKind::ValueBeyondField},       // a spacing of 1e18 inches
     {"far-boom.yag", ImportErrorKind::ValueBeyondField},  // 8 million inches
-    // A spacing of 0.0001 inch: at three decimals of an inch both elements
-    // are at 0; in millimetres the table holds 0.003 mm, which the file
-    // holds as a spacing of 0.000 inch.
-    {"crossing.yag", ImportErrorKind::PositionsNotAscending, ImportErrorKind::ValueNotPositive},
+    // A spacing of 0.0001 inch: at the file's three decimals, from which the
+    // table's positions are summed in every unit, both elements are at 0.
+    {"crossing.yag", ImportErrorKind::PositionsNotAscending},
     {"same.yag", ImportErrorKind::PositionsNotAscending},    // a spacing of 0
     {"thick.yag", ImportErrorKind::FrequencyNotPositive},    // a band from 0 MHz
     {"noseg.yag", ImportErrorKind::Expected},                // an element without tubes
@@ -67,8 +64,7 @@ TEST(CsvTable, EveryDesignComesBackInEveryUnit) {
         const ImportOutcome got = ImportCsvTable(ExportCsvTable(*design, unit));
         if (const Unholdable* u = UnholdableFile(name)) {
           ASSERT_TRUE(got.Error.has_value()) << what;
-          const ImportErrorKind kind = IsMetric(unit) ? u->MetricKind.value_or(u->Kind) : u->Kind;
-          EXPECT_EQ(got.Error->Kind, kind) << what << ": " << DescribeImportError(*got.Error);
+          EXPECT_EQ(got.Error->Kind, u->Kind) << what << ": " << DescribeImportError(*got.Error);
           continue;
         }
         ASSERT_FALSE(got.Error.has_value()) << what << ": " << DescribeImportError(*got.Error);
@@ -85,6 +81,32 @@ TEST(CsvTable, EveryDesignComesBackInEveryUnit) {
 // The two-element sample in millimetres, worked by hand: 60 in = 1524 mm,
 // 0.875 in = 22.225 mm, 200 in = 5080 mm, 96 in = 2438.4 mm, 198 in =
 // 5029.2 mm; the second element has one tube, so its second pair is empty.
+// Fifty elements 999.999 inches apart, the widest spacing the file holds:
+// the float nearest 999.999 is 2.3e-5 above it, and positions summed from
+// those floats drifted by half a thousandth within 22 elements, so that a
+// spacing read back from two rounded positions became 1000.000 (found by
+// fuzz_import).
+TEST(CsvTable, PositionsDoNotDriftOverTheWidestSpacings) {
+  YagiDesign d;
+  d.Label = FitLabel("WIDE");
+  d.Numel = YagiDesign::kCapacity;
+  d.Driven = 1;
+  d.FreqLow = 28.0F;
+  d.FreqHigh = 29.0F;
+  for (int k = 1; k <= d.Numel; ++k) {
+    d.MaxSeg(k) = 1;
+    d.Seg(k, 1) = {1.0F, 100.0F};
+    if (k < d.Numel) d.ElSpace(k) = 999.999F;
+  }
+  for (LengthUnit unit :
+       {LengthUnit::Inches, LengthUnit::Millimetres, LengthUnit::Centimetres, LengthUnit::Metres}) {
+    const ImportOutcome got = ImportCsvTable(ExportCsvTable(d, unit));
+    ASSERT_FALSE(got.Error.has_value())
+        << UnitName(unit) << ": " << DescribeImportError(*got.Error);
+    ExpectSameDesign(d, got.Design, std::string(UnitName(unit)));
+  }
+}
+
 TEST(CsvTable, WritesTheTableAsDocumented) {
   const auto design = test::LoadDesign(test::kExamplesDir + "/two-element-test.yag");
   ASSERT_TRUE(design);
