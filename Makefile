@@ -8,7 +8,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 600
 FUZZ_CHECK_SECONDS ?= 6
-FUZZ_TARGETS = read_design list_read console_read analyzer optimizer
+FUZZ_TARGETS = read_design list_read console_read import analyzer optimizer
 
 .PHONY: all setup build run optimizer test bench clean fuzz fuzz-build fuzz-check soak format format-check
 

@@ -3,7 +3,7 @@
 #
 #   fuzz/run.sh BUILD_DIR SECONDS [--seeds-only] TARGET...
 #
-# TARGET is one of read_design, list_read, console_read, analyzer, optimizer.
+# TARGET is one of read_design, list_read, console_read, import, analyzer, optimizer.
 # Each target works in BUILD_DIR/fuzz-run/TARGET/: its growing corpus, its
 # seeds from elsewhere in the tree (seeds/, see stage_seeds), the findings
 # (crash-*, timeout-*, ...) and the scratch folder of the dialog targets.
@@ -56,6 +56,13 @@ stage_seeds() {
       for f in "$repo/tests/transcripts/$program"/*.in; do cp "$f" "$2/$(basename "$f" .in)" || return 1; done
       ;;
     read_design) bash "$repo/tests/fixtures/lay_out.sh" "$repo/tests/fixtures/scratch.files" "$2" ;;
+    import)
+      # The tables, decks and MMANA-GAL files kept in the tree for other tests.
+      mkdir -p "$2" || return 1
+      for f in "$repo"/examples/*.csv "$repo"/tests/fixtures/exchange/* "$repo"/tests/nec/golden/*.nec; do
+        [ -f "$f" ] && { cp "$f" "$2/" || return 1; }
+      done
+      ;;
   esac
 }
 for t in "$@"; do

@@ -88,6 +88,11 @@ int RunImport(const CliRequest& r, std::ostream& out, const Failing& fail) {
       << " MHz; written to ";
   WriteSafeText(out, r.OutputPath);
   out << '\n';
+  // What the file said that was taken otherwise than written, each naming its line.
+  for (const std::string& note : imported.Notes) {
+    WriteSafeText(out, r.DesignPath + ": " + note);
+    out << '\n';
+  }
   return kExitDone;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -107,6 +108,7 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
   std::optional<int> driven;
   std::optional<LengthUnit> tableUnit;
   std::vector<Column> columns;
+  int headerLine = 0;
   struct Row {
     int Line;
     std::vector<std::string_view> Cells;
@@ -136,14 +138,17 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
           if (!(*v > 0.0)) return fail(MakeImportError(FrequencyNotPositive, lineNo, {}, 0, *v));
           mhz.push_back(*v);
         }
+        BandMhz given;
         if (key == "band_mhz" && mhz.size() == 2) {
-          band = BandMhz{std::min(mhz[0], mhz[1]), std::max(mhz[0], mhz[1])};
+          given = BandMhz{mhz[0], mhz[1]};
         } else if (key == "freq_mhz" && mhz.size() == 1) {
-          band = BandMhz{mhz[0] * (1.0 - kSingleFrequencyHalfBand),
-                         mhz[0] * (1.0 + kSingleFrequencyHalfBand)};
+          given = BandMhz{mhz[0] * (1.0 - kSingleFrequencyHalfBand),
+                          mhz[0] * (1.0 + kSingleFrequencyHalfBand)};
         } else {
           return fail(bad());
         }
+        if (auto e = TakeBand(given, lineNo, out.Notes)) return fail(*e);
+        band = given;
       } else if (key == "driven") {
         const auto v = ReadWholeNumber(value);
         if (!v || *v < 1 || *v > YagiDesign::kCapacity) return fail(bad());
@@ -155,10 +160,19 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
       continue;
     }
     if (columns.empty()) {
+      headerLine = lineNo;
       for (std::string_view cell : SplitFields(line, true)) {
         auto column = ParseColumn(cell);
         if (!column) {
-          return fail(MakeImportError(UnknownColumn, lineNo, "header", 0, 0.0, std::string(cell)));
+          return fail(MakeImportError(UnknownColumn, lineNo, "header", 0, 0.0, QuotedField(cell)));
+        }
+        // A second column of one kind would be read or left out unseen,
+        // whatever it holds (dia_in and dia_mm are one column twice).
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+          if (columns[i].Kind == column->Kind && columns[i].Tube == column->Tube) {
+            return fail(MakeImportError(DuplicateColumn, lineNo, "header", 0,
+                                        static_cast<double>(i + 1), QuotedField(cell)));
+          }
         }
         columns.push_back(*column);
       }
@@ -181,7 +195,16 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
   if (posColumn < 0 && spaceColumn < 0) {
     return fail(MakeImportError(MissingColumn, 0, {}, 0, 0.0, "pos (or space)"));
   }
+  // Only one of two ways to say a thing is read; the other would be left
+  // out without a word, however it disagreed.
+  if (posColumn >= 0 && spaceColumn >= 0) {
+    return fail(MakeImportError(ColumnsConflict, headerLine, "header", 0, 0.0, "pos and space"));
+  }
   const bool tubes = find(ColumnKind::Dia, 1) >= 0 || find(ColumnKind::Len, 1) >= 0;
+  if (tubes && (find(ColumnKind::Length) >= 0 || find(ColumnKind::WholeDia) >= 0)) {
+    return fail(MakeImportError(ColumnsConflict, headerLine, "header", 0, 0.0,
+                                "dia1,len1 (the tubes) and length,dia (the whole element)"));
+  }
   if (tubes) {
     for (int j = 1; j <= kMaxSegments; ++j) {
       if ((find(ColumnKind::Dia, j) < 0) != (find(ColumnKind::Len, j) < 0)) {
@@ -232,7 +255,7 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
       const LengthOutcome got = ParseLength(cellText, unit.value_or(LengthUnit::Inches));
       if (got.Error || got.Length.Kind != LengthKind::Inches) {
         cellError = MakeImportError(Unreadable, row.Line, item, k, 0.0,
-                                    "\"" + std::string(cellText) + "\" in the column " + c.Name);
+                                    QuotedField(cellText) + " in the column " + c.Name);
         return std::nullopt;
       }
       return got.Length.Value;
@@ -241,7 +264,7 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
     if (!element || *element != k) {
       if (!element) {
         return fail(MakeImportError(Unreadable, row.Line, item, k, 0.0,
-                                    "\"" + std::string(cell(elementColumn)) + "\" in the column " +
+                                    QuotedField(cell(elementColumn)) + " in the column " +
                                         columns[static_cast<std::size_t>(elementColumn)].Name));
       }
       return fail(MakeImportError(ElementOrder, row.Line, item, k, static_cast<double>(*element)));
@@ -255,7 +278,7 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
         return fail(MakeImportError(PositionsNotAscending, row.Line, item, k));
       }
       posInches.push_back(*pos);
-      if (k > 1) d.ElSpace(k - 1) = static_cast<float>(*pos - posInches[posInches.size() - 2]);
+      if (k > 1) d.ElSpace(k - 1) = DesignFloat(*pos - posInches[posInches.size() - 2]);
     } else if (k < d.Numel) {
       const auto space = length(spaceColumn);
       if (cellError) return fail(*cellError);
@@ -263,7 +286,7 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
         return fail(MakeImportError(PositionsNotAscending, rows[r + 1].Line,
                                     "row " + std::to_string(k + 1), k + 1));
       }
-      d.ElSpace(k) = static_cast<float>(*space);
+      d.ElSpace(k) = DesignFloat(*space);
     }
 
     if (tubes) {
@@ -285,7 +308,7 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
                               "a diameter and a length for every tube from tube 1 out (tube " +
                                   std::to_string(j) + ")"));
         }
-        d.Seg(k, j) = {static_cast<float>(*dia), static_cast<float>(*len)};
+        d.Seg(k, j) = {DesignFloat(*dia), DesignFloat(*len)};
         count = j;
       }
       if (count == 0) {
@@ -301,7 +324,7 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
             MakeImportError(Expected, row.Line, item, k, 0.0, "an element length and a diameter"));
       }
       d.MaxSeg(k) = 1;
-      d.Seg(k, 1) = {static_cast<float>(*dia), static_cast<float>(*whole / 2.0)};
+      d.Seg(k, 1) = {DesignFloat(*dia), DesignFloat(*whole / 2.0)};
     }
   }
 
@@ -310,13 +333,13 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
   if (!driven) driven = options.Driven;
   if (!band) return fail(MakeImportError(NoFrequency));
   if (!driven) return fail(MakeImportError(NoDriven));
-  if (*driven > d.Numel) {
+  if (*driven < 1 || *driven > d.Numel) {
     return fail(MakeImportError(DrivenOutside, 0, {}, 0, static_cast<double>(*driven)));
   }
   d.Label = FitLabel(label.value_or(std::string()));
   d.Driven = *driven;
-  d.FreqLow = static_cast<float>(band->Low);
-  d.FreqHigh = static_cast<float>(band->High);
+  d.FreqLow = DesignFloat(band->Low);
+  d.FreqHigh = DesignFloat(band->High);
   d.ClearUnusedSlots();
   RoundAsFileHolds(d);
   if (auto e = CheckFileFields(d)) {
@@ -349,9 +372,15 @@ std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit) {
     text += ",dia" + std::to_string(j) + suffix + ",len" + std::to_string(j) + suffix;
   }
   text += "\n";
-  double posInches = 0.0;
+  // Positions summed in whole thousandths of an inch, the spacings as the
+  // file holds them: a float spacing is off its three decimals by up to
+  // half its last bit (2.3e-5 inch at 999.999), and fifty of them summed
+  // as floats would drift across a rounding of the position. Whole numbers
+  // add exactly in a double up to 2^53.
+  double posThousandths = 0.0;
   for (int k = 1; k <= d.Numel; ++k) {
-    if (k > 1) posInches += d.ElSpace(k - 1);
+    if (k > 1) posThousandths += std::round(static_cast<double>(d.ElSpace(k - 1)) * 1000.0);
+    const double posInches = posThousandths / 1000.0;
     text += std::to_string(k) + "," + Fixed(FromInches(posInches, unit), decimals);
     for (int j = 1; j <= tubes; ++j) {
       if (j <= d.MaxSeg(k)) {

@@ -29,6 +29,11 @@
 // length_m), else the "# units:" line, else the caller's unit. A cell may
 // also carry its own unit ("12.7mm"), as ParseLength reads it.
 //
+// A column given twice (dia_in and dia_mm too), pos beside space, or tubes
+// beside length,dia is refused at the header line: one of them would be
+// left out without a word. The band line is held to what a band is
+// (TakeBand): edges high first are taken in order with a note.
+//
 // What the table does not say, the caller's options give (label, band,
 // driven element, unit); the table's own statements come first.
 #pragma once

@@ -38,8 +38,11 @@ ImportOutcome ImportDesignText(DesignFormat format, std::string_view text,
   if (out.Error || (!options.Label && !options.Band)) return out;
   if (options.Label) out.Design.Label = FitLabel(*options.Label);
   if (options.Band) {
-    out.Design.FreqLow = static_cast<float>(options.Band->Low);
-    out.Design.FreqHigh = static_cast<float>(options.Band->High);
+    out.Design.FreqLow = DesignFloat(options.Band->Low);
+    out.Design.FreqHigh = DesignFloat(options.Band->High);
+    // What a table says of its band does not matter once the caller's
+    // band replaces it; the table's band is all its notes are about.
+    out.Notes.clear();
   }
   RoundAsFileHolds(out.Design);
   out.Error = CheckFileFields(out.Design);

@@ -1,15 +1,21 @@
 #include "exchange/import_error.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <utility>
 
 #include "design/yagi_file.h"
 #include "design/yagi_records.h"
+#include "numbers/safe_text.h"
 
 namespace yagi {
 
 namespace {
 
 std::string Number(double value) {
+  // An infinity stands for a value that no float holds (DesignFloat).
+  if (std::isinf(value)) return value > 0.0 ? "beyond 3.4e38" : "below -3.4e38";
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.6g", value);
   return buf;
@@ -29,7 +35,7 @@ std::string Reason(const ImportError& e) {
     case UnsupportedCard:
       return "a " + e.Text + " card is not part of a Yagi of straight tubes";
     case UnknownColumn:
-      return "no column is called \"" + e.Text + "\"";
+      return "no column is called " + e.Text;
     case MissingColumn:
       return "the table has no column " + e.Text;
     case NoUnit:
@@ -42,6 +48,13 @@ std::string Reason(const ImportError& e) {
       return "element " + Number(e.Value) + " is out of order (the rows count 1, 2, 3 ...)";
     case PositionsNotAscending:
       return "the element is not beyond the one before it on the boom";
+    case DuplicateColumn:
+      return "the column " + e.Text + " is given twice (column " + Number(e.Value) +
+             " is the first)";
+    case ColumnsConflict:
+      return "the columns " + e.Text + " say one thing two ways; give one of them";
+    case BeyondCount:
+      return "a " + e.Text + " line beyond the " + Number(e.Value) + " that the count gives";
     case NoWires:
       return "there are no wires";
     case WireWithoutLength:
@@ -75,6 +88,9 @@ std::string Reason(const ImportError& e) {
       return "a second source: a Yagi has one fed element";
     case SourceNotOnWire:
       return "the source is on " + e.Text + ", which the file does not have";
+    case SourceTagAmbiguous:
+      return "the source's tag " + Number(e.Value) + " is on more than one wire (" + e.Text +
+             "): which one is fed is ambiguous";
     case SourceNotAtCentre:
       return "the source is not at the centre of " + ElementText(e.Element);
     case SourceNotVoltage:
@@ -87,6 +103,8 @@ std::string Reason(const ImportError& e) {
       return "no frequency is given";
     case FrequencyNotPositive:
       return "the frequency " + Number(e.Value) + " MHz is not above 0";
+    case FrequencyBeyondField:
+      return "the frequency " + Number(e.Value) + " MHz is beyond what the design file holds";
     case ValueBeyondField:
       return e.Text + " is " + Number(e.Value) + ", beyond what the design file holds";
     case ValueNotPositive:
@@ -101,11 +119,53 @@ std::string DescribeImportError(const ImportError& error) {
   std::string text;
   if (error.Line > 0) text += "line " + std::to_string(error.Line) + ": ";
   if (!error.Item.empty()) text += error.Item + ": ";
-  return text + Reason(error);
+  return SafeText(text + Reason(error));
+}
+
+std::string QuotedField(std::string_view field) {
+  if (field.size() <= kQuotedFieldBytes) return "\"" + std::string(field) + "\"";
+  std::size_t cut = kQuotedFieldBytes;
+  // Back to the first byte of a UTF-8 character (continuation bytes are
+  // 10xxxxxx); at most three steps in valid UTF-8, and no more are taken.
+  for (int step = 0; step < 3 && cut > 0; ++step) {
+    if ((static_cast<unsigned char>(field[cut]) & 0xC0U) != 0x80U) break;
+    --cut;
+  }
+  return "\"" + std::string(field.substr(0, cut)) + "...\"";
+}
+
+std::optional<ImportError> TakeBand(BandMhz& band, int line, std::vector<std::string>& notes) {
+  for (double edge : {band.Low, band.High}) {
+    if (!(edge > 0.0))
+      return MakeImportError(ImportErrorKind::FrequencyNotPositive, line, "band", 0, edge);
+  }
+  for (double edge : {band.Low, band.High}) {
+    if (edge > LargestValue(RecordKind::FreqHigh) || edge > LargestValue(RecordKind::FreqLow)) {
+      return MakeImportError(ImportErrorKind::FrequencyBeyondField, line, "band", 0, edge);
+    }
+  }
+  if (band.High < band.Low) {
+    std::swap(band.Low, band.High);
+    notes.push_back("line " + std::to_string(line) +
+                    ": the band is given high edge first; taken as " + Number(band.Low) + " to " +
+                    Number(band.High) + " MHz");
+  }
+  return std::nullopt;
+}
+
+float DesignFloat(double value) {
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  if (value > kLargest) return std::numeric_limits<float>::infinity();
+  if (value < -kLargest) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
 }
 
 void RoundAsFileHolds(YagiDesign& d) {
   using enum RecordKind;
+  // A value no field holds stays as it is, for CheckFileFields to name.
+  const auto AsFileHolds = [](RecordKind kind, float value) {
+    return std::isfinite(value) ? yagi::AsFileHolds(kind, value) : value;
+  };
   d.FreqLow = AsFileHolds(FreqLow, d.FreqLow);
   d.FreqHigh = AsFileHolds(FreqHigh, d.FreqHigh);
   for (int k = 1; k <= d.Numel; ++k) {
@@ -124,7 +184,7 @@ std::optional<ImportError> CheckFileFields(const YagiDesign& d) {
     e.Element = k;
     e.Value = value;
     e.Text = RecordName(kind, k, j);
-    if (!FitsRecord(kind, value)) {
+    if (!std::isfinite(value) || !FitsRecord(kind, value)) {
       e.Kind = ImportErrorKind::ValueBeyondField;
       return e;
     }

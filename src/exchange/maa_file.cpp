@@ -37,7 +37,7 @@ bool IsCommentHeader(std::string_view line) {
 // A source designator: w (or v), the wire number, where on it (c, b, e),
 // an optional signed segment offset.
 struct SourcePlace {
-  int Wire = 0;  // 1-based
+  long Wire = 0;  // 1-based as the file gives it; checked against the wires before use
   char Where = 'c';
   long Offset = 0;
 };
@@ -49,8 +49,8 @@ std::optional<SourcePlace> ParseDesignator(std::string_view text) {
   if (i == 1 || i >= t.size() || (t[i] != 'c' && t[i] != 'b' && t[i] != 'e')) return std::nullopt;
   SourcePlace place;
   const auto wire = ReadWholeNumber(std::string_view(t).substr(1, i - 1));
-  if (!wire || *wire < 1 || *wire > 1000000) return std::nullopt;
-  place.Wire = static_cast<int>(*wire);
+  if (!wire) return std::nullopt;
+  place.Wire = *wire;
   place.Where = t[i];
   if (i + 1 < t.size()) {
     const auto offset = ReadWholeNumber(std::string_view(t).substr(i + 1));
@@ -60,20 +60,25 @@ std::optional<SourcePlace> ParseDesignator(std::string_view text) {
   return place;
 }
 
-// "Band: 14.000 - 14.350 MHz" in the comment block.
+// "Band: 14.000 - 14.350 MHz" in the comment block: the two numbers as
+// written, either of them signed; nothing for a comment line that does not
+// read so, which is free text like any other.
 std::optional<BandMhz> BandComment(std::string_view line) {
   const std::string lower = LowerAscii(TrimBlanks(line));
   if (lower.rfind("band:", 0) != 0) return std::nullopt;
   std::string_view rest = std::string_view(lower).substr(5);
   const std::size_t mhz = rest.find("mhz");
   if (mhz == std::string_view::npos) return std::nullopt;
-  rest = rest.substr(0, mhz);
-  const std::size_t dash = rest.find('-', rest.find_first_not_of(" \t"));
-  if (dash == std::string_view::npos) return std::nullopt;
-  const auto low = ReadNumber(rest.substr(0, dash));
-  const auto high = ReadNumber(rest.substr(dash + 1));
-  if (!low || !high || !(*low > 0.0) || !(*high >= *low)) return std::nullopt;
-  return BandMhz{*low, *high};
+  rest = TrimBlanks(rest.substr(0, mhz));
+  // The dash between the edges is the first one with a number on each side:
+  // not a sign in front of either, not one in an exponent.
+  for (std::size_t dash = rest.find('-', 1); dash != std::string_view::npos;
+       dash = rest.find('-', dash + 1)) {
+    const auto low = ReadNumber(rest.substr(0, dash));
+    const auto high = ReadNumber(rest.substr(dash + 1));
+    if (low && high) return BandMhz{*low, *high};
+  }
+  return std::nullopt;
 }
 
 std::string Fixed(double value, int decimals) {
@@ -104,7 +109,9 @@ ImportOutcome ImportMaa(std::string_view text, const MaaImportOptions& options) 
   WireModel model;
   std::string name;
   if (atEnd()) return fail(ends("the name line"));
-  if (TrimBlanks(lines[n]) != "*") {
+  // A file without its name line starts at the '*'; one whose name is "*"
+  // (the writer's, for a design of that label) has a second '*' after it.
+  if (TrimBlanks(lines[n]) != "*" || (lines.size() > 1 && TrimBlanks(lines[1]) == "*")) {
     name = std::string(TrimBlanks(lines[n]));
     ++n;
   }
@@ -128,8 +135,7 @@ ImportOutcome ImportMaa(std::string_view text, const MaaImportOptions& options) 
     for (std::string_view f : counts) {
       const auto v = ReadWholeNumber(f);
       if (!v)
-        return fail(MakeImportError(Unreadable, lineNo(), "wire count", 0, 0.0,
-                                    "\"" + std::string(f) + "\""));
+        return fail(MakeImportError(Unreadable, lineNo(), "wire count", 0, 0.0, QuotedField(f)));
       values.push_back(*v);
     }
     if (values.size() != 1 && values.size() != 3) {
@@ -158,9 +164,8 @@ ImportOutcome ImportMaa(std::string_view text, const MaaImportOptions& options) 
     for (int f = 0; f < kWireFields; ++f) {
       const auto value = ReadNumber(fields[static_cast<std::size_t>(f)]);
       if (!value) {
-        return fail(
-            MakeImportError(Unreadable, lineNo(), wireName, 0, 0.0,
-                            "\"" + std::string(fields[static_cast<std::size_t>(f)]) + "\""));
+        return fail(MakeImportError(Unreadable, lineNo(), wireName, 0, 0.0,
+                                    QuotedField(fields[static_cast<std::size_t>(f)])));
       }
       v.push_back(*value);
     }
@@ -175,29 +180,45 @@ ImportOutcome ImportMaa(std::string_view text, const MaaImportOptions& options) 
     model.Wires.push_back(w);
   }
 
-  // The sections after the wires, in any order.
+  // The sections after the wires, in any order. After the lines a count
+  // gives (wires, sources, loads) only a section header may follow: a line
+  // more would be dropped, and what it held with it.
   std::optional<SourcePlace> source;
   std::optional<BandMhz> bandComment;
+  int bandLine = 0;
   bool inComment = false;
+  std::string counted = "wire";
+  long countGiven = wireCount;
   while (!atEnd()) {
     const std::string_view line = lines[n];
     if (IsCommentHeader(line)) {
       inComment = true;
+      counted.clear();
       // The comment may start on the header's own line.
       const std::string_view rest = TrimBlanks(line).substr(TrimBlanks(line).find_last_of('#') + 1);
-      if (auto b = BandComment(rest)) bandComment = b;
+      if (auto b = BandComment(rest)) {
+        bandComment = b;
+        bandLine = lineNo();
+      }
       ++n;
       continue;
     }
     const std::string section = SectionName(line);
     if (section.empty()) {
       if (inComment) {
-        if (auto b = BandComment(line)) bandComment = b;
+        if (auto b = BandComment(line)) {
+          bandComment = b;
+          bandLine = lineNo();
+        }
+      } else if (!counted.empty() && !TrimBlanks(line).empty()) {
+        return fail(MakeImportError(BeyondCount, lineNo(), {}, 0, static_cast<double>(countGiven),
+                                    counted));
       }
       ++n;
       continue;
     }
     inComment = false;
+    counted.clear();
     ++n;
     if (section != "source" && section != "load") continue;
     if (atEnd()) return fail(ends("the " + section + " count"));
@@ -206,6 +227,8 @@ ImportOutcome ImportMaa(std::string_view text, const MaaImportOptions& options) 
     if (!count || *count < 0) {
       return fail(MakeImportError(Expected, lineNo(), {}, 0, 0.0, "the " + section + " count"));
     }
+    counted = section;
+    countGiven = *count;
     if (section == "load") {
       if (*count > 0)
         return fail(MakeImportError(Loads, lineNo(), "loads", 0, 0.0,
@@ -226,20 +249,21 @@ ImportOutcome ImportMaa(std::string_view text, const MaaImportOptions& options) 
       } else if (const auto wire = ReadWholeNumber(fields.front()); wire && fields.size() >= 2) {
         // The older layout: a wire number and a segment on it, which
         // without the segmentation can only be taken as the wire's centre.
-        source = SourcePlace{static_cast<int>(*wire), 'c', 0};
+        source = SourcePlace{*wire, 'c', 0};
       } else {
-        return fail(MakeImportError(Unreadable, lineNo(), "source", 0, 0.0,
-                                    "\"" + std::string(fields.front()) + "\""));
+        return fail(
+            MakeImportError(Unreadable, lineNo(), "source", 0, 0.0, QuotedField(fields.front())));
+      }
+      // The wire is checked whole, before it indexes anything.
+      if (source->Wire < 1 || source->Wire > static_cast<long>(model.Wires.size())) {
+        return fail(MakeImportError(SourceNotOnWire, lineNo(), "source", 0, 0.0,
+                                    "wire " + std::to_string(source->Wire)));
       }
     }
   }
 
   if (!source) return fail(MakeImportError(NoSource));
-  if (source->Wire > static_cast<int>(model.Wires.size())) {
-    return fail(MakeImportError(SourceNotOnWire, model.SourceLine, "source", 0, 0.0,
-                                "wire " + std::to_string(source->Wire)));
-  }
-  model.FedWire = source->Wire - 1;
+  model.FedWire = static_cast<int>(source->Wire - 1);
   const ImportWire& fed = model.Wires[static_cast<std::size_t>(model.FedWire)];
   for (std::size_t a = 0; a < 3; ++a) {
     model.SourcePoint[a] = source->Where == 'b'   ? fed.End1[a]
@@ -253,7 +277,11 @@ ImportOutcome ImportMaa(std::string_view text, const MaaImportOptions& options) 
   }
   model.SourceReachInches = 0.0;
   model.Label = options.Label ? *options.Label : name;
-  const std::optional<BandMhz> band = options.Band ? options.Band : bandComment;
+  std::optional<BandMhz> band = options.Band;
+  if (!band && bandComment) {
+    band = bandComment;
+    if (auto e = TakeBand(*band, bandLine, out.Notes)) return fail(*e);
+  }
   if (band) {
     model.FreqLowMhz = band->Low;
     model.FreqHighMhz = band->High;
@@ -261,7 +289,9 @@ ImportOutcome ImportMaa(std::string_view text, const MaaImportOptions& options) 
     model.FreqLowMhz = *freq * (1.0 - kSingleFrequencyHalfBand);
     model.FreqHighMhz = *freq * (1.0 + kSingleFrequencyHalfBand);
   }
-  return DesignFromWires(model);
+  ImportOutcome made = DesignFromWires(model);
+  made.Notes = std::move(out.Notes);
+  return made;
 }
 
 ImportOutcome ImportMaa(std::istream& in, const MaaImportOptions& options) {
@@ -301,7 +331,11 @@ MaaExport ExportMaa(const YagiDesign& d) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) c = '?';
   }
-  std::string text = name + eol + "*" + eol;
+  // A reader takes a byte-order mark at the start of a file for the file's,
+  // not the name's: a name that starts with one is given a second in front.
+  const std::string_view bom = "\xEF\xBB\xBF";
+  std::string text =
+      (name.starts_with(bom) ? std::string(bom) : std::string()) + name + eol + "*" + eol;
   text += Fixed(std::sqrt(static_cast<double>(d.FreqLow) * d.FreqHigh), 6) + eol;
   text += std::string("***Wires***") + eol + std::to_string(m.Wires.size()) + eol;
   for (const ImportWire& w : m.Wires) {

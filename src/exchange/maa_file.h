@@ -29,7 +29,12 @@
 // The band: the file holds one frequency. The writer puts the band in the
 // comment block as a line "Band: 14.000 - 14.350 MHz", which the reader
 // takes back; without it the band is the frequency +-0.5 percent, as for a
-// NEC-2 deck of one frequency. Refused: any load, more than one source, a
+// NEC-2 deck of one frequency. A band comment whose edges read is held to
+// what a band is (TakeBand): an edge of 0 or below or beyond the data
+// file's field is refused at its line, edges high first are taken in order
+// with a note. Refused: any load, more than one source, a source on a wire
+// the file does not have (checked whole, before it is used), a line beyond
+// what a count gives (wires, sources, loads) before the next section, a
 // source off the centre of its element (an offset from the centre, or the
 // middle of a half-element), radii of 0 or below (MMANA-GAL gives those
 // other meanings).

@@ -23,6 +23,10 @@ struct CardLayout {
 const CardLayout kGeometryLayout{{{3, 5}, {6, 10}}, 11, 7};
 const CardLayout kProgramLayout{{{3, 5}, {6, 10}, {11, 15}, {16, 20}}, 21, 6};
 constexpr int kRealWidth = 10;
+// The largest integer a free field may give: any number of 15 digits is a
+// whole double exactly, and converts to long without loss. The fixed
+// columns hold five digits at most; no deck means more.
+constexpr double kLargestCardInteger = 999999999999999.0;
 
 struct Card {
   std::vector<long> Ints;
@@ -70,9 +74,16 @@ std::optional<Card> ReadFixed(std::string_view line, const CardLayout& layout) {
   return card;
 }
 
+// A field that does not read (`Text` the field quoted), or an integer
+// beyond kLargestCardInteger (`TooLarge`).
+struct BadField {
+  std::string Text;
+  bool TooLarge = false;
+};
+
 // Free fields: the integers first, then the reals; missing ones are 0. The
 // bad field, when one does not read, goes to `bad`.
-std::optional<Card> ReadFree(std::string_view line, const CardLayout& layout, std::string& bad) {
+std::optional<Card> ReadFree(std::string_view line, const CardLayout& layout, BadField& bad) {
   const std::vector<std::string_view> fields =
       SplitFields(line.size() > 2 ? line.substr(2) : std::string_view(), false);
   Card card;
@@ -85,8 +96,8 @@ std::optional<Card> ReadFree(std::string_view line, const CardLayout& layout, st
     // An integer written with a point ("1.") is still taken as the whole
     // number it is, as Fortran list input would.
     const auto v = ReadNumber(fields[next]);
-    if (!v || std::trunc(*v) != *v || std::fabs(*v) > 1e9) {
-      bad = std::string(fields[next]);
+    if (!v || std::trunc(*v) != *v || std::fabs(*v) > kLargestCardInteger) {
+      bad = {QuotedField(fields[next]), v && std::trunc(*v) == *v};
       return std::nullopt;
     }
     card.Ints.push_back(static_cast<long>(*v));
@@ -98,7 +109,7 @@ std::optional<Card> ReadFree(std::string_view line, const CardLayout& layout, st
     }
     const auto v = ReadNumber(fields[next]);
     if (!v) {
-      bad = std::string(fields[next]);
+      bad = {QuotedField(fields[next]), false};
       return std::nullopt;
     }
     card.Reals.push_back(*v);
@@ -106,16 +117,23 @@ std::optional<Card> ReadFree(std::string_view line, const CardLayout& layout, st
   return card;
 }
 
-std::optional<Card> ReadCard(std::string_view line, const CardLayout& layout, std::string& bad) {
+std::optional<Card> ReadCard(std::string_view line, const CardLayout& layout, BadField& bad) {
   if (line.find(',') == std::string_view::npos) {
     if (auto card = ReadFixed(line, layout)) return card;
   }
   return ReadFree(line, layout, bad);
 }
 
-bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+template <std::size_t N>
+bool IsOneOf(std::string_view name, const std::array<std::string_view, N>& names) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
+// The cards that make the antenna, the loads and networks refused, and the
+// cards that do not change the antenna (read, and otherwise left alone).
+constexpr std::array<std::string_view, 5> kReadCards = {"GW", "GS", "GE", "EX", "FR"};
+constexpr std::array<std::string_view, 3> kLoadCards = {"LD", "TL", "NT"};
+constexpr std::array<std::string_view, 13> kSkippedCards = {
+    "GN", "GD", "RP", "NE", "NH", "XQ", "PQ", "PT", "EK", "KH", "WG", "NX", "PL"};
 
 std::string Upper(std::string_view text) {
   std::string upper(text);
@@ -138,10 +156,14 @@ struct FedSource {
 std::pair<int, long> WireOfSegment(const std::vector<ImportWire>& wires,
                                    const std::vector<long>& tags, const std::vector<long>& segments,
                                    long tag, long segment) {
+  // `left` only falls while it is beyond the wire's segments, so it stays
+  // at 1 or more: counts of up to 15 digits on any number of wires cannot
+  // run it below what a long holds.
   long left = segment;
   for (std::size_t i = 0; i < wires.size(); ++i) {
     if (tag != 0 && tags[i] != tag) continue;
-    if (left >= 1 && left <= segments[i]) return {static_cast<int>(i), left};
+    if (left <= segments[i])
+      return left >= 1 ? std::pair{static_cast<int>(i), left} : std::pair{-1, 0L};
     left -= segments[i];
   }
   return {-1, 0};
@@ -189,10 +211,19 @@ ImportOutcome ImportNecDeck(std::string_view text, const NecImportOptions& optio
       continue;
     }
     if (name == "EN") break;
+    // A card of no known name is refused as that, before its fields are
+    // read as numbers they may not be.
+    if (!IsOneOf(name, kReadCards) && !IsOneOf(name, kLoadCards) && !IsOneOf(name, kSkippedCards)) {
+      return fail(ImportErrorKind::UnsupportedCard, lineNo, name + " card", name);
+    }
     const bool geometryCard = !geometryEnded && name != "GE" && name.front() == 'G';
-    std::string bad;
+    BadField bad;
     const auto card = ReadCard(line, geometryCard ? kGeometryLayout : kProgramLayout, bad);
-    if (!card) return fail(ImportErrorKind::Unreadable, lineNo, name + " card", "\"" + bad + "\"");
+    if (!card && bad.TooLarge) {
+      return fail(ImportErrorKind::Expected, lineNo, name + " card",
+                  "an integer of at most 15 digits, not " + bad.Text);
+    }
+    if (!card) return fail(ImportErrorKind::Unreadable, lineNo, name + " card", bad.Text);
 
     if (name == "GW") {
       const long tag = card->Ints[0];
@@ -241,25 +272,35 @@ ImportOutcome ImportNecDeck(std::string_view text, const NecImportOptions& optio
                               ? first * std::pow(step, static_cast<double>(count - 1))
                               : first + step * static_cast<double>(count - 1);
       for (double f : {first, last}) {
-        if (!(f > 0.0) || !std::isfinite(f)) {
+        if (!(f > 0.0))
           return fail(ImportErrorKind::FrequencyNotPositive, lineNo, "FR card", {}, f);
+        if (!std::isfinite(f)) {
+          return fail(ImportErrorKind::FrequencyBeyondField, lineNo, "FR card", {}, f);
         }
         lowestMhz = anyFrequency ? std::min(lowestMhz, f) : f;
         highestMhz = anyFrequency ? std::max(highestMhz, f) : f;
         anyFrequency = true;
       }
-    } else if (IsOneOf(name, {"LD", "TL", "NT"})) {
+    } else if (IsOneOf(name, kLoadCards)) {
       return fail(ImportErrorKind::Loads, lineNo, name + " card");
-    } else if (IsOneOf(name, {"GN", "GD", "RP", "NE", "NH", "XQ", "PQ", "PT", "EK", "KH", "WG",
-                              "NX", "PL"})) {
-      continue;
-    } else {
-      return fail(ImportErrorKind::UnsupportedCard, lineNo, name + " card", name);
     }
   }
 
   if (model.Wires.empty()) return fail(ImportErrorKind::NoWires, 0, {});
   if (!source) return fail(ImportErrorKind::NoSource, 0, {});
+  // NEC-2 numbers the segments of a tag across all its wires, but a deck
+  // that gives one tag to two wires and feeds that tag hardly means the
+  // m-th segment of the two together: which wire is fed is not clear.
+  if (source->Tag != 0 && std::count(tags.begin(), tags.end(), source->Tag) > 1) {
+    std::vector<int> wireLines;
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+      if (tags[i] == source->Tag) wireLines.push_back(model.Wires[i].Line);
+    }
+    return fail(ImportErrorKind::SourceTagAmbiguous, source->Line, source->Name,
+                "GW cards on lines " + std::to_string(wireLines[0]) + " and " +
+                    std::to_string(wireLines[1]) + (wireLines.size() > 2 ? " and more" : ""),
+                static_cast<double>(source->Tag));
+  }
   const auto [fed, segment] =
       WireOfSegment(model.Wires, tags, segments, source->Tag, source->Segment);
   model.FedWire = fed;

@@ -17,6 +17,13 @@
 // lines of their own (GA, GH, GC, GF, SP, SM, SC), copies and moves (GM, GR,
 // GX), symbols (SY), and any other card.
 //
+// The EX card's tag and segment are looked up whole (never cut to an int)
+// among the wires; a tag given to two wires and fed is refused as an
+// ambiguous feed (NEC-2 would count its segments across both wires, which a
+// deck hardly means), while tag 0, the structure's own numbering, is not.
+// Integers in free fields may have up to 15 digits, which a double holds
+// exactly.
+//
 // The band: the lowest and the highest frequency of all FR cards; a deck of
 // one frequency gives that frequency +-0.5 percent (kSingleFrequencyHalfBand),
 // about the width a Yagi is usually quoted over at VHF and the part of an HF

@@ -53,17 +53,29 @@ int DistinctPlaces(std::vector<double> values) {
   return count;
 }
 
-float FileLength(double inches) {
-  return AsFileHolds(RecordKind::SegLen, static_cast<float>(inches));
+// A length or a diameter as the file holds it; one beyond every field
+// stays as it is, for the field check to refuse.
+float AsFileHoldsAny(RecordKind kind, double inches) {
+  const float value = DesignFloat(inches);
+  return std::isfinite(value) ? AsFileHolds(kind, value) : value;
 }
-float FileDia(double inches) { return AsFileHolds(RecordKind::SegDia, static_cast<float>(inches)); }
+float FileLength(double inches) { return AsFileHoldsAny(RecordKind::SegLen, inches); }
+float FileDia(double inches) { return AsFileHoldsAny(RecordKind::SegDia, inches); }
 
-// The half of an element from the boom outward: touching pieces of one
-// radius joined into one tube.
-std::vector<Piece> JoinTubes(std::vector<Piece> half) {
+// The half of an element from the boom outward, its tubes from its wires.
+// Where both halves end a wire at one distance from the boom, a tube ends
+// there, whatever the diameters: two tubes of one diameter side by side are
+// two tubes, as the deck and MMANA-GAL writers lay them out. Where only
+// this half ends a wire and the next is of the same diameter, the wire was
+// split for its segments or its source, and the tube goes on.
+std::vector<Piece> JoinTubes(const std::vector<Piece>& half, const std::vector<Piece>& other) {
+  const auto otherEndsAt = [&](double at) {
+    return std::any_of(other.begin(), other.end(), [&](const Piece& p) { return Same(p.To, at); });
+  };
   std::vector<Piece> tubes;
   for (const Piece& p : half) {
-    if (!tubes.empty() && FileDia(tubes.back().DiaInches) == FileDia(p.DiaInches)) {
+    if (!tubes.empty() && FileDia(tubes.back().DiaInches) == FileDia(p.DiaInches) &&
+        !otherEndsAt(tubes.back().To)) {
       tubes.back().To = p.To;
     } else {
       tubes.push_back(p);
@@ -185,8 +197,8 @@ ImportOutcome DesignFromWires(const WireModel& model) {
   YagiDesign& d = out.Design;
   d.Numel = numel;
   d.Label = FitLabel(model.Label);
-  d.FreqLow = static_cast<float>(model.FreqLowMhz);
-  d.FreqHigh = static_cast<float>(model.FreqHighMhz);
+  d.FreqLow = DesignFloat(model.FreqLowMhz);
+  d.FreqHigh = DesignFloat(model.FreqHighMhz);
   for (int k = 1; k <= numel; ++k) {
     const std::vector<int>& members = elements[static_cast<std::size_t>(k - 1)];
     // Messages name the element by its first wire in the file.
@@ -215,8 +227,9 @@ ImportOutcome DesignFromWires(const WireModel& model) {
       if (from < -kSamePlaceInches) minus.push_back({std::max(-to, 0.0), -from, dia, i});
     }
     std::reverse(minus.begin(), minus.end());
-    plus = JoinTubes(std::move(plus));
-    minus = JoinTubes(std::move(minus));
+    const std::vector<Piece> plusWires = std::move(plus);
+    plus = JoinTubes(plusWires, minus);
+    minus = JoinTubes(minus, plusWires);
     const auto& widest = plus.size() >= minus.size() ? plus : minus;
     if (widest.size() > static_cast<std::size_t>(kMaxSegments)) {
       return fail(
@@ -233,12 +246,12 @@ ImportOutcome DesignFromWires(const WireModel& model) {
     d.MaxSeg(k) = static_cast<int>(plus.size());
     for (std::size_t j = 0; j < plus.size(); ++j) {
       TaperSegment& s = d.Seg(k, static_cast<int>(j) + 1);
-      s.SegDia = static_cast<float>(plus[j].DiaInches);
-      s.SegLen = static_cast<float>(plus[j].To - plus[j].From);
+      s.SegDia = DesignFloat(plus[j].DiaInches);
+      s.SegLen = DesignFloat(plus[j].To - plus[j].From);
     }
     if (k < numel) {
-      d.ElSpace(k) = static_cast<float>(boomPlace[static_cast<std::size_t>(k)] -
-                                        boomPlace[static_cast<std::size_t>(k - 1)]);
+      d.ElSpace(k) = DesignFloat(boomPlace[static_cast<std::size_t>(k)] -
+                                 boomPlace[static_cast<std::size_t>(k - 1)]);
     }
   }
 

@@ -7,10 +7,13 @@
 // are grouped into elements by their place along the boom, element 1 at the
 // lowest coordinate (the rear, as in the project's own decks where forward
 // is +x). Within an element the wires must follow one another without gap or
-// overlap; a wire across the boom is the first tube of both halves, and
-// touching wires of one radius are one tube (a tube a model splits for its
-// segmentation is still one tube). Each half is then read from the boom
-// outward, and the two halves must agree to the file's three decimals.
+// overlap; a wire across the boom is the first tube of both halves. A wire
+// end is a tube end where both halves have one at that distance from the
+// boom (two tubes of one diameter stay two, as the writers lay them out);
+// a wire end on one half only, between wires of one radius, is a tube a
+// model split for its segmentation or its source, and stays one tube. Each
+// half is then read from the boom outward, and the two halves must agree
+// to the file's three decimals.
 //
 // Places closer than kSamePlaceInches are one place: half the data file's
 // last digit (0.001 inch), so that two places the file would tell apart

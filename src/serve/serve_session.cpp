@@ -995,6 +995,7 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
       options.Band = BandMhz{lo, hi};
     }
     YagiDesign d;
+    std::vector<std::string> notes;
     if (dataFile) {
       std::istringstream in(body);
       if (const auto error = ReadDesign(in, d)) {
@@ -1004,14 +1005,18 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
       const ImportOutcome imported = ImportDesignText(*format, body, options);
       if (imported.Error) return ErrorReply(422, DescribeImportError(*imported.Error));
       d = imported.Design;
+      notes = imported.Notes;
     }
     // Checked as a change sent from the page is, through the same JSON: what
     // comes back can be sent with PUT /api/design as it stands.
     const std::string json = Dump(DesignToJson(d, name));
     auto checked = CheckDesign(query, json);
     if (auto* refused = std::get_if<ServeReply>(&checked)) return std::move(*refused);
-    return {200, kJsonType,
-            Dump(DesignToJson(std::get<CheckedDesign>(checked).Design, name)) + "\n"};
+    nlohmann::ordered_json reply = DesignToJson(std::get<CheckedDesign>(checked).Design, name);
+    // What the importer took otherwise than the file wrote it (a band given
+    // high edge first), one line each; absent when there is none.
+    if (!notes.empty()) reply["notes"] = notes;
+    return {200, kJsonType, Dump(reply) + "\n"};
   } catch (const BadQuery& b) {
     return Bad(b);
   }

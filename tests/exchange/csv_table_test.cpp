@@ -22,16 +22,13 @@ using test::ExpectSameDesign;
 struct Unholdable {
   const char* File;
   ImportErrorKind Kind;
-  // The refusal in a metric unit where the table there says it otherwise.
-  std::optional<ImportErrorKind> MetricKind = std::nullopt;
 };
 constexpr Unholdable kUnholdable[] = {
     {"far.yag", ImportErrorKind::ValueBeyondField},       // a spacing of 1e18 inches
     {"far-boom.yag", ImportErrorKind::ValueBeyondField},  // 8 million inches
-    // A spacing of 0.0001 inch: at three decimals of an inch both elements
-    // are at 0; in millimetres the table holds 0.003 mm, which the file
-    // holds as a spacing of 0.000 inch.
-    {"crossing.yag", ImportErrorKind::PositionsNotAscending, ImportErrorKind::ValueNotPositive},
+    // A spacing of 0.0001 inch: at the file's three decimals, from which the
+    // table's positions are summed in every unit, both elements are at 0.
+    {"crossing.yag", ImportErrorKind::PositionsNotAscending},
     {"same.yag", ImportErrorKind::PositionsNotAscending},    // a spacing of 0
     {"thick.yag", ImportErrorKind::FrequencyNotPositive},    // a band from 0 MHz
     {"noseg.yag", ImportErrorKind::Expected},                // an element without tubes
@@ -67,8 +64,7 @@ TEST(CsvTable, EveryDesignComesBackInEveryUnit) {
         const ImportOutcome got = ImportCsvTable(ExportCsvTable(*design, unit));
         if (const Unholdable* u = UnholdableFile(name)) {
           ASSERT_TRUE(got.Error.has_value()) << what;
-          const ImportErrorKind kind = IsMetric(unit) ? u->MetricKind.value_or(u->Kind) : u->Kind;
-          EXPECT_EQ(got.Error->Kind, kind) << what << ": " << DescribeImportError(*got.Error);
+          EXPECT_EQ(got.Error->Kind, u->Kind) << what << ": " << DescribeImportError(*got.Error);
           continue;
         }
         ASSERT_FALSE(got.Error.has_value()) << what << ": " << DescribeImportError(*got.Error);
@@ -85,6 +81,32 @@ TEST(CsvTable, EveryDesignComesBackInEveryUnit) {
 // The two-element sample in millimetres, worked by hand: 60 in = 1524 mm,
 // 0.875 in = 22.225 mm, 200 in = 5080 mm, 96 in = 2438.4 mm, 198 in =
 // 5029.2 mm; the second element has one tube, so its second pair is empty.
+// Fifty elements 999.999 inches apart, the widest spacing the file holds:
+// the float nearest 999.999 is 2.3e-5 above it, and positions summed from
+// those floats drifted by half a thousandth within 22 elements, so that a
+// spacing read back from two rounded positions became 1000.000 (found by
+// fuzz_import).
+TEST(CsvTable, PositionsDoNotDriftOverTheWidestSpacings) {
+  YagiDesign d;
+  d.Label = FitLabel("WIDE");
+  d.Numel = YagiDesign::kCapacity;
+  d.Driven = 1;
+  d.FreqLow = 28.0F;
+  d.FreqHigh = 29.0F;
+  for (int k = 1; k <= d.Numel; ++k) {
+    d.MaxSeg(k) = 1;
+    d.Seg(k, 1) = {1.0F, 100.0F};
+    if (k < d.Numel) d.ElSpace(k) = 999.999F;
+  }
+  for (LengthUnit unit :
+       {LengthUnit::Inches, LengthUnit::Millimetres, LengthUnit::Centimetres, LengthUnit::Metres}) {
+    const ImportOutcome got = ImportCsvTable(ExportCsvTable(d, unit));
+    ASSERT_FALSE(got.Error.has_value())
+        << UnitName(unit) << ": " << DescribeImportError(*got.Error);
+    ExpectSameDesign(d, got.Design, std::string(UnitName(unit)));
+  }
+}
+
 TEST(CsvTable, WritesTheTableAsDocumented) {
   const auto design = test::LoadDesign(test::kExamplesDir + "/two-element-test.yag");
   ASSERT_TRUE(design);
@@ -237,12 +259,94 @@ TEST(CsvTable, RefusesWhatItCannotTake) {
        ImportErrorKind::ValueBeyondField, 4},
       {"no rows", head + "element,pos_in,dia1_in,len1_in\n", ImportErrorKind::Expected, 0},
       {"nothing", "", ImportErrorKind::MissingColumn, 0},
+      // A column given twice, or one thing given two ways, is not taken
+      // with one of them quietly left out.
+      {"two dia columns", head + "element,pos_in,length_in,dia_in,dia_in\n1,0,20,1,2\n",
+       ImportErrorKind::DuplicateColumn, 3},
+      {"dia1 twice in two units", head + "element,pos_in,dia1_in,len1_in,DIA1_mm\n1,0,1,10,25\n",
+       ImportErrorKind::DuplicateColumn, 3},
+      {"pos and space", head + "element,pos_in,space_in,dia1_in,len1_in\n1,0,10,1,10\n",
+       ImportErrorKind::ColumnsConflict, 3},
+      {"tubes and whole elements",
+       head + "element,pos_in,dia1_in,len1_in,length_in,dia_in\n1,0,1,10,30,1\n",
+       ImportErrorKind::ColumnsConflict, 3},
+      // Numbers that name an element are compared whole, never cut to an
+      // int first: 2 to the 32nd plus 1 is not element 1.
+      {"element 2 to the 32nd plus 1", head + "element,pos_in,dia1_in,len1_in\n4294967297,0,1,10\n",
+       ImportErrorKind::ElementOrder, 4},
+      {"driven 2 to the 32nd plus 1",
+       "# band_mhz: 28, 29\n# driven: 4294967297\nelement,pos_in,dia1_in,len1_in\n1,0,1,10\n",
+       ImportErrorKind::BadHeaderLine, 2},
+      {"a band beyond the file", "# band_mhz: 14, 1e300\n", ImportErrorKind::FrequencyBeyondField,
+       1},
+      {"a band from below 0", "# band_mhz: -5, 1e300\n", ImportErrorKind::FrequencyNotPositive, 1},
+      {"a length beyond a float", head + "element,pos_in,dia1_in,len1_in\n1,0,1,1e300\n",
+       ImportErrorKind::ValueBeyondField, 4},
+      {"a spacing beyond a float",
+       head + "element,pos_in,dia1_in,len1_in\n1,-1e300,1,10\n2,1e300,1,10\n",
+       ImportErrorKind::ValueBeyondField, 4},
   };
   for (const RefusalCase& c : cases) {
     const ImportOutcome got = ImportCsvTable(c.Table);
     ASSERT_TRUE(got.Error.has_value()) << c.What;
     EXPECT_EQ(got.Error->Kind, c.Kind) << c.What << ": " << DescribeImportError(*got.Error);
     EXPECT_EQ(got.Error->Line, c.Line) << c.What << ": " << DescribeImportError(*got.Error);
+  }
+}
+
+// The caller's driven element is held to the table's elements as the
+// table's own line is: neither 0 nor below nor beyond the rows.
+TEST(CsvTable, RefusesACallersDrivenElementOutsideTheTable) {
+  const std::string table =
+      "# band_mhz: 28, 29\nelement,pos_in,dia1_in,len1_in\n1,0,1,10\n2,5,1,10\n";
+  for (int driven : {0, -1, 3}) {
+    CsvImportOptions options;
+    options.Driven = driven;
+    const ImportOutcome got = ImportCsvTable(table, options);
+    ASSERT_TRUE(got.Error.has_value()) << driven;
+    EXPECT_EQ(got.Error->Kind, ImportErrorKind::DrivenOutside) << driven;
+  }
+}
+
+// A band typed high edge first has always been taken in order; the note
+// now says so, and where.
+TEST(CsvTable, TakesAReversedBandInOrderWithANote) {
+  const ImportOutcome got = ImportCsvTable(
+      "# label: T\n# band_mhz: 29, 28\n# driven: 1\nelement,pos_in,dia1_in,len1_in\n1,0,1,10\n");
+  ASSERT_FALSE(got.Error.has_value()) << DescribeImportError(*got.Error);
+  EXPECT_EQ(got.Design.FreqLow, 28.0F);
+  EXPECT_EQ(got.Design.FreqHigh, 29.0F);
+  ASSERT_EQ(got.Notes.size(), 1U);
+  EXPECT_EQ(got.Notes[0], "line 2: the band is given high edge first; taken as 28 to 29 MHz");
+}
+
+// A header of terminal controls (a title sequence, a screen clear, the C1
+// CSI) and a header cell of ten thousand bytes: the refusal quotes each cut
+// short, every control as '?'.
+TEST(CsvTable, QuotesTheTableSafelyAndShort) {
+  const std::string head = "# band_mhz: 28, 29\n# driven: 1\n";
+  const struct {
+    const char* What;
+    std::string Table;
+    std::string Words;
+  } cases[] = {
+      {"a title sequence", head + "element,pos_in,\x1b]0;owned\x07\n",
+       "line 3: header: no column is called \"?]0;owned?\""},
+      {"a screen clear", head + "element,\x1b[2J\n",
+       "line 3: header: no column is called \"?[2J\""},
+      {"C1 CSI",
+       head + "element,\xC2\x9B"
+              "2J\n",
+       "line 3: header: no column is called \"?2J\""},
+      {"a long cell", head + "element," + std::string(10000, 'p') + "\n",
+       "line 3: header: no column is called \"" + std::string(40, 'p') + "...\""},
+      {"a bad cell", head + "element,pos_in,dia1_in,len1_in\n1,0,\x1b[2J,10\n",
+       "line 4: row 1: not a number: \"?[2J\" in the column dia1_in"},
+  };
+  for (const auto& c : cases) {
+    const ImportOutcome got = ImportCsvTable(c.Table);
+    ASSERT_TRUE(got.Error.has_value()) << c.What;
+    EXPECT_EQ(DescribeImportError(*got.Error), c.Words) << c.What;
   }
 }
 

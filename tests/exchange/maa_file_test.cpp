@@ -239,12 +239,114 @@ TEST(MaaFile, RefusesWhatIsNotAYagiOfStraightTubes) {
       {"cut in the wires", kTenMetreBeam.substr(0, kTenMetreBeam.find("\n1.5, 0.5") + 1),
        ImportErrorKind::FileEnds, 14},
       {"an empty file", "", ImportErrorKind::FileEnds, 1},
+      // Nothing the counts do not cover is dropped without a word.
+      {"a wire beyond the count", Changed("10\n-1.2", "9\n-1.2"), ImportErrorKind::BeyondCount, 15},
+      {"a source beyond the count", Changed("w4b, 0.0, 1.0\n", "w4b, 0.0, 1.0\nw1c, 0.0, 1.0\n"),
+       ImportErrorKind::BeyondCount, 19},
+      {"a load beyond the count", Changed("0, 1\n*** Seg", "0, 1\nw1c, 0, 10.0, 0.0\n*** Seg"),
+       ImportErrorKind::BeyondCount, 21},
+      // A band comment that reads as a band is held to what a band is.
+      {"a band from below 0", kTenMetreBeam + "Band: -5 - 1e300 MHz\n",
+       ImportErrorKind::FrequencyNotPositive, 27},
+      {"a band beyond the file", kTenMetreBeam + "Band: 28 - 1e300 MHz\n",
+       ImportErrorKind::FrequencyBeyondField, 27},
+      {"a band from 0", kTenMetreBeam + "Band: 0 - 28 MHz\n", ImportErrorKind::FrequencyNotPositive,
+       27},
   };
   for (const RefusalCase& c : cases) {
     const ImportOutcome got = ImportMaa(c.Text);
     ASSERT_TRUE(got.Error.has_value()) << c.What;
     EXPECT_EQ(got.Error->Kind, c.Kind) << c.What << ": " << DescribeImportError(*got.Error);
     EXPECT_EQ(got.Error->Line, c.Line) << c.What << ": " << DescribeImportError(*got.Error);
+  }
+}
+
+// Labels that look like the file's own lines come back as they went: a
+// name of "*" once read as the line after the name, and the file then as
+// one without a frequency; a name that starts with a byte-order mark lost
+// it to the file (both found by fuzz_import).
+TEST(MaaFile, ALabelLikeTheFilesOwnLinesComesBack) {
+  auto design = test::LoadDesign(test::kFixturesDir + "/dipole.yag");
+  ASSERT_TRUE(design);
+  for (const char* label : {"*", "**", "***Wires***", "28.4", "",
+                            "\xEF\xBB\xBF"
+                            "BEAM"}) {
+    design->Label = FitLabel(label);
+    const ImportOutcome got = ImportMaa(ExportMaa(*design).Text);
+    ASSERT_FALSE(got.Error.has_value()) << label << ": " << DescribeImportError(*got.Error);
+    EXPECT_EQ(got.Design.Label, FitLabel(label));
+  }
+}
+
+// A source's wire number is checked against the wires before it is used,
+// in both layouts of a source, whatever its size: wire 0 once made the
+// reader index before its table, and 4294967298 was taken as wire 2.
+TEST(MaaFile, RefusesASourceOnAWireTheFileDoesNotHave) {
+  const std::string noWires =
+      "T\r\n*\r\n14.1\r\n***Wires***\r\n0\r\n***Source***\r\n1, 1\r\n0, 1\r\n***Load***\r\n0, "
+      "1\r\n";
+  const struct {
+    const char* What;
+    std::string Text;
+    int Line;
+    const char* Wire;
+  } cases[] = {
+      {"no wires at all", noWires, 8, "wire 0"},
+      {"wire 0, older layout", Changed("w4b, 0.0, 1.0", "0, 1"), 18, "wire 0"},
+      {"a negative wire", Changed("w4b, 0.0, 1.0", "-3, 1"), 18, "wire -3"},
+      {"one beyond the wires", Changed("w4b, 0.0, 1.0", "11, 1"), 18, "wire 11"},
+      {"2 plus 2 to the 32nd", Changed("w4b, 0.0, 1.0", "4294967298, 1"), 18, "wire 4294967298"},
+      {"w0c", Changed("w4b,", "w0c,"), 18, "wire 0"},
+      {"w4294967298c", Changed("w4b,", "w4294967298c,"), 18, "wire 4294967298"},
+  };
+  for (const auto& c : cases) {
+    const ImportOutcome got = ImportMaa(c.Text);
+    ASSERT_TRUE(got.Error.has_value()) << c.What;
+    EXPECT_EQ(got.Error->Kind, ImportErrorKind::SourceNotOnWire)
+        << c.What << ": " << DescribeImportError(*got.Error);
+    EXPECT_EQ(got.Error->Line, c.Line) << c.What;
+    EXPECT_EQ(got.Error->Text, c.Wire) << c.What;
+  }
+}
+
+// The writer never writes a band high edge first; one typed so is taken in
+// order, and the note says so and where.
+TEST(MaaFile, TakesAReversedBandInOrderWithANote) {
+  const ImportOutcome got = ImportMaa(kTenMetreBeam + "Band: 28.800 - 28.000 MHz\n");
+  ASSERT_FALSE(got.Error.has_value()) << DescribeImportError(*got.Error);
+  EXPECT_EQ(got.Design.FreqLow, 28.0F);
+  EXPECT_EQ(got.Design.FreqHigh, 28.8F);
+  ASSERT_EQ(got.Notes.size(), 1U);
+  EXPECT_EQ(got.Notes[0], "line 27: the band is given high edge first; taken as 28 to 28.8 MHz");
+  EXPECT_TRUE(ImportMaa(kTenMetreBeam + "Band: 28.000 - 28.800 MHz\n").Notes.empty());
+}
+
+// A source field of terminal controls (a title sequence, a screen clear, the
+// C1 CSI) and one of ten thousand bytes: the refusal quotes each cut short,
+// with every control as '?'.
+TEST(MaaFile, QuotesAFieldSafelyAndShort) {
+  const struct {
+    const char* What;
+    std::string Field;
+    const char* Quoted;
+  } cases[] = {
+      {"title",
+       "w\x1b]0;owned\x07"
+       "c",
+       "\"w?]0;owned?c\""},
+      {"clear", "w\x1b[2Jc", "\"w?[2Jc\""},
+      {"C1 CSI",
+       "w\xC2\x9B"
+       "2Jc",
+       "\"w?2Jc\""},
+      {"long", std::string(10000, 'x'), "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+  };
+  for (const auto& c : cases) {
+    const ImportOutcome got = ImportMaa(Changed("w4b,", c.Field + ","));
+    ASSERT_TRUE(got.Error.has_value()) << c.What;
+    EXPECT_EQ(DescribeImportError(*got.Error),
+              "line 18: source: not a number: " + std::string(c.Quoted))
+        << c.What;
   }
 }
 

@@ -215,6 +215,13 @@ std::string ManyElements(int count) {
   return wires;
 }
 
+// `count` wires of 15-digit segment counts, the most a free field gives.
+std::string LongCountedWires(int count) {
+  std::string wires;
+  for (int i = 0; i < count; ++i) wires += "GW 1 999999999999999 0 -5 0 0 5 0 0.01\n";
+  return wires;
+}
+
 std::string EightTubesAHalf() {
   std::string wires = "GW 1 11 0 -0.1 0 0 0.1 0 0.009\n";
   for (int j = 2; j <= 8; ++j) {
@@ -288,6 +295,37 @@ TEST(NecImport, RefusesWhatIsNotAYagiOfStraightTubes) {
        ImportErrorKind::NoFrequency, 0, ""},
       {"zero frequency", "GW 1 11 0 -5 0 0 5 0 0.01\nGE 0\nEX 0 1 6 0 1 0\nFR 0 1 0 0 0 0\nEN\n",
        ImportErrorKind::FrequencyNotPositive, 4, "FR card"},
+      // Every number of EX that names a place is checked against the wires.
+      {"segment 0", Deck(kTwoWires, "EX 0 1 0 0 1 0\n"), ImportErrorKind::SourceNotOnWire, 6,
+       "EX card"},
+      {"a negative segment", Deck(kTwoWires, "EX 0 1 -6 0 1 0\n"), ImportErrorKind::SourceNotOnWire,
+       6, "EX card"},
+      {"a segment beyond the wire", Deck(kTwoWires, "EX 0 1 12 0 1 0\n"),
+       ImportErrorKind::SourceNotOnWire, 6, "EX card"},
+      {"beyond every segment", Deck(kTwoWires, "EX 0 0 23 0 1 0\n"),
+       ImportErrorKind::SourceNotOnWire, 6, "EX card"},
+      {"a negative tag", Deck(kTwoWires, "EX 0 -1 6 0 1 0\n"), ImportErrorKind::SourceNotOnWire, 6,
+       "EX card"},
+      {"tag 2 plus 2 to the 32nd", Deck(kTwoWires, "EX 0 4294967298 6 0 1 0\n"),
+       ImportErrorKind::SourceNotOnWire, 6, "EX card"},
+      {"segment 6 plus 2 to the 32nd", Deck(kTwoWires, "EX 0 1 4294967302 0 1 0\n"),
+       ImportErrorKind::SourceNotOnWire, 6, "EX card"},
+      {"a whole number beyond any card", Deck(kTwoWires, "EX 0 1 1e18 0 1 0\n"),
+       ImportErrorKind::Expected, 6, "EX card"},
+      // NEC-2 would count the segments of a tag across its wires; a deck
+      // that gives one tag to two wires and feeds that tag does not say
+      // which it means.
+      {"one tag on two wires",
+       Deck("GW 1 11 0 -5 0 0 5 0 0.01\nGW 1 11 2 -5 0 2 5 0 0.01\n", "EX 0 1 6 0 1 0\n"),
+       ImportErrorKind::SourceTagAmbiguous, 6, "EX card"},
+      // Counting a segment number down over 9500 wires of 10^15 segments
+      // each once ran a long beyond its range.
+      {"segment -1 over many long wires", Deck(LongCountedWires(9500), "EX 0 0 -1 0 1 0\n"),
+       ImportErrorKind::SourceNotOnWire, 9504, "EX card"},
+      {"a radius beyond a float", Deck("GW 1 11 0 -5 0 0 5 0 1e300\n"),
+       ImportErrorKind::ValueBeyondField, 3, "GW 1"},
+      {"a radius beyond a float, scaled", Deck("GW 1 11 0 -5 0 0 5 0 1e-3\nGS 0 0 1e300\n"),
+       ImportErrorKind::ValueBeyondField, 3, "GW 1"},
   };
   for (const RefusalCase& c : cases) {
     const ImportOutcome got = ImportNecDeck(c.Deck);
@@ -297,6 +335,85 @@ TEST(NecImport, RefusesWhatIsNotAYagiOfStraightTubes) {
       EXPECT_EQ(got.Error->Line, c.Line) << c.What;
     }
     EXPECT_EQ(got.Error->Item, c.Item) << c.What;
+  }
+}
+
+// Wires of one radius end to end: where both halves of the element end a
+// wire at one distance from the boom, that is where one tube ends and the
+// next begins (as the deck writer lays out two tubes of one diameter);
+// where only one half does, the wire is split for its segments or its
+// source, and the tube goes on. 0.5 m = 19.685 in, 4.5 m = 177.165 in.
+TEST(NecImport, AWireEndIsATubeEndWhereBothHalvesHaveIt) {
+  const struct {
+    const char* What;
+    std::string Deck;
+    std::vector<float> Lengths;
+  } cases[] = {
+      {"both halves",
+       Deck("GW 1 1 0 -0.5 0 0 0.5 0 0.01\nGW 2 5 0 0.5 0 0 5 0 0.01\n"
+            "GW 3 5 0 -5 0 0 -0.5 0 0.01\n",
+            "EX 0 1 1 0 1 0\n"),
+       {19.685F, 177.165F}},
+      {"one half",
+       Deck("GW 1 5 0 -5 0 0 0 0 0.01\nGW 2 1 0 0 0 0 0.5 0 0.01\n"
+            "GW 3 5 0 0.5 0 0 5 0 0.01\n",
+            "EX 0 2 1 0 1 0\n"),
+       {196.85F}},
+  };
+  for (const auto& c : cases) {
+    const ImportOutcome got = ImportNecDeck(c.Deck);
+    ASSERT_FALSE(got.Error.has_value()) << c.What << ": " << DescribeImportError(*got.Error);
+    ASSERT_EQ(got.Design.MaxSeg(1), static_cast<int>(c.Lengths.size())) << c.What;
+    for (std::size_t j = 0; j < c.Lengths.size(); ++j) {
+      EXPECT_EQ(got.Design.Seg(1, static_cast<int>(j) + 1).SegLen, c.Lengths[j]) << c.What << j;
+      EXPECT_EQ(got.Design.Seg(1, static_cast<int>(j) + 1).SegDia, 0.787F) << c.What << j;
+    }
+  }
+}
+
+// One tag on two wires is still fine where the source counts segments over
+// the whole structure (tag 0), and where another tag is fed.
+TEST(NecImport, TakesATagOnTwoWiresThatIsNotFedByTag) {
+  const std::string wires =
+      "GW 1 11 0 -5 0 0 5 0 0.01\nGW 2 11 2 -5 0 2 5 0 0.01\nGW 2 11 4 -5 0 4 5 0 0.01\n";
+  for (const char* ex : {"EX 0 1 6 0 1 0\n", "EX 0 0 17 0 1 0\n"}) {
+    const ImportOutcome got = ImportNecDeck(Deck(wires, ex));
+    ASSERT_FALSE(got.Error.has_value()) << ex << DescribeImportError(*got.Error);
+    EXPECT_EQ(got.Design.Driven, std::string(ex) == "EX 0 1 6 0 1 0\n" ? 1 : 2) << ex;
+  }
+}
+
+// Terminal controls in a deck (a title sequence, a screen clear, the C1 CSI
+// as the two bytes of UTF-8) and a field of ten thousand bytes: every
+// refusal that quotes the deck's text shows controls as '?' and cuts the
+// field short.
+TEST(NecImport, QuotesTheDeckSafelyAndShort) {
+  const struct {
+    const char* What;
+    std::string Deck;
+    const char* Words;
+  } cases[] = {
+      {"a title sequence as a card", Deck(kTwoWires + "\x1b]0;owned\x07\n"),
+       "line 5: ?] card: a ?] card is not part of a Yagi of straight tubes"},
+      {"a screen clear as a card", Deck(kTwoWires + "\x1b[2J\n"),
+       "line 5: ?[ card: a ?[ card is not part of a Yagi of straight tubes"},
+      {"C1 CSI as a card",
+       Deck(kTwoWires + "\xC2\x9B"
+                        "2J\n"),
+       "line 5: ? card: a ? card is not part of a Yagi of straight tubes"},
+      {"a title sequence in a field", Deck("GW 1 11 0 -5 0 0 \x1b]0;owned\x07 0 0.01\n"),
+       "line 3: GW card: not a number: \"?]0;owned?\""},
+      {"C1 CSI in a field",
+       Deck("GW 1 11 0 -5 0 0 5\xC2\x9B"
+            "2J 0 0.01\n"),
+       "line 3: GW card: not a number: \"5?2J\""},
+      {"a long field", Deck("GW 1 11 0 -5 0 0 " + std::string(10000, '7') + "x 0 0.01\n"),
+       "line 3: GW card: not a number: \"7777777777777777777777777777777777777777...\""},
+  };
+  for (const auto& c : cases) {
+    const ImportOutcome got = ImportNecDeck(c.Deck);
+    ASSERT_TRUE(got.Error.has_value()) << c.What;
+    EXPECT_EQ(DescribeImportError(*got.Error), c.Words) << c.What;
   }
 }
 

@@ -29,10 +29,27 @@ std::string DeckOf(const YagiDesign& d) {
   return out.str();
 }
 
+// Two tubes of one diameter side by side in element 1: the wires of a deck
+// or an MMANA-GAL file end where the tubes do, and reading them back must
+// not join the two into one.
+const char* const kSameDiameterTubes =
+    "# label: SAME DIA\n# band_mhz: 14, 14.35\n# driven: 2\n"
+    "element,pos_in,dia1_in,len1_in,dia2_in,len2_in\n1,0,1.0,50,1.0,50\n2,100,1.0,48,0.75,48\n";
+
+// The data file's text of a design.
+std::string FileOf(const YagiDesign& d) {
+  std::ostringstream out;
+  WriteDesign(out, d);
+  return out.str();
+}
+
 // The designs every format holds: those whose deck the writer makes and
 // reads back, whose table and MMANA-GAL file read back.
 std::vector<std::pair<std::string, YagiDesign>> DesignsEveryFormatHolds() {
   std::vector<std::pair<std::string, YagiDesign>> designs;
+  const ImportOutcome same = ImportCsvTable(kSameDiameterTubes);
+  EXPECT_FALSE(same.Error.has_value());
+  designs.emplace_back("same diameter tubes", same.Design);
   for (const std::string& dir : {test::kExamplesDir, test::kFixturesDir}) {
     for (const auto& path : test::DesignFiles(dir)) {
       const auto d = test::LoadDesign(path);
@@ -50,7 +67,7 @@ std::vector<std::pair<std::string, YagiDesign>> DesignsEveryFormatHolds() {
 
 TEST(RoundTrip, TheExportOfAnImportIsTheExport) {
   const auto designs = DesignsEveryFormatHolds();
-  EXPECT_GE(designs.size(), 19U);
+  EXPECT_GE(designs.size(), 20U);
   for (const auto& [name, d] : designs) {
     for (LengthUnit unit : {LengthUnit::Inches, LengthUnit::Millimetres, LengthUnit::Centimetres,
                             LengthUnit::Metres}) {
@@ -68,6 +85,20 @@ TEST(RoundTrip, TheExportOfAnImportIsTheExport) {
     ASSERT_FALSE(fromDeck.Error.has_value()) << name;
     EXPECT_EQ(DeckOf(fromDeck.Design), deck) << name;
   }
+}
+
+// The data file of the table, of its MMANA-GAL file read back and of its
+// deck read back: the same bytes.
+TEST(RoundTrip, TubesOfOneDiameterStayApart) {
+  const ImportOutcome table = ImportCsvTable(kSameDiameterTubes);
+  ASSERT_FALSE(table.Error.has_value()) << DescribeImportError(*table.Error);
+  ASSERT_EQ(table.Design.MaxSeg(1), 2);
+  const ImportOutcome fromMaa = ImportMaa(ExportMaa(table.Design).Text);
+  ASSERT_FALSE(fromMaa.Error.has_value()) << DescribeImportError(*fromMaa.Error);
+  EXPECT_EQ(FileOf(fromMaa.Design), FileOf(table.Design));
+  const ImportOutcome fromDeck = ImportNecDeck(DeckOf(table.Design));
+  ASSERT_FALSE(fromDeck.Error.has_value()) << DescribeImportError(*fromDeck.Error);
+  EXPECT_EQ(FileOf(fromDeck.Design), FileOf(table.Design));
 }
 
 TEST(RoundTrip, FromFormatToFormat) {

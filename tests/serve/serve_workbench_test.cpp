@@ -677,6 +677,16 @@ TEST_F(Workbench, ImportsAreWhatTheImportCommandMakesAndApplyNothing) {
   ASSERT_EQ(yag->status, 200) << yag->body;
   EXPECT_EQ(json::parse(yag->body), DesignToJson(std::get<YagiDesign>(eight), "8el-2m.yag"));
   EXPECT_EQ(Design().dump(), before) << "an import is not applied";
+
+  // A band typed high edge first is taken in order, and the reply says so.
+  auto reversed = Client().Post("/api/import?name=r.csv", Auth(),
+                                "# band_mhz: 29, 28\n# driven: 1\nelement,pos_in,dia1_in,len1_in\n"
+                                "1,0,1,100\n",
+                                "text/plain");
+  ASSERT_TRUE(reversed);
+  ASSERT_EQ(reversed->status, 200) << reversed->body;
+  EXPECT_EQ(json::parse(reversed->body)["notes"],
+            json::array({"line 1: the band is given high edge first; taken as 28 to 29 MHz"}));
 }
 
 TEST_F(Workbench, AnImportThatCannotBeTakenIsToldWhy) {
@@ -685,6 +695,12 @@ TEST_F(Workbench, AnImportThatCannotBeTakenIsToldWhy) {
   const std::string loaded = std::string(YAGI_FIXTURES_DIR) + "/../exchange/loaded.nec";
   const fs::path garbage = folder_ / "garbage.csv";
   WriteFile(garbage, "this,is\nnot,a table\n");
+  // A source on wire 0 of no wires once made the importer index before its
+  // table and took the server down with the page's unsaved edits.
+  const fs::path noWire = folder_ / "nowire.maa";
+  WriteFile(noWire,
+            "T\r\n*\r\n14.1\r\n***Wires***\r\n0\r\n***Source***\r\n1, 1\r\n0, "
+            "1\r\n***Load***\r\n0, 1\r\n");
   // Refused by the importer: the reason the import command gives.
   struct Refused {
     std::string Query;
@@ -692,7 +708,8 @@ TEST_F(Workbench, AnImportThatCannotBeTakenIsToldWhy) {
   };
   const Refused refused[] = {{"?name=sloping.nec", sloping},
                              {"?name=loaded.nec", loaded},
-                             {"?name=garbage.csv", garbage.string()}};
+                             {"?name=garbage.csv", garbage.string()},
+                             {"?name=nowire.maa", noWire.string()}};
   for (const Refused& c : refused) {
     SCOPED_TRACE(c.Query);
     const CliRun cli = Sorvatik({"import", c.Source, "-o", (folder_ / "x.yag").string()});
@@ -704,6 +721,7 @@ TEST_F(Workbench, AnImportThatCannotBeTakenIsToldWhy) {
     EXPECT_FALSE(why.empty());
     EXPECT_NE(cli.Err.find(": " + why), std::string::npos) << why << " against " << cli.Err;
   }
+  EXPECT_TRUE(Get("/api/design")) << "the server outlives every refused import";
   auto badYag = Client().Post("/api/import?name=bad.yag", Auth(),
                               ReadFile(std::string(YAGI_FIXTURES_DIR) + "/bad.yag"), "text/plain");
   ASSERT_TRUE(badYag);
