@@ -13,6 +13,7 @@ usage: workbench_test.py SORVATIK ZANDRIL EXAMPLES_DIR FIXTURES_DIR ARTIFACTS_DI
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -476,6 +477,25 @@ def import_files(page, folder, artifacts):
         fail("the dropped design's figures are not sorvatik analyze's")
     page.click("undo")
     page.changed_from(eight)
+    # What the importer took otherwise than the file says is told, and is
+    # no part of the design: the design is edited and saved after it.
+    maa = subprocess.run([page.sorvatik, "export", "5el-10m.yag", "--format", "maa"], cwd=folder,
+                         check=True, capture_output=True).stdout
+    maa, swapped = re.subn(rb"Band: ([0-9.]+) - ([0-9.]+)", rb"Band: \2 - \1", maa)
+    if swapped != 1:
+        fail("the exported file has no band line to reverse")
+    page.js("const dt = new DataTransfer();"
+            "dt.items.add(new File([new Uint8Array(arguments[0])], 'reversed.maa'));"
+            "document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true, cancelable: true}));",
+            list(maa))
+    reversed_five = page.changed_from(start)
+    said = page.js("return document.getElementById('message').textContent;")
+    if "reversed.maa" not in said or "high edge first; taken as 28 to 28.5 MHz" not in said:
+        fail("the import's note is not shown: %r" % said)
+    if page.js("return 'notes' in design;"):
+        fail("the import's notes were taken into the design")
+    page.click("undo")
+    page.changed_from(reversed_five)
 
 
 LAYOUT_CHECK = """

@@ -979,8 +979,10 @@ document.addEventListener('click', (e) => {
 
 // ---- import and the reference ----------------------------------------------------------------
 
-// A design read from a chosen or dropped file, by the server's importers;
-// null (and the reason said) when it cannot be.
+// A design read from a chosen or dropped file, by the server's importers,
+// with what the importer took otherwise than the file wrote it (its notes,
+// which are no part of the design); null (and the reason said) when it
+// cannot be.
 async function imported(file) {
   const ext = (file.name.split('.').pop() || '').toLowerCase();
   const q = new URLSearchParams({ name: file.name });
@@ -998,21 +1000,27 @@ async function imported(file) {
     say('Cannot import ' + file.name + ': ' + (await errorOf(res)).error, true);
     return null;
   }
-  return res.json();
+  const d = await res.json();
+  const notes = d.notes || [];
+  delete d.notes;
+  return { design: d, notes: notes.join(' ') };
 }
+
+function withNotes(text, notes) { return notes ? text + ' ' + notes : text; }
 
 // An imported design replaces the one edited, as one change to undo; Save
 // then writes it to the design's file, Save as to a new one.
 async function importFile(file) {
-  const d = await imported(file);
-  if (d === null) return;
+  const got = await imported(file);
+  if (got === null) return;
+  const d = got.design;
   d.file = design.file;
   change((x) => {
     for (const key of Object.keys(x)) delete x[key];
     Object.assign(x, d);
     return undefined;
-  }, 'Imported ' + file.name + ': Save writes it to ' + design.file.split('/').pop() +
-     ', Save as to a new name; Undo brings the design before back.');
+  }, withNotes('Imported ' + file.name + ': Save writes it to ' + design.file.split('/').pop() +
+     ', Save as to a new name; Undo brings the design before back.', got.notes));
 }
 
 $('import').addEventListener('click', () => $('import-file').click());
@@ -1072,8 +1080,8 @@ $('reference-file').addEventListener('change', async () => {
   const f = $('reference-file').files[0];
   $('reference-file').value = '';
   if (!f) return;
-  const d = await imported(f);
-  if (d !== null) pin(d, f.name + ' is the reference until unpinned.');
+  const got = await imported(f);
+  if (got !== null) pin(got.design, withNotes(f.name + ' is the reference until unpinned.', got.notes));
 });
 $('unpin').addEventListener('click', async () => {
   const res = await api('/api/reference', { method: 'DELETE' });
