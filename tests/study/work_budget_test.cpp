@@ -38,12 +38,12 @@ TEST(WorkBudget, AdmitsWhatFits) {
     bool Over;
   };
   const Case cases[] = {
-      {0, 5, 5, false},       // nothing of size: as many as asked
-      {300, 5, 3, false},     // three of 300 in 1000
-      {300, 2, 2, false},     // fewer asked than fit
-      {1000, 2, 1, false},    // exactly the whole budget
-      {1001, 1, 0, true},     // one alone is larger than the budget
-      {250, 0, 1, false},     // at least one is asked for
+      {0, 5, 5, false},     // nothing of size: as many as asked
+      {300, 5, 3, false},   // three of 300 in 1000
+      {300, 2, 2, false},   // fewer asked than fit
+      {1000, 2, 1, false},  // exactly the whole budget
+      {1001, 1, 0, true},   // one alone is larger than the budget
+      {250, 0, 1, false},   // at least one is asked for
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.PerWorker) + " x " + std::to_string(c.Wanted));
@@ -97,7 +97,7 @@ TEST(WorkBudget, AStopEndsTheWait) {
   EXPECT_EQ(budget.AdmittedBytes(), 800U);
 }
 
-TEST(WorkBudget, ARetunedGrantLetsTheWaiterIn) {
+TEST(WorkBudget, AReturnedGrantLetsTheWaiterIn) {
   WorkBudget budget(1000);
   std::optional<WorkGrant> held(budget.Admit(800, 1, {}));
   int workers = -1;
