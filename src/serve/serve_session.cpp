@@ -434,7 +434,7 @@ struct ServeSession::Snapshot {
 };
 
 ServeSession::ServeSession(const YagiDesign& design, std::string fileName)
-    : design_(design), fileName_(std::move(fileName)) {}
+    : design_(design), fileName_(std::move(fileName)), workers_(tbb::attach{}) {}
 
 struct ServeSession::TuneJob {
   TuneProgress Progress;
@@ -456,8 +456,13 @@ struct ServeSession::TuneJob {
 
 ServeSession::~ServeSession() {
   Stop();
-  const std::lock_guard lock(tuning_);
-  if (tune_ && tune_->Run.joinable()) tune_->Run.join();
+  {
+    const std::lock_guard lock(tuning_);
+    if (tune_ && tune_->Run.joinable()) tune_->Run.join();
+  }
+  // Waits for the worker threads to end; gives up at once (and leaves them)
+  // while another user of the scheduler is still at work.
+  tbb::finalize(workers_, std::nothrow);
 }
 
 void ServeSession::Stop() {

@@ -7,6 +7,8 @@
 // (Cairo's font caches are shared). MHz, ohms, inches.
 #pragma once
 
+#include <tbb/global_control.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -136,8 +138,6 @@ class ServeSession {
   // tuning run is cancelled) and refuses new ones with 503: the program's
   // signals come here. From any thread.
   void Stop();
-  // The budget every study of the session's runs on (for a test to read).
-  const WorkBudget& Budget() const { return budget_; }
 
   // A copy of the design and its file's name as they are now.
   YagiDesign Design() const;
@@ -169,6 +169,9 @@ class ServeSession {
 
   mutable WorkBudget budget_;
   std::stop_source stopping_;
+  // The task scheduler's worker threads, ended with the session: nothing of
+  // a stopped study still runs when the program exits.
+  tbb::task_scheduler_handle workers_;
   ServeReply PatternPicture(const ServeQuery& query, Picture kind, bool groundOnly) const;
 
   struct TuneJob;
