@@ -93,6 +93,7 @@ constexpr double kEqualLobesDb = 0.05;
 
 constexpr Refusal kNotSolvable{.Kind = RefusalKind::CurrentsNotSolvable};
 constexpr Refusal kNoPattern{.Kind = RefusalKind::PatternNotComputable};
+constexpr Refusal kStopped{.Kind = RefusalKind::Stopped};
 
 bool Finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
@@ -301,7 +302,60 @@ std::optional<Refusal> ScreenGround(const YagiDesign& d, const GroundPlane& g) {
   return std::nullopt;
 }
 
+// The segmentation of design d at freqMhz: from the top of the band (or the
+// frequency, if higher), so that every frequency of the band has one matrix
+// size. Counts only; the node positions are laid out by the analysis.
+struct Segmentation {
+  std::optional<Refusal> Refused;
+  std::array<int, kAnalyzerCapacity> Segments{};
+  int Nodes = 0, Unknowns = 0, Longest = 0, PerHalfWave = 0;
+  double WaveM = 0.0;
+};
+
+Segmentation SegmentationOf(const YagiDesign& d, double freqMhz, const FullWaveOptions& o) {
+  Segmentation s;
+  s.PerHalfWave = o.SegmentsPerHalfWave > 0 ? o.SegmentsPerHalfWave : kAutoSegmentsPerHalfWave;
+  const double segFreqMhz = std::max(freqMhz, static_cast<double>(d.FreqHigh));
+  s.WaveM = kLightSpeed / (segFreqMhz * 1e6);
+  for (int e = 0; e < d.Numel; ++e) {
+    const int n = LayOutElement(d, e + 1, s.WaveM, s.PerHalfWave, nullptr, nullptr);
+    if (n < 0) {
+      s.Refused = Refusal{.Kind = RefusalKind::FullWaveTubeTooThick, .Element = e + 1, .Other = -n};
+      return s;
+    }
+    s.Segments[static_cast<std::size_t>(e)] = n;
+    s.Nodes += n + 1;
+    s.Unknowns += n;
+    s.Longest = std::max(s.Longest, n);
+    if (s.Unknowns > kMaxFullWaveUnknowns) {
+      s.Refused =
+          Refusal{.Kind = RefusalKind::FullWaveTooManyUnknowns, .Limit = kMaxFullWaveUnknowns};
+      return s;
+    }
+  }
+  return s;
+}
+
 }  // namespace
+
+std::size_t FullWaveWorkBytes(int unknowns, int longestHalf, bool overGround) {
+  const auto n = static_cast<std::size_t>(std::max(unknowns, 0));
+  const auto m = static_cast<std::size_t>(std::max(longestHalf, 0));
+  constexpr std::size_t kComplex = sizeof(std::complex<double>);
+  // Four n x n complex (or eight real) matrices; the per-unknown vectors and
+  // the solver's block columns (three of n x 64 reals) are counted with a
+  // margin of 1024 doubles per unknown.
+  std::size_t bytes = 4 * n * n * kComplex + n * 1024 * sizeof(double);
+  if (overGround) bytes += m * m * kComplex;
+  return bytes;
+}
+
+std::size_t FullWaveWorkBytes(const YagiDesign& d, double freqMhz, const FullWaveOptions& o) {
+  if (ScreenDesign(d, freqMhz, o, kAnalyzerCapacity)) return 0;
+  const Segmentation s = SegmentationOf(d, freqMhz, o);
+  if (s.Refused) return 0;
+  return FullWaveWorkBytes(s.Unknowns, s.Longest, o.Ground.has_value());
+}
 
 FullWaveModel::FullWaveModel(int maxElements) : w_(std::make_unique<Work>()) {
   w_->MaxElements = std::clamp(maxElements, 1, kAnalyzerCapacity);
@@ -325,29 +379,30 @@ std::optional<Refusal> FullWaveModel::Analyse(const YagiDesign& d, double freqMh
   }
   w.Ground = o.Ground;
 
-  // Segmentation from the top of the band (or the frequency, if higher).
-  const int perHalfWave =
-      o.SegmentsPerHalfWave > 0 ? o.SegmentsPerHalfWave : kAutoSegmentsPerHalfWave;
-  const double segFreqMhz = std::max(freqMhz, static_cast<double>(d.FreqHigh));
-  const double segWaveM = kLightSpeed / (segFreqMhz * 1e6);
-  int nodes = 0;
-  int unknowns = 0;
-  int longest = 0;
-  for (int e = 0; e < d.Numel; ++e) {
-    const int n = LayOutElement(d, e + 1, segWaveM, perHalfWave, nullptr, nullptr);
-    if (n < 0) {
-      return Refusal{.Kind = RefusalKind::FullWaveTubeTooThick, .Element = e + 1, .Other = -n};
+  const Segmentation seg = SegmentationOf(d, freqMhz, o);
+  if (seg.Refused) return seg.Refused;
+  const int nodes = seg.Nodes;
+  const int unknowns = seg.Unknowns;
+  const int longest = seg.Longest;
+  const int perHalfWave = seg.PerHalfWave;
+  const double segWaveM = seg.WaveM;
+  if (o.MaxWorkBytes > 0) {
+    const std::size_t bytes = FullWaveWorkBytes(unknowns, longest, o.Ground.has_value());
+    if (bytes > o.MaxWorkBytes) {
+      constexpr std::size_t kMb = 1024 * 1024;
+      return Refusal{.Kind = RefusalKind::FullWaveOverBudget,
+                     .Other = static_cast<int>((bytes + kMb - 1) / kMb),
+                     .Limit = static_cast<int>(o.MaxWorkBytes / kMb)};
     }
+  }
+  for (int e = 0, first = 0, node = 0; e < d.Numel; ++e) {
     const auto ue = static_cast<std::size_t>(e);
+    const int n = seg.Segments[ue];
     w.Segments[ue] = n;
-    w.FirstNode[ue] = nodes;
-    w.FirstUnknown[ue] = unknowns;
-    nodes += n + 1;
-    unknowns += n;
-    longest = std::max(longest, n);
-    if (unknowns > kMaxFullWaveUnknowns) {
-      return Refusal{.Kind = RefusalKind::FullWaveTooManyUnknowns, .Limit = kMaxFullWaveUnknowns};
-    }
+    w.FirstNode[ue] = node;
+    w.FirstUnknown[ue] = first;
+    node += n + 1;
+    first += n;
   }
   w.FirstUnknown[static_cast<std::size_t>(d.Numel)] = unknowns;
 
@@ -407,6 +462,7 @@ std::optional<Refusal> FullWaveModel::Analyse(const YagiDesign& d, double freqMh
   const long stride = w.ZMat.outerStride();
   const long imageStride = w.ImageBlock.outerStride();
   for (int p = 0; p < d.Numel; ++p) {
+    if (o.Stop.stop_requested()) return kStopped;
     const auto up = static_cast<std::size_t>(p);
     const HalfWire hp = w.Half(p);
     const int rp = w.FirstUnknown[up];
@@ -419,6 +475,7 @@ std::optional<Refusal> FullWaveModel::Analyse(const YagiDesign& d, double freqMh
       w.ZMat.block(rp, rp, np, np) += gamma * w.ImageBlock.topLeftCorner(np, np);
     }
     for (int q = p + 1; q < d.Numel; ++q) {
+      if (o.Stop.stop_requested()) return kStopped;
       const auto uq = static_cast<std::size_t>(q);
       const int rq = w.FirstUnknown[uq];
       const int nq = w.Segments[uq];
@@ -441,7 +498,9 @@ std::optional<Refusal> FullWaveModel::Analyse(const YagiDesign& d, double freqMh
   w.Rhs.setZero();
   const int feedUnknown = w.FirstUnknown[static_cast<std::size_t>(d.Driven - 1)];
   w.Rhs(feedUnknown) = 1.0;
-  if (!w.Solver.Solve(w.ZMat, w.Rhs, w.Solution)) return kNotSolvable;
+  if (!w.Solver.Solve(w.ZMat, w.Rhs, w.Solution, o.Stop)) {
+    return w.Solver.Stopped() ? kStopped : kNotSolvable;
+  }
 
   // Node currents and the jumps of their derivative.
   for (int e = 0; e < d.Numel; ++e) {

@@ -12,8 +12,10 @@
 
 #include <array>
 #include <complex>
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 #include "design/yagi_design.h"
 #include "fullwave/ground.h"
@@ -65,7 +67,26 @@ struct FullWaveOptions {
   // far field with the reflected wave; the tables then hold the figures
   // over ground (radiation.h, RadiationTables::OverGround).
   std::optional<GroundPlane> Ground;
+  // Looked at between the matrix's blocks, in its fill and in its
+  // factorisation: once stop is requested the analysis ends within one
+  // block and returns RefusalKind::Stopped.
+  std::stop_token Stop;
+  // The most bytes one analysis's work area may take (FullWaveWorkBytes);
+  // a larger one is refused before anything is allocated. 0: no bound.
+  std::size_t MaxWorkBytes = 0;
 };
+
+// The bytes the work area of an analysis with `unknowns` segment currents
+// holds at most, the longest element half having `longestHalf` of them: the
+// impedance matrix, the factorisation's copies (its complex L D L^T and the
+// real and imaginary parts it works on) and the pivoting LU's matrix, one
+// complex or two real n x n each, 64 n^2 bytes in all (1 GB at the cap of
+// kMaxFullWaveUnknowns), and over ground one image block.
+std::size_t FullWaveWorkBytes(int unknowns, int longestHalf, bool overGround);
+// The same for design d at freqMhz under options o, from its segmentation
+// alone (nothing is allocated); 0 when the model would refuse the design
+// before sizing a work area.
+std::size_t FullWaveWorkBytes(const YagiDesign& d, double freqMhz, const FullWaveOptions& o);
 
 class FullWaveModel {
  public:

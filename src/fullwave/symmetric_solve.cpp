@@ -38,11 +38,15 @@ void SymmetricSolver::Reserve(int n) {
 // the same sums as the complex product, and the real matrix kernels keep
 // more of the processor busy than the complex one (about twice as fast
 // here on the 351 unknowns of the 50-element example).
-bool SymmetricSolver::Factor() {
+bool SymmetricSolver::Factor(const std::stop_token& stop) {
   const int n = n_;
   Eigen::MatrixXd& re = re_;
   Eigen::MatrixXd& im = im_;
   for (int k = 0; k < n; k += kBlock) {
+    if (stop.stop_requested()) {
+      stopped_ = true;
+      return false;
+    }
     const int b = std::min(kBlock, n - k);
     // The block column, left-looking within the block: column j less the
     // columns p < j of this block, times their pivots.
@@ -108,11 +112,19 @@ bool SymmetricSolver::Factor() {
 
 bool SymmetricSolver::Solve(const Eigen::MatrixXcd& z, const Eigen::VectorXcd& b,
                             Eigen::VectorXcd& x) {
+  return Solve(z, b, x, std::stop_token());
+}
+
+bool SymmetricSolver::Solve(const Eigen::MatrixXcd& z, const Eigen::VectorXcd& b,
+                            Eigen::VectorXcd& x, const std::stop_token& stop) {
   Reserve(static_cast<int>(z.rows()));
   usedPivoting_ = false;
+  stopped_ = false;
   re_.triangularView<Eigen::Lower>() = z.real();
   im_.triangularView<Eigen::Lower>() = z.imag();
-  if (Factor()) {
+  const bool factored = Factor(stop);
+  if (stopped_) return false;
+  if (factored) {
     x = b;
     ldl_.triangularView<Eigen::UnitLower>().solveInPlace(x);
     x.array() /= ldl_.diagonal().array();

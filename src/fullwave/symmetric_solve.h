@@ -8,6 +8,7 @@
 #pragma once
 
 #include <Eigen/Dense>
+#include <stop_token>
 
 namespace yagi {
 
@@ -18,11 +19,17 @@ class SymmetricSolver {
   // Solves z x = b (z complex symmetric, both triangles held). False when
   // neither factorisation gives finite currents.
   bool Solve(const Eigen::MatrixXcd& z, const Eigen::VectorXcd& b, Eigen::VectorXcd& x);
+  // The same, looking at `stop` before each block column of the
+  // factorisation: false and Stopped() once a stop is requested.
+  bool Solve(const Eigen::MatrixXcd& z, const Eigen::VectorXcd& b, Eigen::VectorXcd& x,
+             const std::stop_token& stop);
+  // Whether the last Solve ended on its stop.
+  bool Stopped() const { return stopped_; }
   // Whether the last Solve needed the pivoting LU.
   bool UsedPivoting() const { return usedPivoting_; }
 
  private:
-  bool Factor();
+  bool Factor(const std::stop_token& stop);
   int n_ = -1;
   Eigen::MatrixXcd ldl_;  // L below the diagonal, D on it
   // The factorisation's own copy, real and imaginary parts apart; one
@@ -33,6 +40,7 @@ class SymmetricSolver {
   Eigen::VectorXcd residual_;
   Eigen::PartialPivLU<Eigen::MatrixXcd> lu_;
   bool usedPivoting_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace yagi

@@ -54,6 +54,11 @@ enum class RefusalKind {
   GroundTooClose,              // a tube of `element` would touch or cross the ground
   GroundPermittivityBelowOne,  // a real ground's relative permittivity is below 1 (or not a number)
   GroundConductivityNegative,  // a real ground's conductivity is below 0 (or not a number)
+  FullWaveOverBudget,          // one analysis's work area needs `other` MB, more than the
+                               // `limit` MB the work budget lends one analysis
+
+  // Any model: the caller's stop came before the analysis was done.
+  Stopped,
 };
 
 struct Refusal {

@@ -52,6 +52,8 @@ std::optional<std::string> TrialRefusalWords(const Refusal& r) {
     case RefusalKind::GroundTooClose:
     case RefusalKind::GroundPermittivityBelowOne:
     case RefusalKind::GroundConductivityNegative:
+    case RefusalKind::FullWaveOverBudget:
+    case RefusalKind::Stopped:
       break;
   }
   return std::nullopt;

@@ -90,6 +90,11 @@ std::string RefusalWords(const Refusal& r) {
       return "GROUND PERMITTIVITY MUST BE AT LEAST 1";
     case RefusalKind::GroundConductivityNegative:
       return "GROUND CONDUCTIVITY MUST NOT BE NEGATIVE";
+    case RefusalKind::FullWaveOverBudget:
+      return "ONE ANALYSIS NEEDS " + std::to_string(r.Other) + " MB, MORE THAN THE " +
+             std::to_string(r.Limit) + " MB WORK BUDGET";
+    case RefusalKind::Stopped:
+      return "ANALYSIS STOPPED";
   }
   return {};
 }

@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -264,6 +265,31 @@ bool BodyAnnounced(const httplib::Request& req) {
          req.get_header_value<uint64_t>("Content-Length") > 0;
 }
 
+// A stop for a request's work that comes when its client leaves (its end of
+// the connection closed, or the connection failed) or the server stops,
+// looked for every slice while the work runs.
+class ClientWatch {
+ public:
+  explicit ClientWatch(const std::atomic<bool>& serverStopping)
+      : watcher_([this, fd = tConnection == nullptr ? -1 : tConnection->socket(),
+                  &serverStopping](const std::stop_token& done) {
+          while (!done.stop_requested()) {
+            if (serverStopping.load()) break;
+            pollfd p{fd, POLLRDHUP, 0};
+            const int n = fd < 0 ? 0 : ::poll(&p, 1, static_cast<int>(kSlice.count()));
+            if (n < 0 && errno != EINTR) break;
+            if (n > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) break;
+            if (fd < 0) std::this_thread::sleep_for(kSlice);
+          }
+          if (!done.stop_requested()) left_.request_stop();
+        }) {}
+  std::stop_token Token() const { return left_.get_token(); }
+
+ private:
+  std::stop_source left_;
+  std::jthread watcher_;  // last: it ends before what it reads goes
+};
+
 std::string PeerAddress(int fd) {
   std::string ip;
   int port = 0;
@@ -285,6 +311,8 @@ class BoundedServer : public httplib::Server {
   // the client's retry of its handshake, a second or more. The system's
   // largest lets a burst of clients in at once, each then on its thread.
   void WidenBacklog() { ::listen(svr_sock_.load(), SOMAXCONN); }
+
+  const std::atomic<bool>& Stopping() const { return stopping_; }
 
   void StopServing() {
     stoppedAt_.store(Clock::now().time_since_epoch().count());
@@ -513,14 +541,18 @@ struct HttpServer final : ServeServer::Impl {
     Http.Put("/api/design", WithBody([this](const ServeQuery& query, const std::string& body) {
                return Session.PutDesign(query, body);
              }));
+    // The studies of many frequencies end when their client leaves.
     Http.Get("/api/analyze", [this](const httplib::Request& req, httplib::Response& res) {
-      Send(res, Session.Analyze(QueryOf(req)));
+      const ClientWatch watch(Http.Stopping());
+      Send(res, Session.Analyze(QueryOf(req), watch.Token()));
     });
     Http.Get("/api/sweep", [this](const httplib::Request& req, httplib::Response& res) {
-      Send(res, Session.Sweep(QueryOf(req)));
+      const ClientWatch watch(Http.Stopping());
+      Send(res, Session.Sweep(QueryOf(req), watch.Token()));
     });
     Http.Get("/api/plot/sweep.svg", [this](const httplib::Request& req, httplib::Response& res) {
-      Send(res, Session.SweepSvg(QueryOf(req)));
+      const ClientWatch watch(Http.Stopping());
+      Send(res, Session.SweepSvg(QueryOf(req), watch.Token()));
     });
     Http.Get("/api/plot/pattern.svg", [this](const httplib::Request& req, httplib::Response& res) {
       Send(res, Session.PatternSvg(QueryOf(req)));
@@ -561,7 +593,10 @@ struct HttpServer final : ServeServer::Impl {
     Http.Get("/api/reference", [this](const httplib::Request&, httplib::Response& res) {
       Send(res, Session.GetReference());
     });
-    Http.Get("/api/plot/sweep.png", query(&ServeSession::SweepPng));
+    Http.Get("/api/plot/sweep.png", [this](const httplib::Request& req, httplib::Response& res) {
+      const ClientWatch watch(Http.Stopping());
+      Send(res, Session.SweepPng(QueryOf(req), watch.Token()));
+    });
     Http.Get("/api/plot/pattern.png", query(&ServeSession::PatternPng));
     Http.Get("/api/plot/elevation.svg", query(&ServeSession::ElevationSvg));
     Http.Get("/api/plot/elevation.png", query(&ServeSession::ElevationPng));
@@ -570,7 +605,8 @@ struct HttpServer final : ServeServer::Impl {
       Http.Get(
           std::string("/api/download/") + name,
           [this, file = std::string(name)](const httplib::Request& req, httplib::Response& res) {
-            Send(res, Session.Download(file, QueryOf(req)));
+            const ClientWatch watch(Http.Stopping());
+            Send(res, Session.Download(file, QueryOf(req), watch.Token()));
           });
     }
     Http.Post("/api/import", WithBody([this](const ServeQuery& asked, const std::string& body) {

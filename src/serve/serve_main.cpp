@@ -196,6 +196,7 @@ int ServeMain(const std::vector<std::string>& args) {
   std::thread waiter([&] {
     int sig = 0;
     sigwait(&stopping, &sig);
+    session.Stop();  // the studies under way end within a block of the model's matrix
     server.Stop();
   });
   pid_t opener = -1;

@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <stop_token>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -48,11 +50,33 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A query value that cannot be taken: the reply is 400 naming it.
+// A query value that cannot be taken: the reply is 400 naming it (or, for
+// work that was stopped, 503).
 struct BadQuery {
   std::string Error;
   std::string Field;
+  int Status = 400;
 };
+
+// A stop that comes when either of two does: the request's (its client
+// left) or the session's (the program stops).
+class EitherStop {
+ public:
+  EitherStop(const std::stop_token& a, const std::stop_token& b)
+      : onA_(a, Fire{&source_}), onB_(b, Fire{&source_}) {}
+  std::stop_token Token() const { return source_.get_token(); }
+
+ private:
+  struct Fire {
+    std::stop_source* Source;
+    void operator()() const { Source->request_stop(); }
+  };
+  std::stop_source source_;
+  std::stop_callback<Fire> onA_, onB_;
+};
+
+const BadQuery kStoppedWork{"the work was stopped: the server is stopping or the client left", "",
+                            503};
 
 std::string Dump(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
 
@@ -123,13 +147,26 @@ StudyModel ModelOf(const ServeQuery& query) {
   return StudyModel{*kind, 0, std::nullopt};
 }
 
+// The figures at freqs; a stop throws kStoppedWork.
 PointTable Analysed(const YagiDesign& d, const std::vector<float>& freqs, float z0,
-                    const StudyModel& model) {
+                    const StudyModel& model, const StudyWork& work) {
   FiguresRequest request;
   request.Model = model;
   request.FreqsMhz = freqs;
   request.Z0Ohm = z0;
-  return TableOf(AnalysePoints(d, request));
+  request.Stop = work.Stop;
+  request.Budget = work.Budget;
+  PointTable t = TableOf(AnalysePoints(d, request));
+  if (t.Refused && t.Refused->Kind == RefusalKind::Stopped) throw kStoppedWork;
+  return t;
+}
+
+std::variant<PatternResult, Refusal> Pattern(const YagiDesign& d, float f, float z0,
+                                             const StudyModel& model, const StudyWork& work) {
+  auto pattern = AnalysePattern(d, f, z0, model, work);
+  if (auto* r = std::get_if<Refusal>(&pattern); r && r->Kind == RefusalKind::Stopped)
+    throw kStoppedWork;
+  return pattern;
 }
 
 std::string PointsJson(const std::string& command, const TableHead& head, const PointTable& t) {
@@ -138,7 +175,7 @@ std::string PointsJson(const std::string& command, const TableHead& head, const 
   return out.str();
 }
 
-ServeReply Bad(const BadQuery& b) { return ErrorReply(400, b.Error, b.Field); }
+ServeReply Bad(const BadQuery& b) { return ErrorReply(b.Status, b.Error, b.Field); }
 
 // A PNG for a file (the `--plot` file, byte for byte) or, with for=screen,
 // for the page to show at once (drawn from the caches as they are, encoded
@@ -216,7 +253,8 @@ struct CheckedDesign {
 };
 
 std::variant<CheckedDesign, ServeReply> CheckDesign(const ServeQuery& query,
-                                                    const std::string& body) {
+                                                    const std::string& body,
+                                                    const StudyWork& work) {
   CheckedDesign c;
   try {
     c.Z0 = Z0Of(query);
@@ -234,7 +272,11 @@ std::variant<CheckedDesign, ServeReply> CheckDesign(const ServeQuery& query,
   } catch (const BadQuery& b) {
     return Bad(b);
   }
-  c.Table = Analysed(c.Design, BandPoints(c.Design), c.Z0, c.Model);
+  try {
+    c.Table = Analysed(c.Design, BandPoints(c.Design), c.Z0, c.Model, work);
+  } catch (const BadQuery& b) {
+    return Bad(b);
+  }
   if (c.Table.Refused) {
     const std::string field = c.Table.Refused->Element > 0
                                   ? "elements[" + std::to_string(c.Table.Refused->Element - 1) + "]"
@@ -254,8 +296,9 @@ std::string FileNamed(const std::string& body) {
 // The reference's figures as `sorvatik analyze` gives them for the same
 // frequencies, model and ground: its label, its points, its refusal.
 Json ReferenceFigures(const YagiDesign& ref, const std::string& refFile,
-                      const std::vector<float>& freqs, float z0, const StudyModel& model) {
-  const PointTable t = Analysed(ref, freqs, z0, model);
+                      const std::vector<float>& freqs, float z0, const StudyModel& model,
+                      const StudyWork& work) {
+  const PointTable t = Analysed(ref, freqs, z0, model, work);
   const Json all = Json::parse(PointsJson("analyze", HeadOf(ref, refFile, z0, model), t));
   Json j;
   j["label"] = all["label"];
@@ -416,10 +459,13 @@ struct ServeSession::Snapshot {
 };
 
 ServeSession::ServeSession(const YagiDesign& design, std::string fileName)
-    : design_(design), fileName_(std::move(fileName)) {}
+    : design_(design), fileName_(std::move(fileName)), workers_(tbb::attach{}) {}
 
 struct ServeSession::TuneJob {
   TuneProgress Progress;
+  // Cancel and the session's stop: the run ends within a block of the
+  // model's matrix.
+  std::stop_source Stop;
   std::atomic<bool> Finished{false};
   // Set before the run starts.
   Json StartedFrom;
@@ -434,8 +480,20 @@ struct ServeSession::TuneJob {
 };
 
 ServeSession::~ServeSession() {
+  Stop();
+  {
+    const std::lock_guard lock(tuning_);
+    if (tune_ && tune_->Run.joinable()) tune_->Run.join();
+  }
+  // Waits for the worker threads to end; gives up at once (and leaves them)
+  // while another user of the scheduler is still at work.
+  tbb::finalize(workers_, std::nothrow);
+}
+
+void ServeSession::Stop() {
+  stopping_.request_stop();
   const std::lock_guard lock(tuning_);
-  if (tune_ && tune_->Run.joinable()) tune_->Run.join();
+  if (tune_) tune_->Stop.request_stop();
 }
 
 ServeReply ServeSession::StartTune(const ServeQuery& query) {
@@ -446,6 +504,7 @@ ServeReply ServeSession::StartTune(const ServeQuery& query) {
     return Bad(b);
   }
   const std::lock_guard lock(tuning_);
+  if (stopping_.stop_requested()) return Bad(kStoppedWork);
   if (tune_ && !tune_->Finished.load()) return ErrorReply(409, "a tuning run is under way");
   if (tune_ && tune_->Run.joinable()) tune_->Run.join();
   tune_ = std::make_unique<TuneJob>();
@@ -453,7 +512,8 @@ ServeReply ServeSession::StartTune(const ServeQuery& query) {
   const Snapshot s = Take();
   job->StartedFrom = DesignToJson(s.Design, s.FileName);
   job->MostEvaluations = static_cast<long>(kTuneStarts) * asked.Settings.MaxEvals;
-  job->Run = std::thread([job, s, asked] {
+  WorkBudget* budget = &budget_;
+  job->Run = std::thread([job, s, asked, budget] {
     // zandril tune on the design as it is now, over its band.
     TuneStudyRequest request;
     request.Model = asked.Model;
@@ -466,8 +526,10 @@ ServeReply ServeSession::StartTune(const ServeQuery& query) {
     request.Settings.BandHighMhz = s.Design.FreqHigh;
     request.CapSwr = asked.CapSwr;
     request.Progress = &job->Progress;
+    request.Stop = job->Stop.get_token();
+    request.Budget = budget;
     auto outcome = RunTuneStudy(s.Design, request);
-    if (job->Progress.Cancel.load()) {
+    if (job->Progress.Cancel.load() || job->Stop.stop_requested()) {
       // Whatever the run got to: a cancelled run has no result.
       job->Cancelled = true;
     } else if (auto* refusal = std::get_if<TuneRefusal>(&outcome)) {
@@ -530,7 +592,7 @@ ServeReply ServeSession::CancelTune() {
     j["state"] = "idle";
     return {200, kJsonType, Dump(j) + "\n"};
   }
-  tune_->Progress.Cancel.store(true);
+  tune_->Stop.request_stop();
   if (tune_->Run.joinable()) tune_->Run.join();
   j["state"] = "cancelled";
   return {200, kJsonType, Dump(j) + "\n"};
@@ -591,7 +653,8 @@ ServeReply ServeSession::GetDesign() const {
 }
 
 ServeReply ServeSession::PutDesign(const ServeQuery& query, const std::string& body) {
-  auto checked = CheckDesign(query, body);
+  const StudyWork work = Work(stopping_.get_token());
+  auto checked = CheckDesign(query, body, work);
   if (auto* refused = std::get_if<ServeReply>(&checked)) return std::move(*refused);
   const CheckedDesign& c = std::get<CheckedDesign>(checked);
   std::string fileName;
@@ -603,43 +666,55 @@ ServeReply ServeSession::PutDesign(const ServeQuery& query, const std::string& b
     reference = reference_;
   }
   Json j = Json::parse(PointsJson("analyze", HeadOf(c.Design, fileName, c.Z0, c.Model), c.Table));
-  j["reference"] = reference ? ReferenceFigures(reference->Design, reference->FileName,
-                                                BandPoints(c.Design), c.Z0, c.Model)
-                             : Json(nullptr);
+  try {
+    j["reference"] = reference ? ReferenceFigures(reference->Design, reference->FileName,
+                                                  BandPoints(c.Design), c.Z0, c.Model, work)
+                               : Json(nullptr);
+  } catch (const BadQuery& b) {
+    return Bad(b);
+  }
   return {200, kJsonType, Dump(j) + "\n"};
 }
 
-ServeReply ServeSession::Analyze(const ServeQuery& query) const {
+ServeReply ServeSession::Analyze(const ServeQuery& query, std::stop_token stop) const {
   const Snapshot s = Take();
+  const EitherStop either(stop, stopping_.get_token());
   try {
     const float z0 = Z0Of(query);
     const StudyModel model = ModelOver(query, s.Design);
     std::vector<float> freqs;
     const auto [first, last] = query.equal_range("f");
+    if (std::distance(first, last) > kMaxAnalyzeFrequencies) {
+      throw BadQuery{"f: at most " + std::to_string(kMaxAnalyzeFrequencies) +
+                         " frequencies in one request (a sweep takes a range: /api/sweep)",
+                     "f"};
+    }
     for (auto it = first; it != last; ++it)
       freqs.push_back(static_cast<float>(Number("f", it->second)));
     if (freqs.empty()) freqs.push_back(BandCentreMhz(s.Design));
-    const PointTable t = Analysed(s.Design, freqs, z0, model);
+    const PointTable t = Analysed(s.Design, freqs, z0, model, Work(either.Token()));
     return {200, kJsonType, PointsJson("analyze", HeadOf(s.Design, s.FileName, z0, model), t)};
   } catch (const BadQuery& b) {
     return Bad(b);
   }
 }
 
-ServeReply ServeSession::Sweep(const ServeQuery& query) const {
+ServeReply ServeSession::Sweep(const ServeQuery& query, std::stop_token stop) const {
   const Snapshot s = Take();
+  const EitherStop either(stop, stopping_.get_token());
   try {
     const float z0 = Z0Of(query);
     const StudyModel model = ModelOver(query, s.Design);
-    const PointTable t = Analysed(s.Design, SweepFreqs(query, s.Design), z0, model);
+    const PointTable t =
+        Analysed(s.Design, SweepFreqs(query, s.Design), z0, model, Work(either.Token()));
     return {200, kJsonType, PointsJson("sweep", HeadOf(s.Design, s.FileName, z0, model), t)};
   } catch (const BadQuery& b) {
     return Bad(b);
   }
 }
 
-ServeReply ServeSession::SweepSvg(const ServeQuery& query) const {
-  return SweepPicture(query, Picture::Svg);
+ServeReply ServeSession::SweepSvg(const ServeQuery& query, std::stop_token stop) const {
+  return SweepPicture(query, Picture::Svg, std::move(stop));
 }
 
 ServeReply ServeSession::PatternSvg(const ServeQuery& query) const {
@@ -710,7 +785,8 @@ std::optional<ServeSession::Pinned> ServeSession::Reference() const {
 }
 
 ServeReply ServeSession::PutReference(const ServeQuery& query, const std::string& body) {
-  auto checked = CheckDesign(query, body);
+  const StudyWork work = Work(stopping_.get_token());
+  auto checked = CheckDesign(query, body, work);
   if (auto* refused = std::get_if<ServeReply>(&checked)) return std::move(*refused);
   const CheckedDesign& c = std::get<CheckedDesign>(checked);
   const Pinned pinned{c.Design, FileNamed(body)};
@@ -725,8 +801,13 @@ ServeReply ServeSession::PutReference(const ServeQuery& query, const std::string
     const std::lock_guard lock(mutex_);
     reference_ = pinned;
   }
-  const Json figures =
-      ReferenceFigures(pinned.Design, pinned.FileName, BandPoints(s.Design), c.Z0, model);
+  Json figures;
+  try {
+    figures =
+        ReferenceFigures(pinned.Design, pinned.FileName, BandPoints(s.Design), c.Z0, model, work);
+  } catch (const BadQuery& b) {
+    return Bad(b);
+  }
   Json j;
   j["reference"] = DesignToJson(pinned.Design, pinned.FileName);
   j["points"] = figures["points"];
@@ -751,8 +832,8 @@ ServeReply ServeSession::GetReference() const {
   return {200, kJsonType, Dump(j) + "\n"};
 }
 
-ServeReply ServeSession::SweepPng(const ServeQuery& query) const {
-  return SweepPicture(query, Picture::Png);
+ServeReply ServeSession::SweepPng(const ServeQuery& query, std::stop_token stop) const {
+  return SweepPicture(query, Picture::Png, std::move(stop));
 }
 
 ServeReply ServeSession::PatternPng(const ServeQuery& query) const {
@@ -767,21 +848,24 @@ ServeReply ServeSession::ElevationPng(const ServeQuery& query) const {
   return PatternPicture(query, Picture::Png, true);
 }
 
-ServeReply ServeSession::SweepPicture(const ServeQuery& query, Picture kind) const {
+ServeReply ServeSession::SweepPicture(const ServeQuery& query, Picture kind,
+                                      std::stop_token stop) const {
   const Snapshot s = Take();
   const std::optional<Pinned> reference = Reference();
+  const EitherStop either(stop, stopping_.get_token());
+  const StudyWork work = Work(either.Token());
   try {
     const float z0 = Z0Of(query);
     const StudyModel model = ModelOver(query, s.Design);
     const PngUse use = PngUseOf(query);
     const std::vector<float> freqs = SweepFreqs(query, s.Design);
-    const PointTable t = Analysed(s.Design, freqs, z0, model);
+    const PointTable t = Analysed(s.Design, freqs, z0, model, work);
     if (t.Refused) return ErrorReply(422, ModelRefusalAt(t.RefusedAtMhz, *t.Refused));
     SweepChart chart = SweepChartOf(s.Design, z0, t.Points);
     if (reference) {
       // At the design's frequencies, on its model and ground; the points up
       // to a refusal of the reference's, if the model refuses it part way.
-      const PointTable r = Analysed(reference->Design, freqs, z0, model);
+      const PointTable r = Analysed(reference->Design, freqs, z0, model, work);
       SweepChart drawn = SweepChartOf(reference->Design, z0, r.Points);
       chart.Reference = std::move(drawn.Points);
       chart.ReferenceTitle = std::move(drawn.Title);
@@ -806,6 +890,7 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
                                         bool groundOnly) const {
   const Snapshot s = Take();
   const std::optional<Pinned> reference = Reference();
+  const StudyWork work = Work(stopping_.get_token());
   try {
     const float f = OptionalMhz(query, "f").value_or(BandCentreMhz(s.Design));
     const PatternView view = ViewOf(query);
@@ -823,7 +908,7 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
       throw BadQuery{"height: the elevation pattern is of a beam over ground; give its height",
                      "height"};
     }
-    auto pattern = AnalysePattern(s.Design, f, z0, model);
+    auto pattern = Pattern(s.Design, f, z0, model, work);
     if (auto* refusal = std::get_if<Refusal>(&pattern)) {
       return ErrorReply(422, ModelRefusalAt(f, *refusal));
     }
@@ -841,7 +926,7 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
       PatternChart chart = PatternChartOf(s.Design, p.Figures, p.Tables);
       chart.FloorDb = floorDb;
       if (reference) {
-        auto other = AnalysePattern(reference->Design, f, z0, model);
+        auto other = Pattern(reference->Design, f, z0, model, work);
         if (auto* r = std::get_if<PatternResult>(&other)) {
           const PatternChart drawn = PatternChartOf(reference->Design, r->Figures, r->Tables);
           chart.Reference =
@@ -860,8 +945,11 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
   }
 }
 
-ServeReply ServeSession::Download(const std::string& what, const ServeQuery& query) const {
+ServeReply ServeSession::Download(const std::string& what, const ServeQuery& query,
+                                  std::stop_token stop) const {
   const Snapshot s = Take();
+  const EitherStop either(stop, stopping_.get_token());
+  const StudyWork work = Work(either.Token());
   const YagiDesign& d = s.Design;
   const char* const csvType = "text/csv; charset=utf-8";
   const char* const textType = "text/plain; charset=utf-8";
@@ -878,13 +966,13 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
       head.Unit = UnitsOf(query);
       std::ostringstream table;
       if (what == "sweep.csv") {
-        const PointTable t = Analysed(d, SweepFreqs(query, d), z0, model);
+        const PointTable t = Analysed(d, SweepFreqs(query, d), z0, model, work);
         if (t.Refused) return ErrorReply(422, ModelRefusalAt(t.RefusedAtMhz, *t.Refused));
         WritePoints(table, ReportFormat::Csv, "sweep", head, t);
         return Attachment(table.str(), csvType, DownloadName(s.FileName, "-sweep.csv"));
       }
       const float f = OptionalMhz(query, "f").value_or(BandCentreMhz(d));
-      auto pattern = AnalysePattern(d, f, z0, model);
+      auto pattern = Pattern(d, f, z0, model, work);
       if (auto* refusal = std::get_if<Refusal>(&pattern)) {
         return ErrorReply(422, ModelRefusalAt(f, *refusal));
       }
@@ -1010,7 +1098,7 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
     // Checked as a change sent from the page is, through the same JSON: what
     // comes back can be sent with PUT /api/design as it stands.
     const std::string json = Dump(DesignToJson(d, name));
-    auto checked = CheckDesign(query, json);
+    auto checked = CheckDesign(query, json, Work(stopping_.get_token()));
     if (auto* refused = std::get_if<ServeReply>(&checked)) return std::move(*refused);
     nlohmann::ordered_json reply = DesignToJson(std::get<CheckedDesign>(checked).Design, name);
     // What the importer took otherwise than the file wrote it (a band given

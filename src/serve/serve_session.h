@@ -7,17 +7,22 @@
 // (Cairo's font caches are shared). MHz, ohms, inches.
 #pragma once
 
+#include <tbb/global_control.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <stop_token>
 #include <string>
 #include <utility>
 
 #include "design/yagi_design.h"
 #include "plots/charts.h"
 #include "study/nec_compare.h"
+#include "study/study_model.h"
+#include "study/work_budget.h"
 
 namespace yagi {
 
@@ -44,6 +49,11 @@ struct ServeReply {
   std::string Attachment;
 };
 
+// The most frequencies one /api/analyze names (f=...): each may take seconds
+// of the full-wave model on a large design; a sweep takes its points from a
+// range instead.
+inline constexpr int kMaxAnalyzeFrequencies = 100;
+
 // The one-object error body, {"error": ..., "field": ...}.
 ServeReply ErrorReply(int status, const std::string& error, const std::string& field = "");
 
@@ -61,9 +71,13 @@ class ServeSession {
   // The body is the design's JSON; z0 from the query. 200 with the figures
   // at the band's low edge, centre and high edge.
   ServeReply PutDesign(const ServeQuery& query, const std::string& body);
-  ServeReply Analyze(const ServeQuery& query) const;
-  ServeReply Sweep(const ServeQuery& query) const;
-  ServeReply SweepSvg(const ServeQuery& query) const;
+  // The studies below run on the session's work budget, so that all the
+  // requests at once hold at most kDefaultWorkBudgetBytes of work areas,
+  // and end (503) when `stop` is requested (the client left) or the session
+  // stops.
+  ServeReply Analyze(const ServeQuery& query, std::stop_token stop = {}) const;
+  ServeReply Sweep(const ServeQuery& query, std::stop_token stop = {}) const;
+  ServeReply SweepSvg(const ServeQuery& query, std::stop_token stop = {}) const;
   ServeReply PatternSvg(const ServeQuery& query) const;
   // Body empty: the design's own file. {"as": NAME, "replace": BOOL}: NAME
   // in the design's folder, which becomes the design's file.
@@ -105,7 +119,7 @@ class ServeSession {
   ServeReply PutReference(const ServeQuery& query, const std::string& body);
   ServeReply DeleteReference();
   ServeReply GetReference() const;
-  ServeReply SweepPng(const ServeQuery& query) const;
+  ServeReply SweepPng(const ServeQuery& query, std::stop_token stop = {}) const;
   ServeReply PatternPng(const ServeQuery& query) const;
   // Over ground only: the elevation and azimuth cuts of `sorvatik pattern
   // --height H --plot`.
@@ -114,10 +128,16 @@ class ServeSession {
   // `what` is the file asked for: design.yag, sweep.csv, pattern.csv,
   // build.svg, build.txt, build.csv or design.nec, each as the command line
   // writes it.
-  ServeReply Download(const std::string& what, const ServeQuery& query) const;
+  ServeReply Download(const std::string& what, const ServeQuery& query,
+                      std::stop_token stop = {}) const;
   // Another program's file (or a data file) in the body: the design it
   // makes, checked as PutDesign checks one, and not applied.
   ServeReply Import(const ServeQuery& query, const std::string& body) const;
+
+  // Ends every study under way within a block of the model's matrix (a
+  // tuning run is cancelled) and refuses new ones with 503: the program's
+  // signals come here. From any thread.
+  void Stop();
 
   // A copy of the design and its file's name as they are now.
   YagiDesign Design() const;
@@ -144,7 +164,14 @@ class ServeSession {
   std::optional<Pinned> reference_;
   std::optional<Pinned> Reference() const;
   enum class Picture { Svg, Png };
-  ServeReply SweepPicture(const ServeQuery& query, Picture kind) const;
+  ServeReply SweepPicture(const ServeQuery& query, Picture kind, std::stop_token stop) const;
+  StudyWork Work(const std::stop_token& stop) const { return {stop, &budget_}; }
+
+  mutable WorkBudget budget_;
+  std::stop_source stopping_;
+  // The task scheduler's worker threads, ended with the session: nothing of
+  // a stopped study still runs when the program exits.
+  tbb::task_scheduler_handle workers_;
   ServeReply PatternPicture(const ServeQuery& query, Picture kind, bool groundOnly) const;
 
   struct TuneJob;

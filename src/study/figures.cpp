@@ -6,6 +6,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -36,12 +37,34 @@ std::vector<float> SweepFrequencies(float fromMhz, float toMhz, std::optional<fl
   return freqs;
 }
 
+namespace {
+
+// One analysis on a model of its own, its work area lent by the budget.
+std::optional<Refusal> AnalyseOnce(const YagiDesign& d, float freqMhz, const StudyModel& model,
+                                   const StudyWork& work, RadiationTables& r) {
+  WorkBudget own;
+  const ModelAdmission admitted = AdmitModels(work, own, ModelWorkBytes(d, freqMhz, model), 1);
+  if (admitted.Refused) return admitted.Refused;
+  return ModelMaker(model, work.Stop, admitted.Grant.PerWorker())()->Analyse(d, freqMhz, r);
+}
+
+// The highest finite frequency asked for (segmentations grow with it).
+float HighestMhz(std::span<const float> freqs) {
+  float top = 0.0F;
+  for (const float f : freqs)
+    if (std::isfinite(f)) top = std::max(top, f);
+  return top;
+}
+
+}  // namespace
+
 std::variant<StudyGamma, GammaRefusal> DesignGamma(const YagiDesign& d, float freqMhz, float z0,
-                                                   const GammaRod& rod, const StudyModel& model) {
+                                                   const GammaRod& rod, const StudyModel& model,
+                                                   const StudyWork& work) {
   GammaRefusal no;
   no.FreqMhz = freqMhz;
   RadiationTables r;
-  if (auto refusal = ModelMaker(model)()->Analyse(d, freqMhz, r)) {
+  if (auto refusal = AnalyseOnce(d, freqMhz, model, work, r)) {
     no.What = GammaRefusal::Kind::ModelRefused;
     no.Model = *refusal;
     return no;
@@ -90,10 +113,24 @@ PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyG
 std::vector<PointOutcome> AnalysePoints(const YagiDesign& d, const FiguresRequest& request) {
   const std::span<const float> freqs = request.FreqsMhz;
   std::vector<PointOutcome> out(freqs.size());
-  const int jobs = request.Jobs > 0 ? request.Jobs : tbb::info::default_concurrency();
+  for (std::size_t i = 0; i < freqs.size(); ++i) out[i].Figures.FreqMhz = freqs[i];
+  if (freqs.empty()) return out;
+  const int cores = request.Jobs > 0 ? request.Jobs : tbb::info::default_concurrency();
+  // Workers as the cores and the budget allow, each lent the work area of
+  // the highest frequency's segmentation, which every lower one fits in.
+  WorkBudget own;
+  const ModelAdmission admitted = AdmitModels({request.Stop, request.Budget}, own,
+                                              ModelWorkBytes(d, HighestMhz(freqs), request.Model),
+                                              std::min<int>(cores, static_cast<int>(freqs.size())));
+  if (admitted.Refused) {
+    for (PointOutcome& o : out) o.Refused = admitted.Refused;
+    if (request.Done != nullptr) request.Done->fetch_add(static_cast<int>(out.size()));
+    return out;
+  }
+  const int jobs = admitted.Grant.Workers();
   const StudyGamma* gamma = request.Gamma ? &*request.Gamma : nullptr;
   // Each worker solves on a model of its own, made once on its first point.
-  const BeamModelMaker make = ModelMaker(request.Model);
+  const BeamModelMaker make = ModelMaker(request.Model, request.Stop, admitted.Grant.PerWorker());
   tbb::enumerable_thread_specific<std::unique_ptr<BeamModel>> models(make);
   tbb::task_arena arena(jobs);
   arena.execute([&] {
@@ -103,8 +140,9 @@ std::vector<PointOutcome> AnalysePoints(const YagiDesign& d, const FiguresReques
                         for (std::size_t i = range.begin(); i != range.end(); ++i) {
                           const float f = freqs[i];
                           RadiationTables r;
-                          out[i].Figures.FreqMhz = f;
-                          out[i].Refused = model.Analyse(d, f, r);
+                          out[i].Refused = request.Stop.stop_requested()
+                                               ? Refusal{.Kind = RefusalKind::Stopped}
+                                               : model.Analyse(d, f, r);
                           if (!out[i].Refused)
                             out[i].Figures = FiguresOf(f, r, request.Z0Ohm, gamma);
                           if (request.Done != nullptr) {
@@ -130,9 +168,10 @@ PointTable TableOf(const std::vector<PointOutcome>& outcomes) {
 }
 
 std::variant<PatternResult, Refusal> AnalysePattern(const YagiDesign& d, float freqMhz, float z0,
-                                                    const StudyModel& model) {
+                                                    const StudyModel& model,
+                                                    const StudyWork& work) {
   PatternResult p;
-  if (auto refusal = ModelMaker(model)()->Analyse(d, freqMhz, p.Tables)) return *refusal;
+  if (auto refusal = AnalyseOnce(d, freqMhz, model, work, p.Tables)) return *refusal;
   p.Figures = FiguresOf(freqMhz, p.Tables, z0, nullptr);
   return p;
 }
@@ -152,7 +191,24 @@ std::vector<double> HeightSteps(double fromM, double toM, std::optional<double> 
 
 std::vector<HeightOutcome> AnalyseHeights(const YagiDesign& d, const HeightsRequest& request) {
   std::vector<HeightOutcome> out(request.HeightsM.size());
-  const int jobs = request.Jobs > 0 ? request.Jobs : tbb::info::default_concurrency();
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i].HeightM = request.HeightsM[i];
+    out[i].Figures.FreqMhz = request.FreqMhz;
+  }
+  if (out.empty()) return out;
+  const int cores = request.Jobs > 0 ? request.Jobs : tbb::info::default_concurrency();
+  StudyModel full = request.Model;
+  full.Kind = ModelKind::Full;
+  full.Ground = request.Model.Ground.value_or(GroundPlane{});
+  WorkBudget own;
+  const ModelAdmission admitted =
+      AdmitModels({request.Stop, request.Budget}, own, ModelWorkBytes(d, request.FreqMhz, full),
+                  std::min<int>(cores, static_cast<int>(out.size())));
+  if (admitted.Refused) {
+    for (HeightOutcome& o : out) o.Refused = admitted.Refused;
+    return out;
+  }
+  const int jobs = admitted.Grant.Workers();
   // One full-wave model per worker, its work area sized on its first height
   // and reused: only the ground's height changes from height to height.
   tbb::enumerable_thread_specific<std::unique_ptr<FullWaveModel>> models(
@@ -164,6 +220,8 @@ std::vector<HeightOutcome> AnalyseHeights(const YagiDesign& d, const HeightsRequ
                         FullWaveModel& model = *models.local();
                         FullWaveOptions o;
                         o.SegmentsPerHalfWave = request.Model.SegmentsPerHalfWave;
+                        o.Stop = request.Stop;
+                        o.MaxWorkBytes = admitted.Grant.PerWorker();
                         for (std::size_t i = range.begin(); i != range.end(); ++i) {
                           GroundPlane g = request.Model.Ground.value_or(GroundPlane{});
                           g.HeightM = request.HeightsM[i];
@@ -171,7 +229,9 @@ std::vector<HeightOutcome> AnalyseHeights(const YagiDesign& d, const HeightsRequ
                           RadiationTables r;
                           out[i].HeightM = g.HeightM;
                           out[i].Figures.FreqMhz = request.FreqMhz;
-                          out[i].Refused = model.Analyse(d, request.FreqMhz, o, r);
+                          out[i].Refused = request.Stop.stop_requested()
+                                               ? Refusal{.Kind = RefusalKind::Stopped}
+                                               : model.Analyse(d, request.FreqMhz, o, r);
                           if (!out[i].Refused)
                             out[i].Figures = FiguresOf(request.FreqMhz, r, request.Z0Ohm, nullptr);
                         }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <variant>
 #include <vector>
 
@@ -82,7 +83,8 @@ struct GammaRefusal {
 // The gamma match for `rod` on a cable of `z0`, designed on the fed element at
 // `freqMhz` from the feed impedance the model finds there.
 std::variant<StudyGamma, GammaRefusal> DesignGamma(const YagiDesign& d, float freqMhz, float z0,
-                                                   const GammaRod& rod, const StudyModel& model);
+                                                   const GammaRod& rod, const StudyModel& model,
+                                                   const StudyWork& work = {});
 
 // The figures of one solved analysis (through a match the feed impedance in
 // `r` may be nudged off exactly 0, as the result lines show it).
@@ -95,6 +97,12 @@ struct FiguresRequest {
   std::optional<StudyGamma> Gamma;   // set: the SWR through it too
   int Jobs = 0;                      // workers; 0: one per core
   std::atomic<int>* Done = nullptr;  // counts the points finished, for a progress display
+  // Looked at between frequencies and by the model between its matrix
+  // blocks: the points not done when it is requested are refused Stopped.
+  std::stop_token Stop;
+  // The workers are as many as Jobs and the budget's memory allow (none
+  // given: a budget of kDefaultWorkBudgetBytes for this call alone).
+  WorkBudget* Budget = nullptr;
 };
 
 // Every frequency analysed, in the order given.
@@ -114,7 +122,8 @@ struct PatternResult {
   RadiationTables Tables;
 };
 std::variant<PatternResult, Refusal> AnalysePattern(const YagiDesign& d, float freqMhz, float z0,
-                                                    const StudyModel& model);
+                                                    const StudyModel& model,
+                                                    const StudyWork& work = {});
 
 // A height study: one frequency, the beam over the model's ground at every
 // height (metres; the ground's own height is not used), on all cores.
@@ -126,6 +135,8 @@ struct HeightsRequest {
   std::vector<double> HeightsM;
   float Z0Ohm = 50.0F;
   int Jobs = 0;
+  std::stop_token Stop;  // as FiguresRequest's
+  WorkBudget* Budget = nullptr;
 };
 struct HeightOutcome {
   double HeightM = 0.0;

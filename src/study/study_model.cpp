@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "fullwave/fullwave_model.h"
 
@@ -14,9 +15,12 @@ namespace {
 // is sized once, on the first design it is handed.
 class FullBeamModel final : public BeamModel {
  public:
-  FullBeamModel(int segmentsPerHalfWave, std::optional<GroundPlane> ground) {
+  FullBeamModel(int segmentsPerHalfWave, std::optional<GroundPlane> ground, std::stop_token stop,
+                std::size_t maxWorkBytes) {
     options_.SegmentsPerHalfWave = segmentsPerHalfWave;
     options_.Ground = ground;
+    options_.Stop = std::move(stop);
+    options_.MaxWorkBytes = maxWorkBytes;
   }
   std::optional<Refusal> Analyse(const YagiDesign& d, float freqMhz, RadiationTables& r) override {
     return model_.Analyse(d, freqMhz, options_, r);
@@ -29,13 +33,46 @@ class FullBeamModel final : public BeamModel {
 
 }  // namespace
 
-BeamModelMaker ModelMaker(const StudyModel& model) {
+BeamModelMaker ModelMaker(const StudyModel& model, std::stop_token stop, std::size_t maxWorkBytes) {
   if (model.Kind == ModelKind::Classic) {
     return [] { return std::make_unique<ClassicBeamModel>(); };
   }
   const int segments = model.SegmentsPerHalfWave;
   const std::optional<GroundPlane> ground = model.Ground;
-  return [segments, ground] { return std::make_unique<FullBeamModel>(segments, ground); };
+  return [segments, ground, stop = std::move(stop), maxWorkBytes] {
+    return std::make_unique<FullBeamModel>(segments, ground, stop, maxWorkBytes);
+  };
+}
+
+std::size_t ModelWorkBytes(const YagiDesign& d, float maxFreqMhz, const StudyModel& model) {
+  if (model.Kind == ModelKind::Classic) return 0;
+  FullWaveOptions o;
+  o.SegmentsPerHalfWave = model.SegmentsPerHalfWave;
+  o.Ground = model.Ground;
+  // The ground's height does not change the segmentation; a study of
+  // heights leaves it unset (not finite) until each height is analysed.
+  if (o.Ground && !std::isfinite(o.Ground->HeightM)) o.Ground->HeightM = 0.0;
+  const std::size_t bytes = FullWaveWorkBytes(d, maxFreqMhz, o);
+  if (bytes > 0) return bytes;
+  // Refused at the top frequency; a lower one may still be taken, with a
+  // work area up to the largest the model makes.
+  return FullWaveWorkBytes(kMaxFullWaveUnknowns, kMaxFullWaveUnknowns, o.Ground.has_value());
+}
+
+ModelAdmission AdmitModels(const StudyWork& work, WorkBudget& own, std::size_t perModelBytes,
+                           int wanted) {
+  WorkBudget& budget = work.Budget != nullptr ? *work.Budget : own;
+  ModelAdmission a;
+  a.Grant = budget.Admit(perModelBytes, wanted, work.Stop);
+  if (a.Grant.OverBudget()) {
+    constexpr std::size_t kMb = 1024 * 1024;
+    a.Refused = Refusal{.Kind = RefusalKind::FullWaveOverBudget,
+                        .Other = static_cast<int>((perModelBytes + kMb - 1) / kMb),
+                        .Limit = static_cast<int>(budget.Capacity() / kMb)};
+  } else if (a.Grant.Workers() == 0) {
+    a.Refused = Refusal{.Kind = RefusalKind::Stopped};
+  }
+  return a;
 }
 
 namespace {

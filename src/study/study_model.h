@@ -9,13 +9,18 @@
 // none is given.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
+#include "design/yagi_design.h"
 #include "fullwave/ground.h"
+#include "model/refusal.h"
 #include "results/beam_model.h"
+#include "study/work_budget.h"
 
 namespace yagi {
 
@@ -50,8 +55,36 @@ std::string GroundName(const GroundPlane& g);
 // "average ground (13, 0.005 S/m)", "perfect ground".
 std::string GroundWords(const GroundPlane& g);
 
-// A maker of models of the kind chosen, one per worker.
-BeamModelMaker ModelMaker(const StudyModel& model);
+// A maker of models of the kind chosen, one per worker. The full-wave
+// model looks at `stop` between its matrix blocks and refuses an analysis
+// whose work area would be larger than `maxWorkBytes` (0: no bound); the
+// classic model's is a few fixed tables, and its analyses are short.
+BeamModelMaker ModelMaker(const StudyModel& model, std::stop_token stop = {},
+                          std::size_t maxWorkBytes = 0);
+
+// The bytes one model's work area takes for design d at frequencies up to
+// maxFreqMhz: the full-wave model's (FullWaveWorkBytes; for a design it
+// refuses there, the largest it ever makes), 0 for the classic model
+// (nothing that grows with the design).
+std::size_t ModelWorkBytes(const YagiDesign& d, float maxFreqMhz, const StudyModel& model);
+
+// How a study runs: the stop it looks at between frequencies (and the
+// model between its matrix blocks), and the budget its work areas are lent
+// from; none: a budget of kDefaultWorkBudgetBytes for the call alone.
+struct StudyWork {
+  std::stop_token Stop;
+  WorkBudget* Budget = nullptr;
+};
+
+// Workers for a study of up to `wanted` models of `perModelBytes` each,
+// admitted by the work's budget (or `own` when it names none): the grant,
+// or why nothing was admitted (FullWaveOverBudget, Stopped).
+struct ModelAdmission {
+  WorkGrant Grant;
+  std::optional<Refusal> Refused;
+};
+ModelAdmission AdmitModels(const StudyWork& work, WorkBudget& own, std::size_t perModelBytes,
+                           int wanted);
 
 // The model's name in requests and in CSV and JSON output ("full", "classic").
 std::string_view ModelName(ModelKind kind);

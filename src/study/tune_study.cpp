@@ -1,9 +1,12 @@
 #include "study/tune_study.h"
 
+#include <tbb/info.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stop_token>
 
 #include "optimizer_model/trial_model.h"
 #include "tuning/tune_figures.h"
@@ -26,6 +29,18 @@ YagiDesignOf<To> Copied(const YagiDesignOf<From>& from) {
     if (k < from.Numel) to.ElSpace(k) = from.ElSpace(k);
   }
   return to;
+}
+
+// The design with every element's tip grown by the most the tuner's bounds
+// let it (tune_problem.h).
+YagiDesign LongestTips(const YagiDesign& d) {
+  YagiDesign longest = d;
+  for (int k = 1; k <= d.Numel; ++k) {
+    if (d.MaxSeg(k) < 1 || d.MaxSeg(k) > kMaxSegments) continue;
+    float& tip = longest.Seg(k, d.MaxSeg(k)).SegLen;
+    tip = static_cast<float>(tip * (1.0 + kBoundFraction));
+  }
+  return longest;
 }
 
 }  // namespace
@@ -54,7 +69,27 @@ std::variant<TuneResult, TuneRefusal> RunTuneStudy(const YagiDesign& d,
     }
   }
   TuneSettings s = request.Settings;
-  const BeamModelMaker make = ModelMaker(request.Model);
+  // The stop reaches the tuner through its Cancel, looked at between
+  // evaluations, and the model itself between its matrix blocks.
+  TuneProgress ownProgress;
+  TuneProgress* progress = request.Progress != nullptr ? request.Progress : &ownProgress;
+  const std::stop_callback cancel(request.Stop, [progress] { progress->Cancel.store(true); });
+  // Every start's work area lent at once for the whole run, each the size
+  // the design takes with every tip at the longest its bounds allow (the
+  // segmentation grows with the tips, not with the spacings), so that no
+  // evaluation of any start can need more.
+  const int cores = request.Jobs > 0 ? request.Jobs : tbb::info::default_concurrency();
+  WorkBudget own;
+  const ModelAdmission admitted = AdmitModels(
+      {request.Stop, request.Budget}, own,
+      ModelWorkBytes(LongestTips(d), s.BandHighMhz, request.Model), std::min(cores, kTuneStarts));
+  if (admitted.Refused) {
+    no.What = TuneRefusal::Kind::Model;
+    no.Why = *admitted.Refused;
+    no.FreqMhz = s.BandHighMhz;
+    return no;
+  }
+  const BeamModelMaker make = ModelMaker(request.Model, request.Stop, admitted.Grant.PerWorker());
   {
     // The design as given must be one the model takes at every point.
     const std::unique_ptr<BeamModel> model = make();
@@ -84,7 +119,7 @@ std::variant<TuneResult, TuneRefusal> RunTuneStudy(const YagiDesign& d,
       s.Goal.SwrAsked = false;
     }
   }
-  return Tune(d, s, request.Jobs, make, request.Progress);
+  return Tune(d, s, admitted.Grant.Workers(), make, progress);
 }
 
 OptimizerDesign TunedForFile(const TuneResult& result, const TuneSettings& settings) {

@@ -5,6 +5,7 @@
 // band point, before any start is made.
 #pragma once
 
+#include <stop_token>
 #include <variant>
 
 #include "design/yagi_design.h"
@@ -25,6 +26,12 @@ struct TuneStudyRequest {
   // the start's worst or kSwrCeilingFloor, whichever is larger: tuning for
   // gain and F/B alone would otherwise trade the feed away unseen.
   bool CapSwr = true;
+  // Ends the run as the progress's Cancel does (it sets it), and the
+  // evaluation under way within one block of the model's matrix.
+  std::stop_token Stop;
+  // The starts at once are as many as Jobs and the budget's memory allow
+  // (none given: a budget of kDefaultWorkBudgetBytes for this run alone).
+  WorkBudget* Budget = nullptr;
 };
 
 inline constexpr float kSwrCeilingFloor = 2.0F;

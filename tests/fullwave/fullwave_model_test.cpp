@@ -311,8 +311,9 @@ TEST(FullWaveConvergence, DoublingTheSegmentsLeavesTheExamplesFigures) {
     const double f = fd::BandCentre(d);
     FullWaveModel m;
     const RadiationTables automatic = Solve(m, d, f);
-    const RadiationTables doubled =
-        Solve(m, d, f, {.SegmentsPerHalfWave = 2 * kAutoSegmentsPerHalfWave, .Ground = {}});
+    FullWaveOptions twice;
+    twice.SegmentsPerHalfWave = 2 * kAutoSegmentsPerHalfWave;
+    const RadiationTables doubled = Solve(m, d, f, twice);
     EXPECT_NEAR(automatic.ForwardGain, doubled.ForwardGain, 0.01);
     EXPECT_NEAR(automatic.FrontBack, doubled.FrontBack, 0.1);
     EXPECT_NEAR(automatic.FeedR, doubled.FeedR, 0.2);

@@ -68,6 +68,9 @@ TEST(RefusalRecord, EveryKindOfTheAnalysis) {
        " EL 3 TUBE 2 TOO THICK FOR ITS SEGMENTS"},
       {{.Kind = K::FullWaveTooManyUnknowns, .Limit = 4000},
        " MORE THAN 4000 SEGMENT CURRENTS NEEDED"},
+      {{.Kind = K::FullWaveOverBudget, .Other = 1024, .Limit = 512},
+       " ONE ANALYSIS NEEDS 1024 MB, MORE THAN THE 512 MB WORK BUDGET"},
+      {{.Kind = K::Stopped}, " ANALYSIS STOPPED"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.refusal));
