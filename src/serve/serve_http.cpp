@@ -571,7 +571,8 @@ struct HttpServer final : ServeServer::Impl {
                   return Session.CancelTune();
                 }));
     Http.Get("/api/nec", [this](const httplib::Request& req, httplib::Response& res) {
-      Send(res, Session.NecCheck(QueryOf(req)));
+      const ClientWatch watch(Http.Stopping());
+      Send(res, Session.NecCheck(QueryOf(req), watch.Token()));
     });
     WorkbenchRoutes();
   }

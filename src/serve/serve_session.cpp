@@ -600,8 +600,11 @@ ServeReply ServeSession::CancelTune() {
 
 void ServeSession::UseNecEngine(NecEngine engine) { necEngine_ = std::move(engine); }
 
-ServeReply ServeSession::NecCheck(const ServeQuery& query) const {
+ServeReply ServeSession::NecCheck(const ServeQuery& query, std::stop_token stop) const {
   const Snapshot s = Take();
+  // nec2c is killed, and the model's figures stop, when the client leaves
+  // or the program stops.
+  const EitherStop either(stop, stopping_.get_token());
   NecCompareRequest request;
   try {
     request.Model = ModelOf(query);
@@ -621,8 +624,9 @@ ServeReply ServeSession::NecCheck(const ServeQuery& query) const {
   if (!running.owns_lock()) return ErrorReply(409, "a NEC-2 check is under way");
   request.FreqsMhz = BandPoints(s.Design);
   request.SourceName = s.FileName;
+  request.Budget = &budget_;
   const NecEngine& engine = necEngine_ ? necEngine_ : NecEngine(RunNecEngine);
-  auto compared = CompareWithNec(s.Design, request, engine);
+  auto compared = CompareWithNec(s.Design, request, engine, either.Token());
   if (auto* failure = std::get_if<NecCompareFailure>(&compared)) {
     const int status = failure->What == NecCompareFailure::Kind::NoDeck ? 422 : 503;
     return ErrorReply(status, NecCompareFailureText(*failure));

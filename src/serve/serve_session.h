@@ -105,7 +105,7 @@ class ServeSession {
   // line's options. 503 when nec2c is missing or gives no figures, 422 when
   // the deck cannot describe the design or the model refuses it, 409 while
   // another check runs.
-  ServeReply NecCheck(const ServeQuery& query) const;
+  ServeReply NecCheck(const ServeQuery& query, std::stop_token stop = {}) const;
   // The engine the checks run, nec2c by default (a test hands in another);
   // set before the session serves.
   void UseNecEngine(NecEngine engine);

@@ -134,7 +134,10 @@ std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& 
   figures.FreqsMhz = request.FreqsMhz;
   figures.Z0Ohm = request.Z0Ohm;
   figures.Jobs = request.Jobs;
+  figures.Budget = request.Budget;
+  figures.Stop = stop;
   const std::vector<PointOutcome> model = AnalysePoints(d, figures);
+  if (stop.stop_requested()) return stopped();
   NecComparison c;
   c.Segments = deck.Segments;
   c.SegmentedAtMhz = deck.SegmentedAtMhz;

@@ -20,6 +20,7 @@
 #include "nec/nec_output.h"
 #include "study/figures.h"
 #include "study/study_model.h"
+#include "study/work_budget.h"
 
 namespace yagi {
 
@@ -47,7 +48,8 @@ struct NecCompareRequest {
   int SegmentsPerWavelength = kDefaultSegmentsPerWavelength;
   float Z0Ohm = 50.0F;
   int Jobs = 0;
-  std::string SourceName;  // for the deck's comment card
+  std::string SourceName;        // for the deck's comment card
+  WorkBudget* Budget = nullptr;  // the model's work areas; none: a budget of its own
 };
 
 struct NecCompareRow {

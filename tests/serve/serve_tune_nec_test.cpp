@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -601,6 +602,53 @@ TEST_F(ServeTuneNec, ASlowNecCheckHoldsUpNothingElse) {
   auto done = check.get();
   ASSERT_TRUE(done);
   EXPECT_EQ(done->status, 200) << done->body;
+}
+
+// A NEC-2 check ends when the program stops and when its client leaves:
+// the engine is handed a stop that fires then (the real engine kills nec2c
+// on it). The stand-in engine waits for that stop alone, up to a minute.
+TEST_F(ServeTuneNec, ANecCheckStopsWithTheProgramAndWithItsClient) {
+  Serve();
+  std::atomic<int> stopped{0};
+  std::atomic<int> entered{0};
+  session_->UseNecEngine([&](const std::string&, std::stop_token stop) {
+    ++entered;
+    std::mutex m;
+    std::condition_variable_any cv;
+    std::unique_lock lock(m);
+    cv.wait_for(lock, stop, std::chrono::seconds(60), [] { return false; });
+    NecRunOutcome outcome;
+    if (stop.stop_requested()) {
+      ++stopped;
+      outcome.What = NecRunOutcome::Status::Stopped;
+    }
+    return outcome;
+  });
+  // The client gives up after 0.3 s.
+  {
+    auto leaving = Client();
+    leaving.set_read_timeout(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(leaving.Get("/api/nec", Auth()));
+    for (int i = 0; i < 100 && stopped.load() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(stopped.load(), 1) << "the engine ran on after its client left";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  }
+  // The program stops while a check waits in its engine: answered at once.
+  auto check = std::async(std::launch::async, [this] { return Client().Get("/api/nec", Auth()); });
+  for (int i = 0; i < 500 && entered.load() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(entered.load(), 2);
+  const auto start = std::chrono::steady_clock::now();
+  session_->Stop();
+  ASSERT_EQ(check.wait_for(std::chrono::seconds(2)), std::future_status::ready)
+      << "the check still waits after the stop";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(stopped.load(), 2);
+  auto answer = check.get();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 503) << answer->body;
 }
 
 }  // namespace
