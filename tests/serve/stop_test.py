@@ -43,18 +43,10 @@ def fail(message):
 
 def start(sorvatik, folder, design):
     # What the program says on its error stream goes to the test's, for a
-    # failure to show.
-    # The sanitizer build's leak check runs as the program exits, which here
-    # is a fraction of a second after the work was stopped, while a
-    # connection's detached thread may still be ending: its tracer then
-    # crashes now and again (status 1, "Tracer caught signal 11") or takes
-    # glibc's dlerror buffer of such a thread for a leak. This test is about
-    # the stops; the leak check of the same paths runs in serve_tests (in one
-    # process) and serve.slow_clients and serve.workbench (this program).
-    env = dict(os.environ)
-    env["LSAN_OPTIONS"] = "detect_leaks=0"
+    # failure to show. The sanitizer build's leak check runs as it exits,
+    # a fraction of a second after its work was stopped.
     proc = subprocess.Popen([sorvatik, "serve", design, "--no-browser"], cwd=folder,
-                            stdout=subprocess.PIPE, text=True, env=env)
+                            stdout=subprocess.PIPE, text=True)
     if not select.select([proc.stdout], [], [], WAIT_S)[0]:
         proc.kill()
         fail("no address printed within %d s" % WAIT_S)
