@@ -10,7 +10,10 @@ the real program on a loopback port.
 - a sweep whose client closes its connection stops: the program's processor
   time, which grows by seconds a second while the sweep runs, stops growing
   (it is counted, not timed: at most IDLE_CPU_S over a second after);
-- /api/analyze with more frequencies than its bound is 400 naming f.
+- /api/analyze with more frequencies than its bound is 400 naming f;
+- under a NEC-2 check whose nec2c never returns (a stub on the PATH that
+  starts a child of its own), SIGTERM ends the program within STOP_S and
+  leaves neither the stub nor its child running.
 
 Every connection is to 127.0.0.1 and closed by the end; about 20 s in all.
 
@@ -41,12 +44,12 @@ def fail(message):
     sys.exit(1)
 
 
-def start(sorvatik, folder, design):
+def start(sorvatik, folder, design, env=None):
     # What the program says on its error stream goes to the test's, for a
     # failure to show. The sanitizer build's leak check runs as it exits,
     # a fraction of a second after its work was stopped.
     proc = subprocess.Popen([sorvatik, "serve", design, "--no-browser"], cwd=folder,
-                            stdout=subprocess.PIPE, text=True)
+                            stdout=subprocess.PIPE, text=True, env=env)
     if not select.select([proc.stdout], [], [], WAIT_S)[0]:
         proc.kill()
         fail("no address printed within %d s" % WAIT_S)
@@ -90,6 +93,21 @@ def stop(proc, sig):
         proc.wait()
         return None, None
     return time.monotonic() - began, status
+
+
+def running_with(text):
+    """The processes whose command line holds `text` (as pgrep -f, from /proc)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                if text.encode() in f.read():
+                    found.append(int(entry))
+        except OSError:
+            pass
+    return found
 
 
 def cpu_seconds(pid):
@@ -189,6 +207,36 @@ def main():
         if status != 200:
             failures.append("%d frequencies: %s %s" % (MAX_F, status, body))
         stop(proc, signal.SIGTERM)
+
+        stub = os.path.join(folder, "stub")
+        os.mkdir(stub)
+        marker = "serve-stop-hung-%d" % os.getpid()
+        with open(os.path.join(stub, "nec2c"), "w") as f:
+            f.write("#!/bin/sh\nsh -c 'sleep 600; : %s' &\nexec sleep 600\n" % marker)
+        os.chmod(os.path.join(stub, "nec2c"), 0o755)
+        env = dict(os.environ)
+        env["PATH"] = stub + os.pathsep + env.get("PATH", "")
+        proc, port, token = start(sorvatik, folder, "50el-70cm.yag", env)
+        procs.append(proc)
+        s = send_only(port, token, "/api/nec")
+        for _ in range(int(WAIT_S / 0.05)):
+            if running_with(marker):
+                break
+            time.sleep(0.05)
+        else:
+            failures.append("the stub nec2c was not started")
+        took, status = stop(proc, signal.SIGTERM)
+        s.close()
+        time.sleep(0.2)
+        left = running_with(marker)
+        print("SIGTERM under a hung nec2c: ended in %s s, status %s, left running: %r"
+              % (took, status, left), flush=True)
+        if took is None or took > STOP_S or status != 0:
+            failures.append("SIGTERM under a hung nec2c took %s s, status %s" % (took, status))
+        if left:
+            for pid in left:
+                os.kill(pid, signal.SIGKILL)
+            failures.append("the hung nec2c's child runs on after the stop")
     finally:
         for p in procs:
             if p.poll() is None:
