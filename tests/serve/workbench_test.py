@@ -494,6 +494,17 @@ def import_files(page, folder, artifacts):
         fail("the import's note is not shown: %r" % said)
     if page.js("return 'notes' in design;"):
         fail("the import's notes were taken into the design")
+    if "reversed.maa: line " not in said:
+        fail("the import's note does not name its file: %r" % said)
+    # A design of another band: the pattern at its centre, not at the
+    # frequency of the band before (14.174 MHz).
+    try:
+        page.wait.until(lambda d: page.js(
+            "return document.getElementById('pattern-freq').textContent;") == "28.249")
+    except TimeoutException:
+        fail("the pattern of the 28-28.5 MHz beam is drawn at %s MHz" % page.js(
+            "return document.getElementById('pattern-freq').textContent;"))
+    page.driver.save_screenshot(os.path.join(artifacts, "workbench_import_note.png"))
     page.click("undo")
     page.changed_from(reversed_five)
 

@@ -815,8 +815,21 @@ async function showPicture(id, path, isCurrent) {
   $(id).src = shownUrls[id];
 }
 
+// The pattern, and the slider, at the centre the figures use; again whenever
+// the band changes (an import, an edge typed), so that the pattern is never
+// drawn at a frequency of the band before.
+let patternBand = '';
+function patternAtCentre(b) {
+  patternBand = b.low_mhz + '-' + b.high_mhz;
+  const centre = bandCentre(b);
+  patternMhz = centre;
+  const at = b.high_mhz > b.low_mhz ? ((centre - b.low_mhz) / (b.high_mhz - b.low_mhz)) * SLIDER_STEPS : 0;
+  $('pattern-slider').value = String(Math.round(at));
+}
+
 let patternSeq = 0;
 function showPattern() {
+  if (design.band.low_mhz + '-' + design.band.high_mhz !== patternBand) patternAtCentre(design.band);
   const f = patternMhz;
   $('pattern-freq').textContent = f.toFixed(3);
   const seq = ++patternSeq;
@@ -1003,7 +1016,7 @@ async function imported(file) {
   const d = await res.json();
   const notes = d.notes || [];
   delete d.notes;
-  return { design: d, notes: notes.join(' ') };
+  return { design: d, notes: notes.map((n) => file.name + ': ' + n).join(' ') };
 }
 
 function withNotes(text, notes) { return notes ? text + ' ' + notes : text; }
@@ -1460,13 +1473,8 @@ async function start() {
   showHead();
   drawTopView(design);
   buildTable(design);
-  const b = design.band;
-  const centre = bandCentre(b);
-  patternMhz = centre;
-  // The slider starts at the centre the figures use.
-  const at = b.high_mhz > b.low_mhz ? ((centre - b.low_mhz) / (b.high_mhz - b.low_mhz)) * SLIDER_STEPS : 0;
   $('pattern-slider').max = String(SLIDER_STEPS);
-  $('pattern-slider').value = String(Math.round(at));
+  patternAtCentre(design.band);
   const ref = await api('/api/reference');
   if (ref.ok) {
     reference = (await ref.json()).reference || null;
