@@ -124,14 +124,7 @@ std::string DescribeImportError(const ImportError& error) {
 
 std::string QuotedField(std::string_view field) {
   if (field.size() <= kQuotedFieldBytes) return "\"" + std::string(field) + "\"";
-  std::size_t cut = kQuotedFieldBytes;
-  // Back to the first byte of a UTF-8 character (continuation bytes are
-  // 10xxxxxx); at most three steps in valid UTF-8, and no more are taken.
-  for (int step = 0; step < 3 && cut > 0; ++step) {
-    if ((static_cast<unsigned char>(field[cut]) & 0xC0U) != 0x80U) break;
-    --cut;
-  }
-  return "\"" + std::string(field.substr(0, cut)) + "...\"";
+  return "\"" + std::string(field.substr(0, CharacterStart(field, kQuotedFieldBytes))) + "...\"";
 }
 
 std::optional<ImportError> TakeBand(BandMhz& band, int line, std::vector<std::string>& notes) {

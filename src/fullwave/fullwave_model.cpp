@@ -357,6 +357,13 @@ std::size_t FullWaveWorkBytes(const YagiDesign& d, double freqMhz, const FullWav
   return FullWaveWorkBytes(s.Unknowns, s.Longest, o.Ground.has_value());
 }
 
+Refusal FullWaveOverBudgetRefusal(std::size_t bytes, std::size_t limitBytes) {
+  constexpr std::size_t kMb = 1024 * 1024;
+  return Refusal{.Kind = RefusalKind::FullWaveOverBudget,
+                 .Other = static_cast<int>((bytes + kMb - 1) / kMb),
+                 .Limit = static_cast<int>(limitBytes / kMb)};
+}
+
 FullWaveModel::FullWaveModel(int maxElements) : w_(std::make_unique<Work>()) {
   w_->MaxElements = std::clamp(maxElements, 1, kAnalyzerCapacity);
   const auto n = static_cast<std::size_t>(w_->MaxElements);
@@ -388,12 +395,7 @@ std::optional<Refusal> FullWaveModel::Analyse(const YagiDesign& d, double freqMh
   const double segWaveM = seg.WaveM;
   if (o.MaxWorkBytes > 0) {
     const std::size_t bytes = FullWaveWorkBytes(unknowns, longest, o.Ground.has_value());
-    if (bytes > o.MaxWorkBytes) {
-      constexpr std::size_t kMb = 1024 * 1024;
-      return Refusal{.Kind = RefusalKind::FullWaveOverBudget,
-                     .Other = static_cast<int>((bytes + kMb - 1) / kMb),
-                     .Limit = static_cast<int>(o.MaxWorkBytes / kMb)};
-    }
+    if (bytes > o.MaxWorkBytes) return FullWaveOverBudgetRefusal(bytes, o.MaxWorkBytes);
   }
   for (int e = 0, first = 0, node = 0; e < d.Numel; ++e) {
     const auto ue = static_cast<std::size_t>(e);

@@ -87,6 +87,9 @@ std::size_t FullWaveWorkBytes(int unknowns, int longestHalf, bool overGround);
 // alone (nothing is allocated); 0 when the model would refuse the design
 // before sizing a work area.
 std::size_t FullWaveWorkBytes(const YagiDesign& d, double freqMhz, const FullWaveOptions& o);
+// The refusal of a work area of `bytes` where at most `limitBytes` are lent,
+// both in MB (the area's rounded up).
+Refusal FullWaveOverBudgetRefusal(std::size_t bytes, std::size_t limitBytes);
 
 class FullWaveModel {
  public:

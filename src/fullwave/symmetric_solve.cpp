@@ -111,11 +111,6 @@ bool SymmetricSolver::Factor(const std::stop_token& stop) {
 }
 
 bool SymmetricSolver::Solve(const Eigen::MatrixXcd& z, const Eigen::VectorXcd& b,
-                            Eigen::VectorXcd& x) {
-  return Solve(z, b, x, std::stop_token());
-}
-
-bool SymmetricSolver::Solve(const Eigen::MatrixXcd& z, const Eigen::VectorXcd& b,
                             Eigen::VectorXcd& x, const std::stop_token& stop) {
   Reserve(static_cast<int>(z.rows()));
   usedPivoting_ = false;

@@ -17,12 +17,11 @@ class SymmetricSolver {
   // Sizes the work area for n unknowns (allocates only when n changes).
   void Reserve(int n);
   // Solves z x = b (z complex symmetric, both triangles held). False when
-  // neither factorisation gives finite currents.
-  bool Solve(const Eigen::MatrixXcd& z, const Eigen::VectorXcd& b, Eigen::VectorXcd& x);
-  // The same, looking at `stop` before each block column of the
-  // factorisation: false and Stopped() once a stop is requested.
+  // neither factorisation gives finite currents, and, `stop` looked at
+  // before each block column of the factorisation, false and Stopped() once
+  // a stop is requested.
   bool Solve(const Eigen::MatrixXcd& z, const Eigen::VectorXcd& b, Eigen::VectorXcd& x,
-             const std::stop_token& stop);
+             const std::stop_token& stop = {});
   // Whether the last Solve ended on its stop.
   bool Stopped() const { return stopped_; }
   // Whether the last Solve needed the pivoting LU.

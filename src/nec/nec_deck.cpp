@@ -53,9 +53,7 @@ std::string CommentText(const std::string& text, std::size_t lead) {
   std::string shown = SafeText(TrimmedLabel(text));
   const std::size_t room = kCardColumns - lead;
   if (shown.size() <= room) return shown;
-  std::size_t cut = room;
-  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0U) == 0x80U) --cut;
-  return shown.substr(0, cut);
+  return shown.substr(0, CharacterStart(shown, room));
 }
 
 // The tag is the card's first integer, in columns 3-5: the most wires a

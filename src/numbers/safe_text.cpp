@@ -57,6 +57,15 @@ Piece PieceAt(std::string_view text, std::size_t i) {
 
 }  // namespace
 
+std::size_t CharacterStart(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return at;
+  for (int step = 0; step < 3 && at > 0; ++step) {
+    if (!IsContinuation(static_cast<unsigned char>(text[at]))) break;
+    --at;
+  }
+  return at;
+}
+
 std::string SafeText(std::string_view text) {
   std::string out;
   out.reserve(text.size());

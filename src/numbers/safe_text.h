@@ -30,6 +30,12 @@ std::string SafeText(std::string_view text);
 // Writes SafeText(text) to `out` without building the string.
 void WriteSafeText(std::ostream& out, std::string_view text);
 
+// Where to cut `text` at or before byte `at` so that no UTF-8 character is
+// split: back over at most three continuation bytes (a character has at
+// most four), so that text that is not UTF-8 is cut near `at` all the same.
+// `at` itself at or past the end.
+std::size_t CharacterStart(std::string_view text, std::size_t at);
+
 // Whether `text` is valid UTF-8 throughout (no overlong forms, no
 // surrogates, nothing beyond U+10FFFF), as JSON's text must be.
 bool IsUtf8(std::string_view text);

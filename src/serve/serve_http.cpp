@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <strings.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -267,26 +268,36 @@ bool BodyAnnounced(const httplib::Request& req) {
 
 // A stop for a request's work that comes when its client leaves (its end of
 // the connection closed, or the connection failed) or the server stops,
-// looked for every slice while the work runs.
+// looked for every slice while the work runs. The watch's own end wakes its
+// thread at once, so that an answer waits for no slice to pass.
 class ClientWatch {
  public:
   explicit ClientWatch(const std::atomic<bool>& serverStopping)
-      : watcher_([this, fd = tConnection == nullptr ? -1 : tConnection->socket(),
+      : wake_(::eventfd(0, EFD_CLOEXEC)),
+        watcher_([this, fd = tConnection == nullptr ? -1 : tConnection->socket(),
                   &serverStopping](const std::stop_token& done) {
-          while (!done.stop_requested()) {
-            if (serverStopping.load()) break;
-            pollfd p{fd, POLLRDHUP, 0};
-            const int n = fd < 0 ? 0 : ::poll(&p, 1, static_cast<int>(kSlice.count()));
+          while (!done.stop_requested() && !serverStopping.load()) {
+            pollfd p[2] = {{fd, POLLRDHUP, 0}, {wake_, POLLIN, 0}};
+            const int n = ::poll(p, 2, static_cast<int>(kSlice.count()));
             if (n < 0 && errno != EINTR) break;
-            if (n > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) break;
-            if (fd < 0) std::this_thread::sleep_for(kSlice);
+            if (n > 0 && (p[0].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) break;
           }
           if (!done.stop_requested()) left_.request_stop();
         }) {}
+  ~ClientWatch() {
+    watcher_.request_stop();
+    const std::uint64_t one = 1;
+    if (wake_ >= 0) (void)!::write(wake_, &one, sizeof one);
+    watcher_.join();
+    if (wake_ >= 0) ::close(wake_);
+  }
+  ClientWatch(const ClientWatch&) = delete;
+  ClientWatch& operator=(const ClientWatch&) = delete;
   std::stop_token Token() const { return left_.get_token(); }
 
  private:
   std::stop_source left_;
+  int wake_;              // an eventfd written when the watch ends; poll ignores -1
   std::jthread watcher_;  // last: it ends before what it reads goes
 };
 
@@ -542,18 +553,9 @@ struct HttpServer final : ServeServer::Impl {
                return Session.PutDesign(query, body);
              }));
     // The studies of many frequencies end when their client leaves.
-    Http.Get("/api/analyze", [this](const httplib::Request& req, httplib::Response& res) {
-      const ClientWatch watch(Http.Stopping());
-      Send(res, Session.Analyze(QueryOf(req), watch.Token()));
-    });
-    Http.Get("/api/sweep", [this](const httplib::Request& req, httplib::Response& res) {
-      const ClientWatch watch(Http.Stopping());
-      Send(res, Session.Sweep(QueryOf(req), watch.Token()));
-    });
-    Http.Get("/api/plot/sweep.svg", [this](const httplib::Request& req, httplib::Response& res) {
-      const ClientWatch watch(Http.Stopping());
-      Send(res, Session.SweepSvg(QueryOf(req), watch.Token()));
-    });
+    Http.Get("/api/analyze", Watched(&ServeSession::Analyze));
+    Http.Get("/api/sweep", Watched(&ServeSession::Sweep));
+    Http.Get("/api/plot/sweep.svg", Watched(&ServeSession::SweepSvg));
     Http.Get("/api/plot/pattern.svg", [this](const httplib::Request& req, httplib::Response& res) {
       Send(res, Session.PatternSvg(QueryOf(req)));
     });
@@ -570,10 +572,7 @@ struct HttpServer final : ServeServer::Impl {
     Http.Delete("/api/tune", WithBody([this](const ServeQuery&, const std::string&) {
                   return Session.CancelTune();
                 }));
-    Http.Get("/api/nec", [this](const httplib::Request& req, httplib::Response& res) {
-      const ClientWatch watch(Http.Stopping());
-      Send(res, Session.NecCheck(QueryOf(req), watch.Token()));
-    });
+    Http.Get("/api/nec", Watched(&ServeSession::NecCheck));
     WorkbenchRoutes();
   }
 
@@ -594,10 +593,7 @@ struct HttpServer final : ServeServer::Impl {
     Http.Get("/api/reference", [this](const httplib::Request&, httplib::Response& res) {
       Send(res, Session.GetReference());
     });
-    Http.Get("/api/plot/sweep.png", [this](const httplib::Request& req, httplib::Response& res) {
-      const ClientWatch watch(Http.Stopping());
-      Send(res, Session.SweepPng(QueryOf(req), watch.Token()));
-    });
+    Http.Get("/api/plot/sweep.png", Watched(&ServeSession::SweepPng));
     Http.Get("/api/plot/pattern.png", query(&ServeSession::PatternPng));
     Http.Get("/api/plot/elevation.svg", query(&ServeSession::ElevationSvg));
     Http.Get("/api/plot/elevation.png", query(&ServeSession::ElevationPng));
@@ -620,6 +616,15 @@ struct HttpServer final : ServeServer::Impl {
     Http.Post(".*", nowhere);
     Http.Put(".*", nowhere);
     Http.Delete(".*", nowhere);
+  }
+
+  // A route whose work ends when its client leaves or the server stops.
+  httplib::Server::Handler Watched(ServeReply (ServeSession::*answer)(const ServeQuery&,
+                                                                      std::stop_token) const) {
+    return [this, answer](const httplib::Request& req, httplib::Response& res) {
+      const ClientWatch watch(Http.Stopping());
+      Send(res, (Session.*answer)(QueryOf(req), watch.Token()));
+    };
   }
 
   // A route that takes a body, read here: counted as it comes, inflated and

@@ -17,6 +17,7 @@
 #include "exchange/design_import.h"
 #include "nec_engine/nec_run.h"
 #include "numbers/option_values.h"
+#include "numbers/safe_text.h"
 #include "numbers/text_case.h"
 #include "plots/charts.h"
 #include "reports/exit_status.h"
@@ -429,12 +430,6 @@ namespace {
 // Its start and end stay, the words around a quote.
 constexpr std::size_t kErrorTextLimit = 600;
 constexpr std::size_t kErrorTextKeptEnd = 200;
-
-// The nearest start of a UTF-8 character at or before `at`.
-std::size_t CharacterStart(const std::string& text, std::size_t at) {
-  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
-  return at;
-}
 
 std::string CutShort(const std::string& text) {
   if (text.size() <= kErrorTextLimit) return text;

@@ -227,8 +227,6 @@ std::vector<HeightOutcome> AnalyseHeights(const YagiDesign& d, const HeightsRequ
                           g.HeightM = request.HeightsM[i];
                           o.Ground = g;
                           RadiationTables r;
-                          out[i].HeightM = g.HeightM;
-                          out[i].Figures.FreqMhz = request.FreqMhz;
                           out[i].Refused = request.Stop.stop_requested()
                                                ? Refusal{.Kind = RefusalKind::Stopped}
                                                : model.Analyse(d, request.FreqMhz, o, r);

@@ -116,7 +116,8 @@ std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& 
   ListingBuffer listingBuffer(run.Listing);
   std::istream listingText(&listingBuffer);
   const NecListing listing = ReadNecListing(listingText);
-  run.Listing = std::string();
+  // Its memory back before the model's figures (an assignment would keep it).
+  std::string().swap(run.Listing);
   if (stop.stop_requested()) return stopped();
   if (listing.Error) {
     failure.What = NecCompareFailure::Kind::ListingUnread;

@@ -65,10 +65,7 @@ ModelAdmission AdmitModels(const StudyWork& work, WorkBudget& own, std::size_t p
   ModelAdmission a;
   a.Grant = budget.Admit(perModelBytes, wanted, work.Stop);
   if (a.Grant.OverBudget()) {
-    constexpr std::size_t kMb = 1024 * 1024;
-    a.Refused = Refusal{.Kind = RefusalKind::FullWaveOverBudget,
-                        .Other = static_cast<int>((perModelBytes + kMb - 1) / kMb),
-                        .Limit = static_cast<int>(budget.Capacity() / kMb)};
+    a.Refused = FullWaveOverBudgetRefusal(perModelBytes, budget.Capacity());
   } else if (a.Grant.Workers() == 0) {
     a.Refused = Refusal{.Kind = RefusalKind::Stopped};
   }
