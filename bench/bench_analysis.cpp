@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "model/analysis.h"
-#include "model/test_designs.h"
+#include "hallen/analysis.h"
+#include "hallen/test_designs.h"
 #include "results/radiation.h"
 
 namespace yagi {

@@ -12,7 +12,7 @@
 #include "fullwave/fullwave_designs.h"  // tests/fullwave
 #include "fullwave/fullwave_model.h"
 #include "study/figures.h"
-#include "study/study_model.h"
+#include "study/model_choice.h"
 
 namespace yagi {
 namespace {

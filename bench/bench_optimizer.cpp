@@ -7,9 +7,9 @@
 #include <array>
 #include <cmath>
 
-#include "optimizer_model/trial_model.h"
-#include "optimizer_model/trial_pattern.h"
-#include "optimizer_model/variation.h"
+#include "induced_emf/trial_model.h"
+#include "induced_emf/trial_pattern.h"
+#include "induced_emf/variation.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "design/yagi_file.h"
-#include "study/study_model.h"
+#include "study/model_choice.h"
 #include "study/tune_study.h"
-#include "tuning/tuner.h"
+#include "autotune/tuner.h"
 
 namespace yagi {
 namespace {

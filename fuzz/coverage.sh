@@ -39,8 +39,8 @@ for t in "${targets[@]}"; do
   case $t in
     read_design) dirs=(src/design) ;;
     list_read | console_read) dirs=(src/console) ;;
-    analyzer) dirs=(src/analyzer src/console src/design src/model src/results src/plots src/gamma) ;;
-    optimizer) dirs=(src/optimizer src/console src/design src/model) ;;
+    analyzer) dirs=(src/analyzer src/console src/design src/hallen src/results src/plots src/gamma) ;;
+    optimizer) dirs=(src/optimizer src/console src/design src/hallen) ;;
   esac
   echo "== fuzz_$t: $(find "$corpus" -type f | wc -l) corpus files replayed"
   llvm-cov report "$cov/fuzz/fuzz_$t" -instr-profile="$dir/merged.profdata" \

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "design/yagi_design.h"
-#include "model/analysis.h"
-#include "model/model_constants.h"
+#include "hallen/analysis.h"
+#include "hallen/model_constants.h"
 #include "plots/plot_patterns.h"
 #include "results/gamma_match.h"
 #include "results/radiation.h"

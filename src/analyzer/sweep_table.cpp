@@ -13,9 +13,9 @@
 #include "console/printer.h"
 #include "console/printer_lock.h"
 #include "design/file_channel.h"
-#include "model/analysis.h"
-#include "model/equiv_elements.h"
-#include "model/model_constants.h"
+#include "hallen/analysis.h"
+#include "hallen/equiv_elements.h"
+#include "hallen/model_constants.h"
 #include "numbers/number_format.h"
 #include "results/refusal_text.h"
 

@@ -13,7 +13,7 @@
 #include "reports/ground_text.h"
 #include "reports/report_text.h"
 #include "results/gamma_feed.h"
-#include "study/study_model.h"
+#include "study/model_choice.h"
 
 namespace yagi {
 
@@ -25,7 +25,7 @@ enum class SheetFormat { Text, Csv, Cuts, Svg };
 
 struct CliRequest {
   CliCommand Command = CliCommand::Analyze;
-  StudyModel Model;
+  ModelChoice Model;
   std::string DesignPath;
   std::vector<float> FreqsMhz;   // -f, in the order given; empty: the band centre
   std::optional<float> FromMhz;  // empty: the file's low band edge

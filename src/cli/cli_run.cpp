@@ -72,8 +72,8 @@ std::variant<std::vector<float>, std::string> SweepOf(const CliRequest& r, const
 
 // The model of the request over its ground at its height (metres; a height
 // in wavelengths at the band centre).
-StudyModel ModelOver(const CliRequest& r, const YagiDesign& d) {
-  StudyModel m = r.Model;
+ModelChoice ModelOver(const CliRequest& r, const YagiDesign& d) {
+  ModelChoice m = r.Model;
   if (r.Height) {
     m.Ground = r.Ground;
     m.Ground->HeightM = HeightMetres(*r.Height, BandCentreMhz(d));
@@ -100,7 +100,7 @@ int RunHeights(const CliRequest& request, const YagiDesign& d, std::ostream& out
                                 std::to_string(kMaxHeightPoints) + " heights; try --help");
   }
   const HeightsTable table = HeightsTableOf(AnalyseHeights(d, h), h.FreqMhz);
-  StudyModel shown = h.Model;
+  ModelChoice shown = h.Model;
   shown.Ground->HeightM = std::numeric_limits<double>::quiet_NaN();  // heights in the table
   TableHead head = HeadOf(d, request.DesignPath, request.Z0Ohm, shown);
   WriteHeights(out, request.Format, head, table);
@@ -132,7 +132,7 @@ int RunNec(const CliRequest& request, const YagiDesign& d, std::ostream& out, co
   }
 
   if (!request.Compare) {
-    const StudyModel over = ModelOver(request, d);
+    const ModelChoice over = ModelOver(request, d);
     auto deck = MakeNecDeck(d, request.DesignPath, freqs, request.SegmentsPerWavelength,
                             over.Ground ? &*over.Ground : nullptr);
     if (auto* refusal = std::get_if<NecGeometryRefusal>(&deck)) {

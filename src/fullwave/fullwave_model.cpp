@@ -74,8 +74,8 @@
 #include "fullwave/pws_reaction.h"
 #include "fullwave/sincos_row.h"
 #include "fullwave/symmetric_solve.h"
-#include "model/model_constants.h"
-#include "model/tube_clearance.h"
+#include "hallen/model_constants.h"
+#include "hallen/tube_clearance.h"
 
 namespace yagi {
 

@@ -19,7 +19,7 @@
 
 #include "design/yagi_design.h"
 #include "fullwave/ground.h"
-#include "model/refusal.h"
+#include "hallen/refusal.h"
 #include "results/radiation.h"
 
 namespace yagi {

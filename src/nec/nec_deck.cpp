@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/model_constants.h"
+#include "hallen/model_constants.h"
 #include "numbers/safe_text.h"
 
 namespace yagi {

@@ -9,7 +9,7 @@
 
 #include "console/records.h"
 #include "design/yagi_file.h"
-#include "optimizer_model/trial_model.h"
+#include "induced_emf/trial_model.h"
 
 namespace yagi {
 

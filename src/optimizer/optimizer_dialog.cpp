@@ -10,9 +10,9 @@
 #include "design/yagi_records.h"
 #include "optimizer/design_files.h"
 #include "optimizer/optimizer_screens.h"
-#include "optimizer_model/trial_model.h"
-#include "optimizer_model/trial_pattern.h"
-#include "optimizer_model/variation.h"
+#include "induced_emf/trial_model.h"
+#include "induced_emf/trial_pattern.h"
+#include "induced_emf/variation.h"
 
 namespace yagi {
 

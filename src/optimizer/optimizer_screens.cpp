@@ -5,7 +5,7 @@
 #include "design/file_channel.h"
 #include "design/yagi_design.h"
 #include "numbers/number_format.h"
-#include "optimizer_model/trial_refusal_text.h"
+#include "induced_emf/trial_refusal_text.h"
 #include "results/refusal_text.h"
 
 namespace yagi {

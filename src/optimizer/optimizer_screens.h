@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "console/records.h"
-#include "model/refusal.h"
-#include "optimizer_model/trial_pattern.h"
-#include "optimizer_model/variation.h"
+#include "hallen/refusal.h"
+#include "induced_emf/trial_pattern.h"
+#include "induced_emf/variation.h"
 
 namespace yagi {
 

@@ -17,7 +17,7 @@
 #include "programs/program_output.h"
 #include "reports/exit_status.h"
 #include "reports/refusal_words.h"
-#include "tune_cli/tune_command.h"
+#include "tune_command/tune_command.h"
 
 int main(int argc, char** argv) {
   using namespace yagi;

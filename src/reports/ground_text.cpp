@@ -8,7 +8,7 @@
 #include "numbers/option_values.h"
 #include "numbers/text_case.h"
 #include "reports/length_text.h"
-#include "study/study_model.h"
+#include "study/model_choice.h"
 
 namespace yagi {
 

@@ -23,7 +23,7 @@ HeightText ParseHeightOption(std::string_view option, std::string_view text);
 // The height in metres; wavelengths at `bandCentreMhz`.
 double HeightMetres(const HeightText& h, float bandCentreMhz);
 
-// A named ground (study_model.h's NamedGrounds, any case) or two numbers
+// A named ground (model_choice.h's NamedGrounds, any case) or two numbers
 // EPS,SIGMA (a real ground; its constants are checked by the model, which
 // refuses a permittivity below 1 and a negative conductivity). Throws
 // BadOptionValue naming `option` for text that is neither.

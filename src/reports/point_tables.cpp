@@ -55,7 +55,7 @@ std::vector<std::string> Cells(const PointFigures& p, bool gamma, bool ground = 
 }
 
 // Over ground: the ground's name and the boom's height, metres.
-std::string GroundCells(const StudyModel& m) {
+std::string GroundCells(const ModelChoice& m) {
   return GroundName(*m.Ground) + "," + Fixed(m.Ground->HeightM, 3);
 }
 
@@ -415,7 +415,7 @@ std::string PointsCsvHeader(bool gamma) {
 }
 
 TableHead HeadOf(const YagiDesign& d, const std::string& fileName, float z0Ohm,
-                 const StudyModel& model) {
+                 const ModelChoice& model) {
   TableHead head;
   head.Model = model;
   head.FileName = fileName;

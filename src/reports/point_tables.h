@@ -13,10 +13,10 @@
 
 #include "design/yagi_design.h"
 #include "exchange/length_units.h"
-#include "model/refusal.h"
+#include "hallen/refusal.h"
 #include "reports/report_text.h"
 #include "study/figures.h"
-#include "study/study_model.h"
+#include "study/model_choice.h"
 
 namespace yagi {
 
@@ -35,7 +35,7 @@ struct TableHead {
   float BandHighMhz = 0.0F;
   float Z0Ohm = 50.0F;
   const StudyGamma* Gamma = nullptr;  // set: the swr_gamma column and the match
-  StudyModel Model;                   // named in every table
+  ModelChoice Model;                   // named in every table
   // The unit of every length shown (the gamma rod's): the text names it and
   // the JSON keys end in it (rod_dia_in, rod_dia_mm).
   LengthUnit Unit = LengthUnit::Inches;
@@ -43,7 +43,7 @@ struct TableHead {
 
 // The head of a table of the design `d` read from `fileName`.
 TableHead HeadOf(const YagiDesign& d, const std::string& fileName, float z0Ohm,
-                 const StudyModel& model);
+                 const ModelChoice& model);
 
 // The CSV header of analyze and sweep, without and with the gamma column.
 std::string PointsCsvHeader(bool gamma);

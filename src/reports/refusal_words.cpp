@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "numbers/number_format.h"
-#include "optimizer_model/trial_refusal_text.h"
+#include "induced_emf/trial_refusal_text.h"
 #include "results/refusal_text.h"
 
 namespace yagi {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "design/design_load.h"
-#include "model/refusal.h"
+#include "hallen/refusal.h"
 #include "nec/nec_deck.h"
 #include "study/figures.h"
 #include "study/nec_compare.h"

@@ -10,7 +10,7 @@
 
 #include "design/yagi_design.h"
 #include "reports/ground_text.h"
-#include "tuning/tune_problem.h"
+#include "autotune/tune_problem.h"
 
 namespace yagi {
 

@@ -10,7 +10,7 @@
 #include "numbers/safe_text.h"
 #include "reports/length_text.h"
 #include "reports/report_text.h"
-#include "tuning/tune_figures.h"
+#include "autotune/tune_figures.h"
 
 namespace yagi {
 

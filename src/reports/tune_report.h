@@ -11,8 +11,8 @@
 
 #include "exchange/length_units.h"
 #include "reports/report_text.h"
-#include "study/study_model.h"
-#include "tuning/tuner.h"
+#include "study/model_choice.h"
+#include "autotune/tuner.h"
 
 namespace yagi {
 
@@ -21,7 +21,7 @@ struct TuneReportHead {
   std::string OutPath;
   std::string Label;  // without trailing blanks
   TuneSettings Settings;
-  StudyModel Model;
+  ModelChoice Model;
   // The unit of every dimension shown; the JSON keys end in it (old_in, old_mm).
   LengthUnit Unit = LengthUnit::Inches;
 };

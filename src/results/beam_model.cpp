@@ -1,6 +1,6 @@
 #include "results/beam_model.h"
 
-#include "model/model_constants.h"
+#include "hallen/model_constants.h"
 
 namespace yagi {
 

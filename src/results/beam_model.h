@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "design/yagi_design.h"
-#include "model/analysis.h"
-#include "model/refusal.h"
+#include "hallen/analysis.h"
+#include "hallen/refusal.h"
 #include "results/radiation.h"
 
 namespace yagi {

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/model_constants.h"
-#include "model/sincos_array.h"
+#include "hallen/model_constants.h"
+#include "hallen/sincos_array.h"
 
 namespace yagi {
 

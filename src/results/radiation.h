@@ -14,8 +14,8 @@
 #include <complex>
 #include <optional>
 
-#include "model/analysis.h"
-#include "model/refusal.h"
+#include "hallen/analysis.h"
+#include "hallen/refusal.h"
 
 namespace yagi {
 

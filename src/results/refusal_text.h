@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "model/refusal.h"
+#include "hallen/refusal.h"
 
 namespace yagi {
 

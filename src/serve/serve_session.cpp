@@ -34,8 +34,8 @@
 #include "study/figures.h"
 #include "study/nec_compare.h"
 #include "study/tune_study.h"
-#include "tuning/tune_figures.h"
-#include "tuning/tuner.h"
+#include "autotune/tune_figures.h"
+#include "autotune/tuner.h"
 
 namespace yagi {
 
@@ -140,17 +140,17 @@ std::vector<float> SweepFreqs(const ServeQuery& query, const YagiDesign& d) {
 }
 
 // The model a request asks for: model=full (the default) or model=classic.
-StudyModel ModelOf(const ServeQuery& query) {
+ModelChoice ModelOf(const ServeQuery& query) {
   const auto text = One(query, "model");
   if (!text) return kFullModel;
   const auto kind = ModelKindNamed(*text);
   if (!kind) throw BadQuery{"model: full or classic", "model"};
-  return StudyModel{*kind, 0, std::nullopt};
+  return ModelChoice{*kind, 0, std::nullopt};
 }
 
 // The figures at freqs; a stop throws kStoppedWork.
 PointTable Analysed(const YagiDesign& d, const std::vector<float>& freqs, float z0,
-                    const StudyModel& model, const StudyWork& work) {
+                    const ModelChoice& model, const StudyWork& work) {
   FiguresRequest request;
   request.Model = model;
   request.FreqsMhz = freqs;
@@ -163,7 +163,7 @@ PointTable Analysed(const YagiDesign& d, const std::vector<float>& freqs, float 
 }
 
 std::variant<PatternResult, Refusal> Pattern(const YagiDesign& d, float f, float z0,
-                                             const StudyModel& model, const StudyWork& work) {
+                                             const ModelChoice& model, const StudyWork& work) {
   auto pattern = AnalysePattern(d, f, z0, model, work);
   if (auto* r = std::get_if<Refusal>(&pattern); r && r->Kind == RefusalKind::Stopped)
     throw kStoppedWork;
@@ -226,8 +226,8 @@ auto AsOption(const std::string& name, F read) {
 // named. No height (or an empty one) is free space; a ground named without
 // one is checked and stands unused, so that the page may keep its choice of
 // ground while the height is cleared.
-StudyModel ModelOver(const ServeQuery& query, const YagiDesign& d) {
-  StudyModel model = ModelOf(query);
+ModelChoice ModelOver(const ServeQuery& query, const YagiDesign& d) {
+  ModelChoice model = ModelOf(query);
   std::optional<GroundPlane> ground;
   if (const auto g = One(query, "ground"); g && !g->empty()) {
     ground = AsOption("ground", [&] { return ParseGroundOption("ground", *g); });
@@ -249,7 +249,7 @@ StudyModel ModelOver(const ServeQuery& query, const YagiDesign& d) {
 struct CheckedDesign {
   YagiDesign Design;
   float Z0 = 50.0F;
-  StudyModel Model;
+  ModelChoice Model;
   PointTable Table;
 };
 
@@ -297,7 +297,7 @@ std::string FileNamed(const std::string& body) {
 // The reference's figures as `sorvatik analyze` gives them for the same
 // frequencies, model and ground: its label, its points, its refusal.
 Json ReferenceFigures(const YagiDesign& ref, const std::string& refFile,
-                      const std::vector<float>& freqs, float z0, const StudyModel& model,
+                      const std::vector<float>& freqs, float z0, const ModelChoice& model,
                       const StudyWork& work) {
   const PointTable t = Analysed(ref, freqs, z0, model, work);
   const Json all = Json::parse(PointsJson("analyze", HeadOf(ref, refFile, z0, model), t));
@@ -355,7 +355,7 @@ struct OverGround {
   GroundPlane Ground = *GroundNamed("average");
 };
 
-OverGround OverGroundOf(const ServeQuery& query, const StudyModel& model) {
+OverGround OverGroundOf(const ServeQuery& query, const ModelChoice& model) {
   // As every other request takes them: no height (or an empty one) is free
   // space, and a ground named without one is checked and stands unused.
   OverGround over;
@@ -374,7 +374,7 @@ OverGround OverGroundOf(const ServeQuery& query, const StudyModel& model) {
 // What a Tune request asks: zandril tune's options of the same names, with
 // its defaults (TuneSettings' own); the band is the design's.
 struct TuneAsked {
-  StudyModel Model;
+  ModelChoice Model;
   OverGround Over;
   TuneSettings Settings;
   bool CapSwr = true;
@@ -680,7 +680,7 @@ ServeReply ServeSession::Analyze(const ServeQuery& query, std::stop_token stop) 
   const EitherStop either(stop, stopping_.get_token());
   try {
     const float z0 = Z0Of(query);
-    const StudyModel model = ModelOver(query, s.Design);
+    const ModelChoice model = ModelOver(query, s.Design);
     std::vector<float> freqs;
     const auto [first, last] = query.equal_range("f");
     if (std::distance(first, last) > kMaxAnalyzeFrequencies) {
@@ -703,7 +703,7 @@ ServeReply ServeSession::Sweep(const ServeQuery& query, std::stop_token stop) co
   const EitherStop either(stop, stopping_.get_token());
   try {
     const float z0 = Z0Of(query);
-    const StudyModel model = ModelOver(query, s.Design);
+    const ModelChoice model = ModelOver(query, s.Design);
     const PointTable t =
         Analysed(s.Design, SweepFreqs(query, s.Design), z0, model, Work(either.Token()));
     return {200, kJsonType, PointsJson("sweep", HeadOf(s.Design, s.FileName, z0, model), t)};
@@ -790,7 +790,7 @@ ServeReply ServeSession::PutReference(const ServeQuery& query, const std::string
   const CheckedDesign& c = std::get<CheckedDesign>(checked);
   const Pinned pinned{c.Design, FileNamed(body)};
   const Snapshot s = Take();
-  StudyModel model;
+  ModelChoice model;
   try {
     model = ModelOver(query, s.Design);
   } catch (const BadQuery& b) {
@@ -855,7 +855,7 @@ ServeReply ServeSession::SweepPicture(const ServeQuery& query, Picture kind,
   const StudyWork work = Work(either.Token());
   try {
     const float z0 = Z0Of(query);
-    const StudyModel model = ModelOver(query, s.Design);
+    const ModelChoice model = ModelOver(query, s.Design);
     const PngUse use = PngUseOf(query);
     const std::vector<float> freqs = SweepFreqs(query, s.Design);
     const PointTable t = Analysed(s.Design, freqs, z0, model, work);
@@ -894,7 +894,7 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
     const float f = OptionalMhz(query, "f").value_or(BandCentreMhz(s.Design));
     const PatternView view = ViewOf(query);
     const float z0 = Z0Of(query);
-    const StudyModel model = ModelOver(query, s.Design);
+    const ModelChoice model = ModelOver(query, s.Design);
     const PngUse use = PngUseOf(query);
     double floorDb = PatternChart{}.FloorDb;
     if (const auto floor = One(query, "floor")) {
@@ -960,7 +960,7 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
     }
     if (what == "sweep.csv" || what == "pattern.csv") {
       const float z0 = Z0Of(query);
-      const StudyModel model = ModelOver(query, d);
+      const ModelChoice model = ModelOver(query, d);
       TableHead head = HeadOf(d, s.FileName, z0, model);
       head.Unit = UnitsOf(query);
       std::ostringstream table;
@@ -1002,7 +1002,7 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
                         DownloadName(s.FileName, "-build.txt"));
     }
     if (what == "design.nec") {
-      const StudyModel model = ModelOver(query, d);
+      const ModelChoice model = ModelOver(query, d);
       // As `sorvatik nec`: one frequency, a sweep, or the band centre.
       std::vector<float> freqs;
       const auto [first, last] = query.equal_range("f");

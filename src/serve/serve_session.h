@@ -21,7 +21,7 @@
 #include "design/yagi_design.h"
 #include "plots/charts.h"
 #include "study/nec_compare.h"
-#include "study/study_model.h"
+#include "study/model_choice.h"
 #include "study/work_budget.h"
 
 namespace yagi {

@@ -42,14 +42,14 @@ PatternChart PatternChartOf(const YagiDesign& d, const PointFigures& figures,
   return c;
 }
 
-std::string GroundLine(const StudyModel& model) {
+std::string GroundLine(const ModelChoice& model) {
   if (!model.Ground) return "free space";
   char height[32];
   std::snprintf(height, sizeof height, "%.3f", model.Ground->HeightM);
   return GroundWords(*model.Ground) + ", boom " + height + " m up";
 }
 
-GroundPatternChart GroundPatternChartOf(const YagiDesign& d, const StudyModel& model,
+GroundPatternChart GroundPatternChartOf(const YagiDesign& d, const ModelChoice& model,
                                         const PointFigures& figures, const RadiationTables& r) {
   GroundPatternChart c;
   c.Title = SafeText(TrimmedLabel(d.Label));
@@ -69,11 +69,11 @@ GroundPatternChart GroundPatternChartOf(const YagiDesign& d, const StudyModel& m
   return c;
 }
 
-HeightsChart HeightsChartOf(const YagiDesign& d, const StudyModel& model, float freqMhz,
+HeightsChart HeightsChartOf(const YagiDesign& d, const ModelChoice& model, float freqMhz,
                             float z0Ohm, std::span<const HeightOutcome> heights) {
   HeightsChart c;
   c.Title = SafeText(TrimmedLabel(d.Label));
-  StudyModel shown = model;
+  ModelChoice shown = model;
   c.Ground = shown.Ground ? GroundWords(*shown.Ground) : "free space";
   c.FreqMhz = freqMhz;
   c.Z0Ohm = z0Ohm;

@@ -17,9 +17,9 @@ PatternChart PatternChartOf(const YagiDesign& d, const PointFigures& figures,
                             const RadiationTables& r);
 
 // Over ground (r.OverGround set): the two cuts below the take-off maximum.
-GroundPatternChart GroundPatternChartOf(const YagiDesign& d, const StudyModel& model,
+GroundPatternChart GroundPatternChartOf(const YagiDesign& d, const ModelChoice& model,
                                         const PointFigures& figures, const RadiationTables& r);
-HeightsChart HeightsChartOf(const YagiDesign& d, const StudyModel& model, float freqMhz,
+HeightsChart HeightsChartOf(const YagiDesign& d, const ModelChoice& model, float freqMhz,
                             float z0Ohm, std::span<const HeightOutcome> heights);
 
 }  // namespace yagi

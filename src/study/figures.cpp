@@ -40,7 +40,7 @@ std::vector<float> SweepFrequencies(float fromMhz, float toMhz, std::optional<fl
 namespace {
 
 // One analysis on a model of its own, its work area lent by the budget.
-std::optional<Refusal> AnalyseOnce(const YagiDesign& d, float freqMhz, const StudyModel& model,
+std::optional<Refusal> AnalyseOnce(const YagiDesign& d, float freqMhz, const ModelChoice& model,
                                    const StudyWork& work, RadiationTables& r) {
   WorkBudget own;
   const ModelAdmission admitted = AdmitModels(work, own, ModelWorkBytes(d, freqMhz, model), 1);
@@ -59,7 +59,7 @@ float HighestMhz(std::span<const float> freqs) {
 }  // namespace
 
 std::variant<StudyGamma, GammaRefusal> DesignGamma(const YagiDesign& d, float freqMhz, float z0,
-                                                   const GammaRod& rod, const StudyModel& model,
+                                                   const GammaRod& rod, const ModelChoice& model,
                                                    const StudyWork& work) {
   GammaRefusal no;
   no.FreqMhz = freqMhz;
@@ -168,7 +168,7 @@ PointTable TableOf(const std::vector<PointOutcome>& outcomes) {
 }
 
 std::variant<PatternResult, Refusal> AnalysePattern(const YagiDesign& d, float freqMhz, float z0,
-                                                    const StudyModel& model,
+                                                    const ModelChoice& model,
                                                     const StudyWork& work) {
   PatternResult p;
   if (auto refusal = AnalyseOnce(d, freqMhz, model, work, p.Tables)) return *refusal;
@@ -197,7 +197,7 @@ std::vector<HeightOutcome> AnalyseHeights(const YagiDesign& d, const HeightsRequ
   }
   if (out.empty()) return out;
   const int cores = request.Jobs > 0 ? request.Jobs : tbb::info::default_concurrency();
-  StudyModel full = request.Model;
+  ModelChoice full = request.Model;
   full.Kind = ModelKind::Full;
   full.Ground = request.Model.Ground.value_or(GroundPlane{});
   WorkBudget own;

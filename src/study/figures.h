@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "design/yagi_design.h"
-#include "model/refusal.h"
+#include "hallen/refusal.h"
 #include "results/gamma_feed.h"
 #include "results/gamma_match.h"
 #include "results/radiation.h"
-#include "study/study_model.h"
+#include "study/model_choice.h"
 
 namespace yagi {
 
@@ -83,7 +83,7 @@ struct GammaRefusal {
 // The gamma match for `rod` on a cable of `z0`, designed on the fed element at
 // `freqMhz` from the feed impedance the model finds there.
 std::variant<StudyGamma, GammaRefusal> DesignGamma(const YagiDesign& d, float freqMhz, float z0,
-                                                   const GammaRod& rod, const StudyModel& model,
+                                                   const GammaRod& rod, const ModelChoice& model,
                                                    const StudyWork& work = {});
 
 // The figures of one solved analysis (through a match the feed impedance in
@@ -91,7 +91,7 @@ std::variant<StudyGamma, GammaRefusal> DesignGamma(const YagiDesign& d, float fr
 PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyGamma* gamma);
 
 struct FiguresRequest {
-  StudyModel Model;
+  ModelChoice Model;
   std::vector<float> FreqsMhz;  // analysed in this order
   float Z0Ohm = 50.0F;
   std::optional<StudyGamma> Gamma;   // set: the SWR through it too
@@ -122,7 +122,7 @@ struct PatternResult {
   RadiationTables Tables;
 };
 std::variant<PatternResult, Refusal> AnalysePattern(const YagiDesign& d, float freqMhz, float z0,
-                                                    const StudyModel& model,
+                                                    const ModelChoice& model,
                                                     const StudyWork& work = {});
 
 // A height study: one frequency, the beam over the model's ground at every
@@ -130,7 +130,7 @@ std::variant<PatternResult, Refusal> AnalysePattern(const YagiDesign& d, float f
 inline constexpr int kDefaultHeightPoints = 50;
 inline constexpr int kMaxHeightPoints = 10000;
 struct HeightsRequest {
-  StudyModel Model;  // the full-wave model with its ground
+  ModelChoice Model;  // the full-wave model with its ground
   float FreqMhz = 0.0F;
   std::vector<double> HeightsM;
   float Z0Ohm = 50.0F;

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "design/yagi_design.h"
-#include "model/refusal.h"
+#include "hallen/refusal.h"
 #include "nec/nec_deck.h"
 #include "nec/nec_output.h"
 #include "study/figures.h"
-#include "study/study_model.h"
+#include "study/model_choice.h"
 #include "study/work_budget.h"
 
 namespace yagi {
@@ -43,7 +43,7 @@ std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(const YagiDesign& d,
 using NecEngine = std::function<NecRunOutcome(const std::string& deck, std::stop_token stop)>;
 
 struct NecCompareRequest {
-  StudyModel Model;
+  ModelChoice Model;
   std::vector<float> FreqsMhz;
   int SegmentsPerWavelength = kDefaultSegmentsPerWavelength;
   float Z0Ohm = 50.0F;

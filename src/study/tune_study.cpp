@@ -8,8 +8,8 @@
 #include <memory>
 #include <stop_token>
 
-#include "optimizer_model/trial_model.h"
-#include "tuning/tune_figures.h"
+#include "induced_emf/trial_model.h"
+#include "autotune/tune_figures.h"
 
 namespace yagi {
 

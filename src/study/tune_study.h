@@ -9,14 +9,14 @@
 #include <variant>
 
 #include "design/yagi_design.h"
-#include "model/refusal.h"
-#include "study/study_model.h"
-#include "tuning/tuner.h"
+#include "hallen/refusal.h"
+#include "study/model_choice.h"
+#include "autotune/tuner.h"
 
 namespace yagi {
 
 struct TuneStudyRequest {
-  StudyModel Model;
+  ModelChoice Model;
   // Band edges and points as the run takes them (a face fills the band from
   // the design when none is asked for).
   TuneSettings Settings;

@@ -15,9 +15,9 @@
 
 #include "design/yagi_file.h"
 #include "optimizer/optimizer_dialog.h"
-#include "optimizer_model/optimizer_test_designs.h"
-#include "optimizer_model/plain_trial_evaluation.h"
-#include "optimizer_model/trial_pattern.h"
+#include "induced_emf/optimizer_test_designs.h"
+#include "induced_emf/plain_trial_evaluation.h"
+#include "induced_emf/trial_pattern.h"
 
 namespace yagi {
 namespace {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "design/yagi_file.h"
-#include "model/analysis.h"
+#include "hallen/analysis.h"
 #include "plots/png_image.h"
 #include "results/radiation.h"
 

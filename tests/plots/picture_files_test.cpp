@@ -20,7 +20,7 @@
 #include <string>
 
 #include "design/yagi_file.h"
-#include "model/analysis.h"
+#include "hallen/analysis.h"
 #include "plots/pattern_plots.h"
 #include "plots/png_image.h"
 #include "results/radiation.h"

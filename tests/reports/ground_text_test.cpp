@@ -7,7 +7,7 @@
 #include <string>
 
 #include "numbers/option_values.h"
-#include "study/study_model.h"
+#include "study/model_choice.h"
 
 namespace yagi {
 namespace {

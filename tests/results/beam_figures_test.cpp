@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/analysis.h"
-#include "model/test_designs.h"
+#include "hallen/analysis.h"
+#include "hallen/test_designs.h"
 
 namespace yagi {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "model/test_designs.h"
+#include "hallen/test_designs.h"
 #include "results/allocation_counter.h"
 #include "results/radiation.h"
 

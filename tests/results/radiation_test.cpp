@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "model/refusal_printing.h"
-#include "model/test_designs.h"
+#include "hallen/refusal_printing.h"
+#include "hallen/test_designs.h"
 
 namespace yagi {
 namespace {

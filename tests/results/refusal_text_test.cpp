@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "model/refusal_printing.h"
+#include "hallen/refusal_printing.h"
 
 namespace yagi {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "design/yagi_file.h"
-#include "model/analysis.h"
+#include "hallen/analysis.h"
 #include "numbers/number_format.h"
 #include "results/radiation.h"
 

@@ -23,7 +23,7 @@
 #include "serve/serve_http.h"
 #include "serve/serve_session.h"
 #include "study/figures.h"
-#include "tune_cli/tune_command.h"
+#include "tune_command/tune_command.h"
 
 namespace yagi {
 namespace {

@@ -29,7 +29,7 @@
 #include "serve/serve_fixture.h"
 #include "serve/serve_session.h"
 #include "study/figures.h"
-#include "tune_cli/tune_command.h"
+#include "tune_command/tune_command.h"
 
 extern char** environ;
 

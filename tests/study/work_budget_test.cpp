@@ -16,7 +16,7 @@
 #include "design/design_load.h"
 #include "fullwave/fullwave_model.h"
 #include "study/figures.h"
-#include "study/study_model.h"
+#include "study/model_choice.h"
 
 namespace yagi {
 namespace {
