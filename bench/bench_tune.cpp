@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "autotune/tuner.h"
 #include "design/yagi_file.h"
 #include "study/model_choice.h"
 #include "study/tune_study.h"
-#include "autotune/tuner.h"
 
 namespace yagi {
 namespace {

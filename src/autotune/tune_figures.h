@@ -9,11 +9,11 @@
 #include <span>
 #include <vector>
 
+#include "autotune/tune_problem.h"
 #include "design/yagi_design.h"
 #include "hallen/refusal.h"
 #include "results/beam_model.h"
 #include "results/gamma_match.h"
-#include "autotune/tune_problem.h"
 
 namespace yagi {
 

@@ -20,10 +20,10 @@
 #include <limits>
 #include <vector>
 
-#include "design/yagi_design.h"
-#include "results/beam_model.h"
 #include "autotune/tune_figures.h"
 #include "autotune/tune_problem.h"
+#include "design/yagi_design.h"
+#include "results/beam_model.h"
 
 namespace yagi {
 

@@ -8,11 +8,11 @@
 #include "console/interrupts.h"
 #include "console/reuse_question.h"
 #include "design/yagi_records.h"
-#include "optimizer/design_files.h"
-#include "optimizer/optimizer_screens.h"
 #include "induced_emf/trial_model.h"
 #include "induced_emf/trial_pattern.h"
 #include "induced_emf/variation.h"
+#include "optimizer/design_files.h"
+#include "optimizer/optimizer_screens.h"
 
 namespace yagi {
 

@@ -4,8 +4,8 @@
 
 #include "design/file_channel.h"
 #include "design/yagi_design.h"
-#include "numbers/number_format.h"
 #include "induced_emf/trial_refusal_text.h"
+#include "numbers/number_format.h"
 #include "results/refusal_text.h"
 
 namespace yagi {

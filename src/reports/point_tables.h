@@ -35,7 +35,7 @@ struct TableHead {
   float BandHighMhz = 0.0F;
   float Z0Ohm = 50.0F;
   const StudyGamma* Gamma = nullptr;  // set: the swr_gamma column and the match
-  ModelChoice Model;                   // named in every table
+  ModelChoice Model;                  // named in every table
   // The unit of every length shown (the gamma rod's): the text names it and
   // the JSON keys end in it (rod_dia_in, rod_dia_mm).
   LengthUnit Unit = LengthUnit::Inches;

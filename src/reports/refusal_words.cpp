@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "numbers/number_format.h"
 #include "induced_emf/trial_refusal_text.h"
+#include "numbers/number_format.h"
 #include "results/refusal_text.h"
 
 namespace yagi {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
+#include "autotune/tune_problem.h"
 #include "design/yagi_design.h"
 #include "reports/ground_text.h"
-#include "autotune/tune_problem.h"
 
 namespace yagi {
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "autotune/tune_figures.h"
 #include "design/yagi_records.h"
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
 #include "reports/length_text.h"
 #include "reports/report_text.h"
-#include "autotune/tune_figures.h"
 
 namespace yagi {
 

@@ -9,10 +9,10 @@
 #include <ostream>
 #include <string>
 
+#include "autotune/tuner.h"
 #include "exchange/length_units.h"
 #include "reports/report_text.h"
 #include "study/model_choice.h"
-#include "autotune/tuner.h"
 
 namespace yagi {
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "autotune/tune_figures.h"
+#include "autotune/tuner.h"
 #include "design/yagi_file.h"
 #include "exchange/build_sheet.h"
 #include "exchange/design_import.h"
@@ -34,8 +36,6 @@
 #include "study/figures.h"
 #include "study/nec_compare.h"
 #include "study/tune_study.h"
-#include "autotune/tune_figures.h"
-#include "autotune/tuner.h"
 
 namespace yagi {
 

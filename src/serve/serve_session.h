@@ -20,8 +20,8 @@
 
 #include "design/yagi_design.h"
 #include "plots/charts.h"
-#include "study/nec_compare.h"
 #include "study/model_choice.h"
+#include "study/nec_compare.h"
 #include "study/work_budget.h"
 
 namespace yagi {

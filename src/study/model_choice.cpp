@@ -33,7 +33,8 @@ class FullBeamModel final : public BeamModel {
 
 }  // namespace
 
-BeamModelMaker ModelMaker(const ModelChoice& model, std::stop_token stop, std::size_t maxWorkBytes) {
+BeamModelMaker ModelMaker(const ModelChoice& model, std::stop_token stop,
+                          std::size_t maxWorkBytes) {
   if (model.Kind == ModelKind::Classic) {
     return [] { return std::make_unique<ClassicBeamModel>(); };
   }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <stop_token>
 
-#include "induced_emf/trial_model.h"
 #include "autotune/tune_figures.h"
+#include "induced_emf/trial_model.h"
 
 namespace yagi {
 

@@ -8,10 +8,10 @@
 #include <stop_token>
 #include <variant>
 
+#include "autotune/tuner.h"
 #include "design/yagi_design.h"
 #include "hallen/refusal.h"
 #include "study/model_choice.h"
-#include "autotune/tuner.h"
 
 namespace yagi {
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "autotune/tune_figures.h"
 #include "design/design_load.h"
 #include "design/file_channel.h"
 #include "design/yagi_file.h"
@@ -20,7 +21,6 @@
 #include "reports/tune_report.h"
 #include "study/tune_study.h"
 #include "tune_command/tune_progress.h"
-#include "autotune/tune_figures.h"
 
 namespace yagi {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "autotune/tune_problem.h"
+#include "autotune/tuner.h"
 #include "exchange/length_units.h"
 #include "reports/ground_text.h"
 #include "reports/report_text.h"
 #include "results/gamma_feed.h"
 #include "study/model_choice.h"
-#include "autotune/tune_problem.h"
-#include "autotune/tuner.h"
 
 namespace yagi {
 

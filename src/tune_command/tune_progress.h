@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "console/status_line.h"
 #include "autotune/tuner.h"
+#include "console/status_line.h"
 
 namespace yagi {
 

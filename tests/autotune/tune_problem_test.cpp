@@ -9,10 +9,10 @@
 #include <cmath>
 #include <utility>
 
-#include "design/yagi_records.h"
-#include "hallen/tube_clearance.h"
 #include "autotune/example_design.h"
 #include "autotune/tune_figures.h"
+#include "design/yagi_records.h"
+#include "hallen/tube_clearance.h"
 
 namespace yagi {
 namespace {

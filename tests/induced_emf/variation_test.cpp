@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "numbers/number_format.h"
 #include "induced_emf/optimizer_test_designs.h"
+#include "numbers/number_format.h"
 
 namespace yagi {
 namespace {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "design/yagi_file.h"
-#include "optimizer/optimizer_dialog.h"
 #include "induced_emf/optimizer_test_designs.h"
 #include "induced_emf/plain_trial_evaluation.h"
 #include "induced_emf/trial_pattern.h"
+#include "optimizer/optimizer_dialog.h"
 
 namespace yagi {
 namespace {
