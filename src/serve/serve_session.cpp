@@ -21,14 +21,15 @@
 #include "numbers/option_values.h"
 #include "numbers/safe_text.h"
 #include "numbers/text_case.h"
+#include "options/length_options.h"
+#include "options/site_options.h"
+#include "options/tune_options.h"
 #include "plots/charts.h"
 #include "reports/exit_status.h"
-#include "reports/ground_text.h"
 #include "reports/length_text.h"
 #include "reports/nec_tables.h"
 #include "reports/point_tables.h"
 #include "reports/refusal_words.h"
-#include "reports/tune_options.h"
 #include "reports/tune_report.h"
 #include "serve/design_save.h"
 #include "serve/serve_design.h"
@@ -238,8 +239,8 @@ ModelChoice ModelOver(const ServeQuery& query, const YagiDesign& d) {
   if (model.Kind != ModelKind::Full) {
     throw BadQuery{"height: only the full-wave model stands over a ground", "height"};
   }
-  model.Ground = ground.value_or(*GroundNamed("average"));
-  model.Ground->HeightM = HeightMetres(height, BandCentreMhz(d));
+  model.Ground = ground.value_or(DefaultGround());
+  model.Ground->HeightM = HeightMetres(height, d);
   return model;
 }
 
@@ -352,7 +353,7 @@ LengthUnit UnitsOf(const ServeQuery& query) {
 // study takes wavelengths at the frequency its command line does.
 struct OverGround {
   std::optional<HeightText> Height;
-  GroundPlane Ground = *GroundNamed("average");
+  GroundPlane Ground = DefaultGround();
 };
 
 OverGround OverGroundOf(const ServeQuery& query, const ModelChoice& model) {
@@ -514,7 +515,7 @@ ServeReply ServeSession::StartTune(const ServeQuery& query) {
     request.Model = asked.Model;
     if (asked.Over.Height) {
       request.Model.Ground = asked.Over.Ground;
-      request.Model.Ground->HeightM = TuneHeightMetres(*asked.Over.Height, s.Design);
+      request.Model.Ground->HeightM = HeightMetres(*asked.Over.Height, s.Design);
     }
     request.Settings = asked.Settings;
     request.Settings.BandLowMhz = s.Design.FreqLow;
@@ -607,7 +608,7 @@ ServeReply ServeSession::NecCheck(const ServeQuery& query, std::stop_token stop)
     if (over.Height) {
       // As `sorvatik nec`: wavelengths at the band centre.
       request.Model.Ground = over.Ground;
-      request.Model.Ground->HeightM = HeightMetres(*over.Height, BandCentreMhz(s.Design));
+      request.Model.Ground->HeightM = HeightMetres(*over.Height, s.Design);
     }
     request.Z0Ohm = Z0Of(query);
     request.SegmentsPerWavelength = SegmentsPerWavelengthOf(query);
