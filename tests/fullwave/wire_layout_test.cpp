@@ -16,6 +16,7 @@
 
 #include "fullwave/exp_integral.h"
 #include "fullwave/fullwave_model.h"
+#include "fullwave/ground_coupling.h"
 #include "fullwave/pws_reaction.h"
 #include "fullwave_designs.h"
 
@@ -243,6 +244,66 @@ TEST(WireLayout, ADipoleAndItsReversedImageAreTheDipoleOverPerfectGround) {
     const double groundGain = 10.0 * std::log10((std::norm(e.Theta) + std::norm(e.Phi)) /
                                                 (2.0 * kEtaOver4Pi * grounded.InputPowerWatts()));
     EXPECT_NEAR(groundGain - pairGain, 10.0 * std::log10(2.0), 1e-7);
+  }
+}
+
+// A ground model of the test's own, plugged in through the options: a
+// perfect magnetic conductor, whose image of a horizontal current is the
+// same current (not reversed), and which reflects the horizontal field
+// with +1 and the vertical one with -1 (of the magnetic field, ground.h).
+class MagneticGround final : public GroundCoupling {
+ public:
+  explicit MagneticGround(double heightM) : heightM_(heightM) {}
+  bool Reflects() const override { return true; }
+  double HeightM() const override { return heightM_; }
+  GroundReflection Reflection(double) const override { return {1.0, -1.0}; }
+  void FillSelf(const HalfWire& wire, double zM, double k, BlockRef out, BlockRef image,
+                ReactionScratch& scratch) const override {
+    SelfBlock(wire, k, out, scratch);
+    MutualBlock(wire, wire, 2.0 * zM, k, 1.0, image, scratch);
+    for (int j = 0; j < wire.Segments(); ++j) {
+      for (int i = 0; i < wire.Segments(); ++i) out(i, j) += image(i, j);
+    }
+  }
+  void FillPair(const HalfWire& test, const HalfWire& source, double dxM, double testZM,
+                double sourceZM, double k, BlockRef out, ReactionScratch& scratch) const override {
+    MutualBlockWithImage(test, source, std::hypot(dxM, sourceZM - testZM),
+                         std::hypot(dxM, testZM + sourceZM), 1.0, k, out, scratch);
+  }
+
+ private:
+  double heightM_;
+};
+
+TEST(WireLayout, AGroundModelOfTheCallersPlugsIn) {
+  // Over the magnetic ground a dipole h up is, above the ground, the
+  // free-space pair of it and its image fed in phase: the pair's feed
+  // impedance and field are the grounded dipole's (1e-4 ohm in the float
+  // tables, 1e-9 relative), with nothing of the model changed but the
+  // ground handed in. The tables over ground come out too: the field of a
+  // horizontal current over this ground is strongest along the horizon.
+  for (const double h : {0.15, 0.6}) {
+    SCOPED_TRACE(h);
+    const MagneticGround ground(h);
+    FullWaveOptions o;
+    o.GroundModel = &ground;
+    FullWaveModel grounded;
+    const RadiationTables g =
+        Solve(grounded, Layout({UniformWire(0.0, 0.0, 0.48, 0.002)}, {{.Wire = 0}}), o);
+    FullWaveModel pairModel;
+    const RadiationTables p = Solve(
+        pairModel, Layout({UniformWire(0.0, h, 0.48, 0.002), UniformWire(0.0, -h, 0.48, 0.002)},
+                          {{.Wire = 0, .Volts = 1.0}, {.Wire = 1, .Volts = 1.0}}));
+    EXPECT_NEAR(g.FeedR, p.FeedR, 1e-4);
+    EXPECT_NEAR(g.FeedX, p.FeedX, 1e-4);
+    for (const auto& [theta, phi] :
+         std::array<std::pair<double, double>, 3>{{{0.3, 0.0}, {1.0, 0.7}, {1.4, 2.6}}}) {
+      const FullWaveModel::FieldComponents above = grounded.FarFieldComponents(theta, phi);
+      const double free = std::abs(pairModel.FarField(theta, phi));
+      EXPECT_NEAR(std::hypot(std::abs(above.Theta), std::abs(above.Phi)), free, 1e-9 * free);
+    }
+    ASSERT_TRUE(g.OverGround);
+    EXPECT_LT(g.OverGround->TakeOffDeg, 1.0);
   }
 }
 
