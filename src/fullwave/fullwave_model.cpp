@@ -138,6 +138,7 @@ std::optional<Refusal> ScreenLayout(const WireLayout& layout, double freqMhz,
   const auto wires = static_cast<int>(layout.Wires.size());
   for (int e = 0; e < wires; ++e) {
     const Wire& w = layout.Wires[static_cast<std::size_t>(e)];
+    // A wire's place is its distance from the first (a design's spacing).
     if (!std::isfinite(w.XM) || !std::isfinite(w.ZM)) {
       return Refusal{.Kind = RefusalKind::SpacingNotPositive, .Element = e + 1};
     }

@@ -97,6 +97,7 @@ std::size_t FullWaveWorkBytes(int unknowns, int longestHalf, bool overGround);
 // alone (nothing is allocated); 0 when the model would refuse the design
 // before sizing a work area.
 std::size_t FullWaveWorkBytes(const YagiDesign& d, double freqMhz, const FullWaveOptions& o);
+// And for a layout.
 std::size_t FullWaveWorkBytes(const WireLayout& layout, double freqMhz, const FullWaveOptions& o);
 // The refusal of a work area of `bytes` where at most `limitBytes` are lent,
 // both in MB (the area's rounded up).
@@ -104,7 +105,8 @@ Refusal FullWaveOverBudgetRefusal(std::size_t bytes, std::size_t limitBytes);
 
 class FullWaveModel {
  public:
-  // Holds designs of up to maxElements elements (at most the analyzer's 50).
+  // Holds designs of up to maxElements elements (at most the analyzer's 50);
+  // a layout may have more wires (its work area then grows to them).
   explicit FullWaveModel(int maxElements = kAnalyzerCapacity);
   ~FullWaveModel();
   FullWaveModel(const FullWaveModel&) = delete;
