@@ -27,14 +27,19 @@
 // and how those lengths were chosen), elsewhere they are equal, at most
 // half a wavelength over the segments per half wavelength.
 //
-// The feed: a delta-gap voltage of 1 V at the centre of the driven element
-// tested with the centre basis, whose value there is 1, so the feed current
-// is the centre-node current and the input impedance V/I is what NEC-2
-// prints for a voltage source on the centre segment (its current is taken
-// at that segment's centre, the element's centre); R + jX with X > 0
-// inductive (time factor exp(jwt)). The centre segment of the driven
-// element keeps one length whatever the segment count: the susceptance of
-// a delta gap grows with the log of the segment it is spread over.
+// The geometry is a wire layout (wire_layout.h): a design's elements, a
+// stack of beams or any other row of parallel wires side by side, laid out
+// before the fill, which sees nothing else.
+//
+// The feeds: a delta-gap voltage at the centre of each fed wire (1 V at the
+// centre of a design's driven element) tested with the centre basis, whose
+// value there is 1, so the feed current is the centre-node current and the
+// input impedance V/I is what NEC-2 prints for a voltage source on the
+// centre segment (its current is taken at that segment's centre, the
+// element's centre); R + jX with X > 0 inductive (time factor exp(jwt)).
+// The centre segment of a fed wire keeps one length whatever the segment
+// count: the susceptance of a delta gap grows with the log of the segment
+// it is spread over.
 //
 // The far field: for sinusoidal segments the radiation integral collapses
 // onto the nodes. With I'' = -k^2 I on every segment, integrating by parts
@@ -42,8 +47,8 @@
 // (k^2 (1 - u^2)), q_n the jump of dI/dy at node n, u the cosine of the
 // angle from the element axis.
 //
-// Ground: the elements carry a height (Z) beside their boom position; over
-// ground every pair of elements, an element with itself included, is also
+// Ground (ground_coupling.h): the wires carry a height (Z) beside their
+// boom position; over ground every pair of elements, an element with itself included, is also
 // coupled through the image of the source element, a wire at the distance
 // hypot(dx, 2h) in the plane perpendicular to the wires, its reaction
 // scaled by the reflection coefficient of horizontal polarisation (the
@@ -63,17 +68,11 @@
 // direction.
 #include "fullwave/fullwave_model.h"
 
-#include <Eigen/Dense>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
-#include "fullwave/ground.h"
-#include "fullwave/pws_reaction.h"
-#include "fullwave/sincos_row.h"
-#include "fullwave/symmetric_solve.h"
+#include "fullwave/fullwave_work.h"
 #include "hallen/model_constants.h"
 #include "hallen/tube_clearance.h"
 
@@ -83,168 +82,10 @@ namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kMetresPerInch = 0.0254;
-constexpr double kLightSpeed = 299792458.0;  // m/s
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180.0;
-
-// Lobes of the elevation cut whose tops are this close are taken as equal.
-constexpr double kEqualLobesDb = 0.05;
-
-constexpr Refusal kNotSolvable{.Kind = RefusalKind::CurrentsNotSolvable};
-constexpr Refusal kNoPattern{.Kind = RefusalKind::PatternNotComputable};
-constexpr Refusal kStopped{.Kind = RefusalKind::Stopped};
-
 bool Finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
-}  // namespace
-
-struct FullWaveModel::Work {
-  int MaxElements = 0;
-  int Numel = 0;
-  int Driven = 0;
-  int Unknowns = 0;
-  double K = 0.0;
-  // Per element (0-based): boom position x, height z (0 in free space),
-  // segments on a half, first node in the node tables, first unknown.
-  std::vector<double> X, Z;
-  std::vector<int> Segments, FirstNode, FirstUnknown;
-  // Per node of all elements (element after element, centre first): the
-  // distance from the centre, exp(jky); per segment (element after element,
-  // a half each, numbered as the node it ends at) sin kd and cot kd; per
-  // basis its radius.
-  std::vector<double> Y, SinKd, CotKd, NodeRadius;
-  std::vector<Complex> Phase;
-  // Per node: the current (0 at the tips) and the jump of dI/dy.
-  std::vector<Complex> Current, Charge;
-  // Per node, the pattern's scratch: k u y and cos k u y of one direction.
-  std::vector<double> Angle, Cosine;
-  ReactionScratch Scratch;
-  // Over ground: the ground, the frequency and one image block's scratch.
-  std::optional<GroundPlane> Ground;
-  double FreqHz = 0.0;
-  Eigen::MatrixXcd ImageBlock;
-  Eigen::MatrixXcd ZMat;
-  Eigen::VectorXcd Rhs, Solution;
-  SymmetricSolver Solver;
-
-  // Element e's half as the fill sees it (0-based e).
-  HalfWire Half(int e) const {
-    const auto n = static_cast<std::size_t>(Segments[static_cast<std::size_t>(e)]);
-    const auto node = static_cast<std::size_t>(FirstNode[static_cast<std::size_t>(e)]);
-    // Segment and basis tables use the node index of the element's centre
-    // as their start too (one slot unused per element), which keeps a
-    // single offset per element.
-    return HalfWire{.Y = std::span<const double>(Y).subspan(node, n + 1),
-                    .NodeRadius = std::span<const double>(NodeRadius).subspan(node, n + 1),
-                    .SinKd = std::span<const double>(SinKd).subspan(node, n),
-                    .CotKd = std::span<const double>(CotKd).subspan(node, n),
-                    .Phase = std::span<const Complex>(Phase).subspan(node, n + 1)};
-  }
-};
-
-namespace {
-
-// Segments for a tube of lenM at the segmentation wavelength.
-int TubeSegments(double lenM, double waveM, int perHalfWave) {
-  const double wanted = std::ceil(lenM / (0.5 * waveM) * perHalfWave - 1e-9);
-  return wanted < 1.0 ? 1 : static_cast<int>(std::min(wanted, 1e6));
-}
-
-// The graded zone at one end of a tube, from that end: pieces of tipM,
-// tipM, 3 tipM, 9 tipM, ... each shorter than the tube's equal segments
-// segM, taken while they fit in roomM. Returns the count; lenM their sum.
-constexpr double kGradingGrowth = 3.0;
-
-int GradedZone(double tipM, double segM, double roomM, std::array<double, 64>& pieces,
-               double& lenM) {
-  int count = 0;
-  lenM = 0.0;
-  double next = tipM;
-  while (next < segM && lenM + next <= roomM && count < 60) {
-    pieces[static_cast<std::size_t>(count++)] = next;
-    lenM += next;
-    if (count >= 2) next *= kGradingGrowth;
-  }
-  return count;
-}
-
-// Lays out the nodes of element k (1-based) from its centre to its tip.
-// Every tube is cut into equal segments of at most half a wavelength over
-// perHalfWave, and towards the tip and on both sides of every change of
-// diameter the segments are graded down to kTipSegmentRadii and
-// kStepSegmentRadii radii of their tube (see fullwave_model.h). The graded
-// pieces depend on the tubes only, so doubling the segments per half
-// wavelength refines the rest and leaves them. Writes the node positions
-// (metres) and the radius at each node into y and radius when they are not
-// null. Returns the segment count, or minus the number of a tube too thick
-// for its segments.
-int LayOutElement(const YagiDesign& d, int k, double segWaveM, int perHalfWave, double* y,
-                  double* radius) {
-  int n = 0;
-  double at = 0.0;
-  if (y != nullptr) y[0] = 0.0;
-  const auto emit = [&](double lenM, double radiusM) {
-    ++n;
-    at += lenM;
-    if (y != nullptr) {
-      y[n] = at;
-      radius[n] = radiusM;
-    }
-  };
-  std::array<double, 64> startPieces{};
-  std::array<double, 64> endPieces{};
-  for (int j = 1; j <= d.MaxSeg(k); ++j) {
-    const TaperSegment& s = d.Seg(k, j);
-    const double lenM = s.SegLen * kMetresPerInch;
-    const double radiusM = 0.5 * s.SegDia * kMetresPerInch;
-    const double endM = at + lenM;
-    const double segM = lenM / TubeSegments(lenM, segWaveM, perHalfWave);
-    if (segM < kThinWireSegmentRadii * radiusM) return -j;
-    if (radius != nullptr) {
-      // The node ending the tube before straddles the step.
-      radius[n] = j == 1 ? radiusM : 0.5 * (radius[n] + radiusM);
-    }
-    const double tipM = kTipSegmentRadii * radiusM;
-    const bool gradeStart = j > 1 && d.Seg(k, j - 1).SegDia != s.SegDia;
-    const bool gradeEnd = j == d.MaxSeg(k) || d.Seg(k, j + 1).SegDia != s.SegDia;
-    const double room = gradeStart && gradeEnd ? 0.5 * lenM : lenM;
-    double startLen = 0.0;
-    double endLen = 0.0;
-    const double stepM = kStepSegmentRadii * radiusM;
-    const int starts = gradeStart ? GradedZone(stepM, segM, room, startPieces, startLen) : 0;
-    const int ends =
-        gradeEnd ? GradedZone(j == d.MaxSeg(k) ? tipM : stepM, segM, room, endPieces, endLen) : 0;
-    // The rest in equal segments no longer than segM; a rest too short for
-    // a segment of its own goes to the last piece of a zone.
-    // The feed: the driven element's centre segment keeps the automatic
-    // length whatever the segment count, so that the delta gap, whose
-    // susceptance grows with the log of the segment length it is spread
-    // over, stays the same gap when the rest is refined.
-    double feedM = 0.0;
-    if (k == d.Driven && j == 1) {
-      feedM = std::min(0.5 * segWaveM / kAutoSegmentsPerHalfWave, lenM - endLen);
-      emit(feedM, radiusM);
-    }
-    double restM = lenM - startLen - endLen - feedM;
-    int middle = static_cast<int>(std::ceil(restM / segM - 1e-9));
-    if (restM < tipM && (starts > 0 || ends > 0)) {
-      middle = 0;
-      (ends > 0 ? endPieces[static_cast<std::size_t>(ends - 1)]
-                : startPieces[static_cast<std::size_t>(starts - 1)]) += restM;
-      restM = 0.0;
-    }
-    middle = std::max(middle, restM > 1e-12 * lenM ? 1 : 0);
-    for (int q = 0; q < starts; ++q) emit(startPieces[static_cast<std::size_t>(q)], radiusM);
-    for (int q = 0; q < middle; ++q) emit(restM / middle, radiusM);
-    for (int q = ends - 1; q >= 0; --q) emit(endPieces[static_cast<std::size_t>(q)], radiusM);
-    // The tube's end exactly where the design puts it.
-    at = endM;
-    if (y != nullptr) y[n] = endM;
-  }
-  return n;
-}
-
+// The screens of a design before it is laid out: what the layout could not
+// say in the design's own terms (its spacings, its tubes' clearance).
 std::optional<Refusal> ScreenDesign(const YagiDesign& d, double freqMhz, const FullWaveOptions& o,
                                     int maxElements) {
   if (!(freqMhz > 0.0) || !std::isfinite(freqMhz)) {
@@ -281,7 +122,51 @@ std::optional<Refusal> ScreenDesign(const YagiDesign& d, double freqMhz, const F
   return CheckTubeClearance(d);
 }
 
-std::optional<Refusal> ScreenGround(const YagiDesign& d, const GroundPlane& g) {
+// The screens of a layout (element numbers are the wires', 1-based). Two
+// wires closer than their radii are left to the caller: a design's are
+// screened by its tubes' clearance above.
+std::optional<Refusal> ScreenLayout(const WireLayout& layout, double freqMhz,
+                                    const FullWaveOptions& o) {
+  if (!(freqMhz > 0.0) || !std::isfinite(freqMhz)) {
+    return Refusal{.Kind = RefusalKind::FrequencyNotPositive};
+  }
+  if (o.SegmentsPerHalfWave < 0 || o.SegmentsPerHalfWave > kMaxSegmentsPerHalfWave) {
+    return Refusal{.Kind = RefusalKind::FullWaveSegmentsOutOfRange,
+                   .Limit = kMaxSegmentsPerHalfWave};
+  }
+  if (layout.Wires.empty()) return Refusal{.Kind = RefusalKind::NoElements};
+  const auto wires = static_cast<int>(layout.Wires.size());
+  for (int e = 0; e < wires; ++e) {
+    const Wire& w = layout.Wires[static_cast<std::size_t>(e)];
+    // A wire's place is its distance from the first (a design's spacing).
+    if (!std::isfinite(w.XM) || !std::isfinite(w.ZM)) {
+      return Refusal{.Kind = RefusalKind::SpacingNotPositive, .Element = e + 1};
+    }
+    if (w.TubeCount < 1 || w.TubeCount > kMaxSegments) {
+      return Refusal{.Kind = RefusalKind::NoTubeSegments, .Element = e + 1};
+    }
+    for (int j = 0; j < w.TubeCount; ++j) {
+      const WireTube& t = w.Tubes[static_cast<std::size_t>(j)];
+      if (!(t.LengthM > 0.0) || !std::isfinite(t.LengthM)) {
+        return Refusal{.Kind = RefusalKind::SegmentLengthNotPositive, .Element = e + 1};
+      }
+      if (!(t.RadiusM > 0.0) || !std::isfinite(t.RadiusM)) {
+        return Refusal{.Kind = RefusalKind::SegmentDiameterNotPositive, .Element = e + 1};
+      }
+    }
+  }
+  if (layout.Feeds.empty())
+    return Refusal{.Kind = RefusalKind::DrivenOutsideDesign, .Limit = wires};
+  for (const WireFeed& f : layout.Feeds) {
+    if (f.Wire < 0 || f.Wire >= wires || !Finite(f.Volts)) {
+      return Refusal{.Kind = RefusalKind::DrivenOutsideDesign, .Limit = wires};
+    }
+  }
+  return std::nullopt;
+}
+
+// The ground's constants.
+std::optional<Refusal> ScreenGround(const GroundPlane& g) {
   if (g.Kind == GroundKind::Real) {
     if (!(g.Permittivity >= 1.0) || !std::isfinite(g.Permittivity)) {
       return Refusal{.Kind = RefusalKind::GroundPermittivityBelowOne};
@@ -290,50 +175,40 @@ std::optional<Refusal> ScreenGround(const YagiDesign& d, const GroundPlane& g) {
       return Refusal{.Kind = RefusalKind::GroundConductivityNegative};
     }
   }
-  for (int k = 1; k <= d.Numel; ++k) {
+  return std::nullopt;
+}
+
+// Every wire above the ground by more than its thickest tube's radius.
+std::optional<Refusal> ScreenHeights(const WireLayout& layout, const GroundCoupling& ground) {
+  if (!ground.Reflects()) return std::nullopt;
+  for (std::size_t e = 0; e < layout.Wires.size(); ++e) {
+    const Wire& w = layout.Wires[e];
     double radiusM = 0.0;
-    for (int j = 1; j <= d.MaxSeg(k); ++j) {
-      radiusM = std::max(radiusM, 0.5 * d.Seg(k, j).SegDia * kMetresPerInch);
+    for (int j = 0; j < w.TubeCount; ++j) {
+      radiusM = std::max(radiusM, w.Tubes[static_cast<std::size_t>(j)].RadiusM);
     }
-    if (!(g.HeightM > radiusM) || !std::isfinite(g.HeightM)) {
-      return Refusal{.Kind = RefusalKind::GroundTooClose, .Element = k};
+    const double heightM = ground.HeightM() + w.ZM;
+    if (!(heightM > radiusM) || !std::isfinite(heightM)) {
+      return Refusal{.Kind = RefusalKind::GroundTooClose, .Element = static_cast<int>(e) + 1};
     }
   }
   return std::nullopt;
 }
 
-// The segmentation of design d at freqMhz: from the top of the band (or the
-// frequency, if higher), so that every frequency of the band has one matrix
-// size. Counts only; the node positions are laid out by the analysis.
-struct Segmentation {
-  std::optional<Refusal> Refused;
-  std::array<int, kAnalyzerCapacity> Segments{};
-  int Nodes = 0, Unknowns = 0, Longest = 0, PerHalfWave = 0;
-  double WaveM = 0.0;
-};
-
-Segmentation SegmentationOf(const YagiDesign& d, double freqMhz, const FullWaveOptions& o) {
-  Segmentation s;
-  s.PerHalfWave = o.SegmentsPerHalfWave > 0 ? o.SegmentsPerHalfWave : kAutoSegmentsPerHalfWave;
-  const double segFreqMhz = std::max(freqMhz, static_cast<double>(d.FreqHigh));
-  s.WaveM = kLightSpeed / (segFreqMhz * 1e6);
-  for (int e = 0; e < d.Numel; ++e) {
-    const int n = LayOutElement(d, e + 1, s.WaveM, s.PerHalfWave, nullptr, nullptr);
-    if (n < 0) {
-      s.Refused = Refusal{.Kind = RefusalKind::FullWaveTubeTooThick, .Element = e + 1, .Other = -n};
-      return s;
-    }
-    s.Segments[static_cast<std::size_t>(e)] = n;
-    s.Nodes += n + 1;
-    s.Unknowns += n;
-    s.Longest = std::max(s.Longest, n);
-    if (s.Unknowns > kMaxFullWaveUnknowns) {
-      s.Refused =
-          Refusal{.Kind = RefusalKind::FullWaveTooManyUnknowns, .Limit = kMaxFullWaveUnknowns};
-      return s;
-    }
+// The ground of an analysis: the caller's model, the plane ground of the
+// options, or free space.
+std::optional<Refusal> ChooseGround(FullWaveModel::Work& w, const FullWaveOptions& o,
+                                    double freqMhz) {
+  w.Plane.reset();
+  w.Ground = &w.FreeSpace;
+  if (o.GroundModel) {
+    w.Ground = o.GroundModel;
+  } else if (o.Ground) {
+    if (auto refused = ScreenGround(*o.Ground)) return refused;
+    w.Plane.emplace(*o.Ground, freqMhz * 1e6);
+    w.Ground = &*w.Plane;
   }
-  return s;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -352,9 +227,16 @@ std::size_t FullWaveWorkBytes(int unknowns, int longestHalf, bool overGround) {
 
 std::size_t FullWaveWorkBytes(const YagiDesign& d, double freqMhz, const FullWaveOptions& o) {
   if (ScreenDesign(d, freqMhz, o, kAnalyzerCapacity)) return 0;
-  const Segmentation s = SegmentationOf(d, freqMhz, o);
+  return FullWaveWorkBytes(LayoutOf(d), freqMhz, o);
+}
+
+std::size_t FullWaveWorkBytes(const WireLayout& layout, double freqMhz, const FullWaveOptions& o) {
+  if (ScreenLayout(layout, freqMhz, o)) return 0;
+  Segmentation s;
+  SegmentLayout(layout, freqMhz, o.SegmentsPerHalfWave, s);
   if (s.Refused) return 0;
-  return FullWaveWorkBytes(s.Unknowns, s.Longest, o.Ground.has_value());
+  return FullWaveWorkBytes(s.Unknowns, s.Longest,
+                           o.Ground.has_value() || (o.GroundModel && o.GroundModel->Reflects()));
 }
 
 Refusal FullWaveOverBudgetRefusal(std::size_t bytes, std::size_t limitBytes) {
@@ -367,567 +249,75 @@ Refusal FullWaveOverBudgetRefusal(std::size_t bytes, std::size_t limitBytes) {
 FullWaveModel::FullWaveModel(int maxElements) : w_(std::make_unique<Work>()) {
   w_->MaxElements = std::clamp(maxElements, 1, kAnalyzerCapacity);
   const auto n = static_cast<std::size_t>(w_->MaxElements);
-  w_->X.resize(n);
-  w_->Z.resize(n);
-  w_->Segments.resize(n);
-  w_->FirstNode.resize(n);
-  w_->FirstUnknown.resize(n + 1);
+  w_->DesignLayout.Wires.reserve(n);
+  w_->DesignLayout.Feeds.reserve(1);
+  w_->Segments.Segments.reserve(n);
 }
 
 FullWaveModel::~FullWaveModel() = default;
 
 std::optional<Refusal> FullWaveModel::Analyse(const YagiDesign& d, double freqMhz,
                                               const FullWaveOptions& o, RadiationTables& r) {
+  w_->Numel = 0;
+  if (auto refused = ScreenDesign(d, freqMhz, o, w_->MaxElements)) return refused;
+  LayOutDesign(d, w_->DesignLayout);
+  return Analyse(w_->DesignLayout, freqMhz, o, r);
+}
+
+std::optional<Refusal> FullWaveModel::Analyse(const WireLayout& layout, double freqMhz,
+                                              const FullWaveOptions& o, RadiationTables& r) {
   Work& w = *w_;
   w.Numel = 0;
-  if (auto refused = ScreenDesign(d, freqMhz, o, w.MaxElements)) return refused;
-  if (o.Ground) {
-    if (auto refused = ScreenGround(d, *o.Ground)) return refused;
-  }
-  w.Ground = o.Ground;
+  if (auto refused = ScreenLayout(layout, freqMhz, o)) return refused;
+  if (auto refused = ChooseGround(w, o, freqMhz)) return refused;
+  if (auto refused = ScreenHeights(layout, *w.Ground)) return refused;
 
-  const Segmentation seg = SegmentationOf(d, freqMhz, o);
-  if (seg.Refused) return seg.Refused;
-  const int nodes = seg.Nodes;
-  const int unknowns = seg.Unknowns;
-  const int longest = seg.Longest;
-  const int perHalfWave = seg.PerHalfWave;
-  const double segWaveM = seg.WaveM;
+  SegmentLayout(layout, freqMhz, o.SegmentsPerHalfWave, w.Segments);
+  if (w.Segments.Refused) return w.Segments.Refused;
+  const bool overGround = w.Ground->Reflects();
   if (o.MaxWorkBytes > 0) {
-    const std::size_t bytes = FullWaveWorkBytes(unknowns, longest, o.Ground.has_value());
+    const std::size_t bytes =
+        FullWaveWorkBytes(w.Segments.Unknowns, w.Segments.Longest, overGround);
     if (bytes > o.MaxWorkBytes) return FullWaveOverBudgetRefusal(bytes, o.MaxWorkBytes);
   }
-  for (int e = 0, first = 0, node = 0; e < d.Numel; ++e) {
-    const auto ue = static_cast<std::size_t>(e);
-    const int n = seg.Segments[ue];
-    w.Segments[ue] = n;
-    w.FirstNode[ue] = node;
-    w.FirstUnknown[ue] = first;
-    node += n + 1;
-    first += n;
-  }
-  w.FirstUnknown[static_cast<std::size_t>(d.Numel)] = unknowns;
-
-  // The work area, sized for this segmentation (nothing changes size while
-  // the segmentation stays the same).
-  const auto un = static_cast<std::size_t>(nodes);
-  if (w.Y.size() != un) {
-    w.Y.resize(un);
-    w.SinKd.resize(un);
-    w.CotKd.resize(un);
-    w.NodeRadius.resize(un);
-    w.Phase.resize(un);
-    w.Current.resize(un);
-    w.Charge.resize(un);
-    w.Angle.resize(un);
-    w.Cosine.resize(un);
-  }
-  if (w.ZMat.rows() != unknowns) {
-    w.ZMat.resize(unknowns, unknowns);
-    w.Rhs.resize(unknowns);
-    w.Solution.resize(unknowns);
-    w.Solver.Reserve(unknowns);
-  }
-  if (o.Ground && w.ImageBlock.rows() < longest) w.ImageBlock.resize(longest, longest);
-
-  double xInches = 0.0;
-  for (int e = 0; e < d.Numel; ++e) {
-    const auto ue = static_cast<std::size_t>(e);
-    if (e > 0) xInches += d.ElSpace(e);
-    w.X[ue] = xInches * kMetresPerInch;
-    w.Z[ue] = o.Ground ? o.Ground->HeightM : 0.0;
-    const auto node = static_cast<std::size_t>(w.FirstNode[ue]);
-    LayOutElement(d, e + 1, segWaveM, perHalfWave, &w.Y[node], &w.NodeRadius[node]);
-  }
-  w.Numel = 0;  // set once solved
-  w.Driven = d.Driven;
-  w.Unknowns = unknowns;
-  w.K = 2.0 * kPi * freqMhz * 1e6 / kLightSpeed;
+  w.Layout = &layout;
+  w.K = 2.0 * std::numbers::pi * freqMhz * 1e6 / 299792458.0;
   w.FreqHz = freqMhz * 1e6;
+  w.Place(layout, overGround);
+  if (!w.Fill(o.Stop)) return Refusal{.Kind = RefusalKind::Stopped};
+  if (auto refused = w.Solve(o.Stop)) return refused;
+  w.Numel = w.Wires();
 
-  for (int e = 0; e < d.Numel; ++e) {
-    const auto ue = static_cast<std::size_t>(e);
-    const auto node = static_cast<std::size_t>(w.FirstNode[ue]);
-    const auto n = static_cast<std::size_t>(w.Segments[ue]);
-    WireTrig(std::span<const double>(w.Y).subspan(node, n + 1), w.K,
-             std::span<double>(w.SinKd).subspan(node, n),
-             std::span<double>(w.CotKd).subspan(node, n),
-             std::span<Complex>(w.Phase).subspan(node, n + 1));
-  }
-
-  // The matrix: one block per pair of elements, the upper ones computed
-  // and mirrored (reciprocity), the diagonal ones whole. Over ground every
-  // pair is coupled through the image of its source as well (see the
-  // opening comment), the image's reaction symmetric like the direct one:
-  // for two elements both come from one set of tables, for an element with
-  // its own image the image is a block of its own.
-  const long stride = w.ZMat.outerStride();
-  const long imageStride = w.ImageBlock.outerStride();
-  for (int p = 0; p < d.Numel; ++p) {
-    if (o.Stop.stop_requested()) return kStopped;
-    const auto up = static_cast<std::size_t>(p);
-    const HalfWire hp = w.Half(p);
-    const int rp = w.FirstUnknown[up];
-    const int np = w.Segments[up];
-    SelfBlock(hp, w.K, BlockRef{&w.ZMat(rp, rp), stride}, w.Scratch);
-    if (o.Ground) {
-      const double below = 2.0 * w.Z[up];
-      const Complex gamma = ReflectionHorizontal(*o.Ground, w.FreqHz, 1.0);
-      MutualBlock(hp, hp, below, w.K, 1.0, BlockRef{w.ImageBlock.data(), imageStride}, w.Scratch);
-      w.ZMat.block(rp, rp, np, np) += gamma * w.ImageBlock.topLeftCorner(np, np);
-    }
-    for (int q = p + 1; q < d.Numel; ++q) {
-      if (o.Stop.stop_requested()) return kStopped;
-      const auto uq = static_cast<std::size_t>(q);
-      const int rq = w.FirstUnknown[uq];
-      const int nq = w.Segments[uq];
-      const double dx = w.X[uq] - w.X[up];
-      const double rho = std::hypot(dx, w.Z[uq] - w.Z[up]);
-      const BlockRef out{&w.ZMat(rp, rq), stride};
-      if (o.Ground) {
-        const double below = w.Z[up] + w.Z[uq];
-        const double imageRho = std::hypot(dx, below);
-        const Complex gamma = ReflectionHorizontal(*o.Ground, w.FreqHz, below / imageRho);
-        MutualBlockWithImage(hp, w.Half(q), rho, imageRho, gamma, w.K, out, w.Scratch);
-      } else {
-        MutualBlock(hp, w.Half(q), rho, w.K, 1.0, out, w.Scratch);
-      }
-      w.ZMat.block(rq, rp, nq, np) = w.ZMat.block(rp, rq, np, nq).transpose();
+  for (std::size_t f = 0; f < layout.Feeds.size(); ++f) {
+    if (!Finite(w.FeedCurrentOf(static_cast<int>(f)))) {
+      w.Numel = 0;
+      return Refusal{.Kind = RefusalKind::CurrentsNotSolvable};
     }
   }
-
-  // The 1 V gap at the driven element's centre meets only its centre basis.
-  w.Rhs.setZero();
-  const int feedUnknown = w.FirstUnknown[static_cast<std::size_t>(d.Driven - 1)];
-  w.Rhs(feedUnknown) = 1.0;
-  if (!w.Solver.Solve(w.ZMat, w.Rhs, w.Solution, o.Stop)) {
-    return w.Solver.Stopped() ? kStopped : kNotSolvable;
-  }
-
-  // Node currents and the jumps of their derivative.
-  for (int e = 0; e < d.Numel; ++e) {
-    const auto ue = static_cast<std::size_t>(e);
-    const auto node = static_cast<std::size_t>(w.FirstNode[ue]);
-    const int n = w.Segments[ue];
-    for (int i = 0; i < n; ++i) {
-      w.Current[node + static_cast<std::size_t>(i)] = w.Solution(w.FirstUnknown[ue] + i);
-    }
-    w.Current[node + static_cast<std::size_t>(n)] = 0.0;
-    // dI/dy at both ends of segment s (nodes s - 1 and s).
-    Complex before = 0.0;  // dI/dy just below the node, from the segment before
-    for (int s = 1; s <= n; ++s) {
-      const auto us = static_cast<std::size_t>(s);
-      const double sinKd = w.SinKd[node + us - 1];
-      const double cosKd = w.CotKd[node + us - 1] * sinKd;
-      const Complex ia = w.Current[node + us - 1];
-      const Complex ib = w.Current[node + us];
-      const Complex atStart = w.K * (ib - ia * cosKd) / sinKd;
-      const Complex atEnd = w.K * (ib * cosKd - ia) / sinKd;
-      // At the centre the derivative changes sign across it (a symmetric
-      // current).
-      w.Charge[node + us - 1] = s == 1 ? 2.0 * atStart : atStart - before;
-      before = atEnd;
-    }
-    w.Charge[node + static_cast<std::size_t>(n)] = -before;
-  }
-  w.Numel = d.Numel;
-
-  const Complex feedCur = w.Solution(feedUnknown);
-  if (!Finite(feedCur)) return kNotSolvable;
-  if (!(feedCur.real() > 0.0)) {
+  if (!(w.TwiceInputPower() > 0.0)) {
     w.Numel = 0;
     return Refusal{.Kind = RefusalKind::FeedResistanceNotPositive};
   }
-
-  if (o.Ground) return GroundPattern(feedCur, r);
-
-  // The principal planes (see radiation.h): H-plane towards
-  // (cos psi, 0, sin psi), where every element is seen broadside; E-plane
-  // towards (cos psi, sin psi, 0), psi the angle from forward. Both planes
-  // are symmetric about the boom; cos psi changes sign from psi to
-  // 180 - psi, sin psi does not, so the element factors of the E-plane are
-  // found for psi up to 90 only.
-  RadiationTables t;
-  const double fieldScale = kEtaOver4Pi / w.K;
-  const std::array<Complex, kAnalyzerCapacity> broadside = BroadsideFactors();
-  std::array<double, kPatternDirections> hField{};
-  std::array<double, kPatternDirections> eField{};
-  for (int deg = 0; deg <= 90; ++deg) {
-    const double psi = deg * kDegree;
-    const double cosPsi = std::cos(psi);
-    const double sinPsi = std::sin(psi);
-    Complex hFront = 0.0;
-    Complex hBack = 0.0;
-    Complex eFront = 0.0;
-    Complex eBack = 0.0;
-    const bool along = deg == 90;
-    // cos(k u y) at every node of every element, u = sin psi.
-    if (!along) {
-      for (std::size_t i = 0; i < w.Y.size(); ++i) w.Angle[i] = w.K * sinPsi * w.Y[i];
-      CosRow(w.Angle.data(), w.Cosine.data(), static_cast<int>(w.Y.size()));
-    }
-    for (int e = 0; e < d.Numel; ++e) {
-      const auto ue = static_cast<std::size_t>(e);
-      const auto node = static_cast<std::size_t>(w.FirstNode[ue]);
-      const Complex front = std::polar(1.0, w.K * w.X[ue] * cosPsi);
-      const Complex back = std::conj(front);
-      // H-plane, psi and 180 - psi (heights would add exp(jkz sin psi)).
-      hFront += front * broadside[ue];
-      hBack += back * broadside[ue];
-      if (!along) {
-        Complex factor = w.Charge[node];
-        for (int i = 1; i <= w.Segments[ue]; ++i) {
-          const auto ui = node + static_cast<std::size_t>(i);
-          factor += 2.0 * w.Charge[ui] * w.Cosine[ui];
-        }
-        eFront += front * factor;
-        eBack += back * factor;
-      }
-    }
-    const auto front = static_cast<std::size_t>(deg);
-    const auto back = static_cast<std::size_t>(180 - deg);
-    hField[front] = fieldScale * std::abs(hFront);
-    if (back < kPatternDirections) hField[back] = fieldScale * std::abs(hBack);
-    if (!along) {
-      // 1 / sqrt(1 - u^2) with u = sin psi.
-      const double scale = fieldScale / std::fabs(cosPsi);
-      eField[front] = scale * std::abs(eFront);
-      if (back < kPatternDirections) eField[back] = scale * std::abs(eBack);
-    }
-  }
-  const auto toFloat = [](double v) {
-    const auto f = static_cast<float>(v);
-    return f == 0.0F ? kTinyField : f;
-  };
-  for (std::size_t q = 0; q < kPatternDirections; ++q) {
-    t.HField[q] = toFloat(hField[q]);
-    t.EField[q] = toFloat(eField[q]);
-  }
-  t.EField[0] = t.HField[0];
-  t.EField[kAlongElementsJ - 1] = kTinyField;
-  const double forward = hField[0];
-  for (std::size_t q = 0; q < kPatternDirections; ++q) {
-    const double h = q == 0 ? forward : hField[q];
-    const double e =
-        q == 0 ? forward : (q == kAlongElementsJ - 1 ? static_cast<double>(kTinyField) : eField[q]);
-    t.HPlaneDb[q] = static_cast<float>(20.0 * std::log10(forward / std::max(h, 1e-300)));
-    t.EPlaneDb[q] = static_cast<float>(20.0 * std::log10(forward / std::max(e, 1e-300)));
-  }
-  // Gain 4 pi |E r|^2 / (2 eta) over the input power 0.5 Re(V I*), V = 1 V.
-  t.ForwardGain =
-      static_cast<float>(10.0 * std::log10(forward * forward / (kEtaOver4Pi * feedCur.real())));
-  t.FrontBack = static_cast<float>(
-      20.0 * std::log10(forward / std::max(hField[kPatternDirections - 1], 1e-300)));
-  t.FeedCur = std::complex<float>(feedCur);
-  const Complex zin = 1.0 / feedCur;
-  t.FeedR = static_cast<float>(zin.real());
-  t.FeedX = static_cast<float>(zin.imag());
-
-  bool finite = std::isfinite(t.ForwardGain) && std::isfinite(t.FrontBack) &&
-                std::isfinite(t.FeedR) && std::isfinite(t.FeedX);
-  for (std::size_t q = 0; q < kPatternDirections; ++q) {
-    finite = finite && std::isfinite(t.HField[q]) && std::isfinite(t.EField[q]) &&
-             std::isfinite(t.HPlaneDb[q]) && std::isfinite(t.EPlaneDb[q]);
-  }
-  if (!finite) {
-    w.Numel = 0;
-    return kNoPattern;
-  }
-  r = t;
-  return std::nullopt;
+  auto refused = overGround ? w.GroundTables(r) : w.FreeSpaceTables(r);
+  if (refused) w.Numel = 0;
+  return refused;
 }
 
-// Over ground. The elevation cut through the boom, towards (cos e, 0, sin e)
-// with e from 0 (forward horizon) over 90 (zenith) to 180 (rear horizon),
-// sees every element broadside; its field has only the horizontal (phi)
-// component: the direct wave exp(jkh sin e) and the reflected one
-// Gamma_h(sin e) exp(-jkh sin e) times the array of the elements' broadside
-// factors. The azimuth cut at elevation a, towards (cos a cos p, cos a sin
-// p, sin a), has both components: phi with cos p and Gamma_h, theta with
-// sin a sin p and -Gamma_v (the image current is reversed, and the vertical
-// coefficient is of the magnetic field), over the element factor at u = cos a
-// sin p. The take-off angle is the maximum of the elevation cut, found on
-// whole degrees and then by golden section between the neighbours; the
-// -3 dB points by bisection between whole degrees.
-std::optional<Refusal> FullWaveModel::GroundPattern(std::complex<double> feedCur,
-                                                    RadiationTables& r) {
-  Work& w = *w_;
-  const GroundPlane& g = *w.Ground;
-  const double height = w.Z[0];
-  const double fieldScale = kEtaOver4Pi / w.K;
-  const std::array<Complex, kAnalyzerCapacity> broadside = BroadsideFactors();
-  // The elements' phases of one direction from one call of the vector sine
-  // and cosine (the golden section and the bisections below ask for the
-  // field some 300 times an analysis).
-  std::array<double, kAnalyzerCapacity> angle{};
-  std::array<double, kAnalyzerCapacity> sine{};
-  std::array<double, kAnalyzerCapacity> cosine{};
-  const auto elevationField = [&](double eRad) {
-    const double c = std::cos(eRad);
-    // The elevation's sine from the nearer horizon, so that the rear horizon
-    // (180 degrees, pi to rounding) has none, as the forward one: sin of the
-    // rounded pi is 1.2e-16, and the field there would be a rounding
-    // residue of some -310 dBi instead of no field.
-    const double s = std::fabs(std::sin(std::min(eRad, kPi - eRad)));
-    for (int e = 0; e < w.Numel; ++e) {
-      angle[static_cast<std::size_t>(e)] = w.K * w.X[static_cast<std::size_t>(e)] * c;
-    }
-    SinCosRow(angle.data(), sine.data(), cosine.data(), w.Numel);
-    Complex sum = 0.0;
-    for (int e = 0; e < w.Numel; ++e) {
-      const auto ue = static_cast<std::size_t>(e);
-      sum += Complex(cosine[ue], sine[ue]) * broadside[ue];
-    }
-    const Complex up = std::polar(1.0, w.K * height * s);
-    const Complex gh = ReflectionHorizontal(g, w.FreqHz, s);
-    return fieldScale * std::abs(sum * (up + gh * std::conj(up)));
-  };
-  // Gain 4 pi |E r|^2 / (2 eta) over the input power 0.5 Re(V I*), V = 1 V.
-  const double powerScale = kEtaOver4Pi * feedCur.real();
-  // No field (the horizon of a horizontal beam): -999.99 dBi, as NEC-2 prints it.
-  const auto dbi = [&](double field) {
-    return std::max(10.0 * std::log10(std::max(field * field, 1e-300) / powerScale), -999.99);
-  };
-
-  GroundFigures f;
-  std::array<double, kElevationDirections> elevation{};
-  double top = 0.0;
-  for (int q = 0; q < kElevationDirections; ++q) {
-    elevation[static_cast<std::size_t>(q)] = elevationField(q * kDegree);
-    top = std::max(top, elevation[static_cast<std::size_t>(q)]);
-  }
-  // The main lobe: the lowest whose top is within kEqualLobesDb of the
-  // highest (over perfect ground a dipole's lobes in this cut are all of one
-  // height, and then the lowest, the one that reaches farthest, is taken).
-  int best = 0;
-  const double equal = top * std::pow(10.0, -kEqualLobesDb / 20.0);
-  while (best + 1 < kElevationDirections && elevation[static_cast<std::size_t>(best)] < equal)
-    ++best;
-  while (best + 1 < kElevationDirections &&
-         elevation[static_cast<std::size_t>(best + 1)] >= elevation[static_cast<std::size_t>(best)])
-    ++best;
-  // Golden section for the maximum between the whole degrees either side.
-  double lo = std::max(0, best - 1) * kDegree;
-  double hi = std::min(kElevationDirections - 1, best + 1) * kDegree;
-  const double golden = 0.5 * (std::sqrt(5.0) - 1.0);
-  double a = hi - golden * (hi - lo);
-  double b = lo + golden * (hi - lo);
-  double fa = elevationField(a);
-  double fb = elevationField(b);
-  for (int it = 0; it < 40; ++it) {
-    if (fa < fb) {
-      lo = a;
-      a = b;
-      fa = fb;
-      b = lo + golden * (hi - lo);
-      fb = elevationField(b);
-    } else {
-      hi = b;
-      b = a;
-      fb = fa;
-      a = hi - golden * (hi - lo);
-      fa = elevationField(a);
-    }
-  }
-  double takeOff = 0.5 * (lo + hi);
-  double peak = elevationField(takeOff);
-  if (elevation[static_cast<std::size_t>(best)] > peak) {
-    takeOff = best * kDegree;
-    peak = elevation[static_cast<std::size_t>(best)];
-  }
-  f.TakeOffDeg = takeOff / kDegree;
-  f.GainDbi = dbi(peak);
-  f.FrontBackDb = 20.0 * std::log10(peak / std::max(elevationField(kPi - takeOff), 1e-300));
-  // The -3 dB points: whole degrees away from take-off until the field is
-  // below, then bisection.
-  const double half = peak / std::sqrt(2.0);
-  const auto edge = [&](int direction) -> std::optional<double> {
-    double inside = takeOff;
-    for (int q = best + direction; q >= 0 && q < kElevationDirections; q += direction) {
-      const double at = q * kDegree;
-      if ((at - takeOff) * direction <= 0.0) continue;
-      if (elevation[static_cast<std::size_t>(q)] < half) {
-        double outside = at;
-        for (int it = 0; it < 40; ++it) {
-          const double mid = 0.5 * (inside + outside);
-          (elevationField(mid) < half ? outside : inside) = mid;
-        }
-        return 0.5 * (inside + outside);
-      }
-      inside = at;
-    }
-    return std::nullopt;
-  };
-  const std::optional<double> below = edge(-1);
-  const std::optional<double> above = edge(1);
-  if (below && above) f.ElevationBeamwidthDeg = (*above - *below) / kDegree;
-  for (std::size_t q = 0; q < kElevationDirections; ++q) {
-    f.ElevationDbi[q] = static_cast<float>(dbi(elevation[q]));
-  }
-
-  // The azimuth cut at the take-off elevation; p and 180 - p share the
-  // element factors (sin p).
-  const double cosA = std::cos(takeOff);
-  const double sinA = std::sin(takeOff);
-  const Complex up = std::polar(1.0, w.K * height * sinA);
-  const Complex horizontal = up + ReflectionHorizontal(g, w.FreqHz, sinA) * std::conj(up);
-  const Complex vertical = up - ReflectionVertical(g, w.FreqHz, sinA) * std::conj(up);
-  std::array<double, kElevationDirections> azimuth{};
-  for (int deg = 0; deg <= 90; ++deg) {
-    const double p = deg * kDegree;
-    const double cosP = std::cos(p);
-    const double sinP = std::sin(p);
-    const double u = cosA * sinP;
-    const double across = 1.0 - u * u;
-    const auto front = static_cast<std::size_t>(deg);
-    const auto back = static_cast<std::size_t>(180 - deg);
-    if (!(across > 1e-12)) {
-      azimuth[front] = azimuth[back] = 0.0;
-      continue;
-    }
-    for (std::size_t i = 0; i < w.Y.size(); ++i) w.Angle[i] = w.K * u * w.Y[i];
-    CosRow(w.Angle.data(), w.Cosine.data(), static_cast<int>(w.Y.size()));
-    Complex sumFront = 0.0;
-    Complex sumBack = 0.0;
-    for (int e = 0; e < w.Numel; ++e) {
-      const auto ue = static_cast<std::size_t>(e);
-      const auto node = static_cast<std::size_t>(w.FirstNode[ue]);
-      Complex factor = w.Charge[node];
-      for (int i = 1; i <= w.Segments[ue]; ++i) {
-        const auto ui = node + static_cast<std::size_t>(i);
-        factor += 2.0 * w.Charge[ui] * w.Cosine[ui];
-      }
-      const Complex phase = std::polar(1.0, w.K * w.X[ue] * cosA * cosP);
-      sumFront += phase * factor;
-      sumBack += std::conj(phase) * factor;
-    }
-    const double scale = fieldScale / across;
-    const double h2 = cosP * cosP * std::norm(horizontal);
-    const double v2 = sinA * sinA * sinP * sinP * std::norm(vertical);
-    azimuth[front] = scale * std::abs(sumFront) * std::sqrt(h2 + v2);
-    azimuth[back] = scale * std::abs(sumBack) * std::sqrt(h2 + v2);
-  }
-  for (std::size_t q = 0; q < kElevationDirections; ++q) {
-    f.AzimuthDbi[q] = static_cast<float>(dbi(azimuth[q]));
-  }
-
-  RadiationTables t;
-  const auto toFloat = [](double v) {
-    const auto x = static_cast<float>(v);
-    return x == 0.0F ? kTinyField : x;
-  };
-  for (std::size_t q = 0; q < kPatternDirections; ++q) {
-    t.HField[q] = toFloat(elevation[q]);
-    t.EField[q] = toFloat(azimuth[q]);
-    t.HPlaneDb[q] = static_cast<float>(20.0 * std::log10(peak / std::max(elevation[q], 1e-300)));
-    t.EPlaneDb[q] =
-        static_cast<float>(20.0 * std::log10(azimuth[0] / std::max(azimuth[q], 1e-300)));
-  }
-  t.ForwardGain = static_cast<float>(f.GainDbi);
-  t.FrontBack = static_cast<float>(f.FrontBackDb);
-  t.FeedCur = std::complex<float>(feedCur);
-  const Complex zin = 1.0 / feedCur;
-  t.FeedR = static_cast<float>(zin.real());
-  t.FeedX = static_cast<float>(zin.imag());
-  bool finite = std::isfinite(t.ForwardGain) && std::isfinite(t.FrontBack) &&
-                std::isfinite(t.FeedR) && std::isfinite(t.FeedX) && std::isfinite(f.TakeOffDeg);
-  for (std::size_t q = 0; q < kPatternDirections; ++q) {
-    finite = finite && std::isfinite(t.HField[q]) && std::isfinite(t.EField[q]) &&
-             std::isfinite(t.HPlaneDb[q]) && std::isfinite(t.EPlaneDb[q]);
-  }
-  if (!finite) {
-    w.Numel = 0;
-    return kNoPattern;
-  }
-  t.OverGround = f;
-  r = t;
-  return std::nullopt;
-}
-
-FullWaveModel::FieldComponents FullWaveModel::FarFieldComponents(double thetaRad,
-                                                                 double phiRad) const {
+std::complex<double> FullWaveModel::FeedCurrent(int feed) const {
   const Work& w = *w_;
-  FieldComponents out{0.0, 0.0};
-  if (w.Numel == 0) return out;
-  const double rx = std::sin(thetaRad) * std::cos(phiRad);
-  const double ry = std::sin(thetaRad) * std::sin(phiRad);
-  const double rz = std::cos(thetaRad);
-  const double across = 1.0 - ry * ry;
-  if (!(across > 1e-12)) return out;
-  const Complex direct = ArrayFactor(rx, ry, rz, false);
-  // The field vector of the direct wave is C sum (y - (y.r) r) / (1 - u^2);
-  // theta-hat . y = cos theta sin phi, phi-hat . y = cos phi.
-  const Complex c = Complex(0.0, -kEtaOver4Pi / w.K) / across;
-  const double yTheta = std::cos(thetaRad) * std::sin(phiRad);
-  const double yPhi = std::cos(phiRad);
-  out.Theta = c * yTheta * direct;
-  out.Phi = c * yPhi * direct;
-  if (w.Ground) {
-    const double sinPsi = std::fabs(rz);
-    const Complex image = ArrayFactor(rx, ry, rz, true);
-    out.Phi += c * yPhi * ReflectionHorizontal(*w.Ground, w.FreqHz, sinPsi) * image;
-    out.Theta -= c * yTheta * ReflectionVertical(*w.Ground, w.FreqHz, sinPsi) * image;
-  }
-  return out;
+  return w.Numel == 0 ? 0.0 : w.FeedCurrentOf(feed);
 }
 
-std::array<std::complex<double>, kAnalyzerCapacity> FullWaveModel::BroadsideFactors() const {
-  const Work& w = *w_;
-  std::array<Complex, kAnalyzerCapacity> broadside{};
-  for (int e = 0; e < w.Numel; ++e) {
-    const auto ue = static_cast<std::size_t>(e);
-    const auto node = static_cast<std::size_t>(w.FirstNode[ue]);
-    Complex sum = w.Charge[node];
-    for (int i = 1; i <= w.Segments[ue]; ++i)
-      sum += 2.0 * w.Charge[node + static_cast<std::size_t>(i)];
-    broadside[ue] = sum;
-  }
-  return broadside;
+double FullWaveModel::InputPowerWatts() const {
+  return w_->Numel == 0 ? 0.0 : 0.5 * w_->TwiceInputPower();
 }
-
-std::complex<double> FullWaveModel::ArrayFactor(double rx, double ry, double rz, bool image) const {
-  const Work& w = *w_;
-  const double zSign = image ? -1.0 : 1.0;
-  Complex sum = 0.0;
-  for (int e = 0; e < w.Numel; ++e) {
-    const auto ue = static_cast<std::size_t>(e);
-    const auto node = static_cast<std::size_t>(w.FirstNode[ue]);
-    Complex factor = w.Charge[node];
-    for (int i = 1; i <= w.Segments[ue]; ++i) {
-      const auto ui = node + static_cast<std::size_t>(i);
-      factor += 2.0 * w.Charge[ui] * std::cos(w.K * ry * w.Y[ui]);
-    }
-    sum += std::polar(1.0, w.K * (w.X[ue] * rx + zSign * w.Z[ue] * rz)) * factor;
-  }
-  return sum;
-}
-
-std::complex<double> FullWaveModel::FarField(double thetaRad, double phiRad) const {
-  const Work& w = *w_;
-  if (w.Numel == 0) return 0.0;
-  const double rx = std::sin(thetaRad) * std::cos(phiRad);
-  const double ry = std::sin(thetaRad) * std::sin(phiRad);
-  const double rz = std::cos(thetaRad);
-  const double across = 1.0 - ry * ry;  // 1 - u^2, u the cosine from the element axis
-  if (!(across > 1e-12)) return 0.0;
-  const Complex sum = ArrayFactor(rx, ry, rz, false);
-  // -j (eta k / 4 pi) sqrt(1 - u^2) sum / (k^2 (1 - u^2)).
-  return Complex(0.0, -kEtaOver4Pi / w.K / std::sqrt(across)) * sum;
-}
-
-std::complex<double> FullWaveModel::FeedCurrent() const {
-  const Work& w = *w_;
-  return w.Numel == 0 ? 0.0 : w.Solution(w.FirstUnknown[static_cast<std::size_t>(w.Driven - 1)]);
-}
-
-double FullWaveModel::InputPowerWatts() const { return 0.5 * FeedCurrent().real(); }
 
 double FullWaveModel::WavenumberPerMetre() const { return w_->K; }
 
 int FullWaveModel::Unknowns() const { return w_->Unknowns; }
 
 int FullWaveModel::SegmentsOnHalf(int element) const {
-  return w_->Segments[static_cast<std::size_t>(element - 1)];
+  return w_->HalfSegments[static_cast<std::size_t>(element - 1)];
 }
 
 std::complex<double> FullWaveModel::NodeCurrent(int element, int node) const {

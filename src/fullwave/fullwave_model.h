@@ -6,8 +6,11 @@
 //
 // Geometry, as in the NEC-2 decks of src/nec: the boom along x (element 1
 // at 0, the forward direction +x), the elements along y centred on the
-// boom, z perpendicular to both. Fed by a 1 volt delta gap at the centre of
-// the driven element. Inches in the design, metres and radians inside.
+// boom, z perpendicular to both. A design is analysed as its wire layout
+// (wire_layout.h: fed by a 1 volt delta gap at the centre of the driven
+// element); any other layout of parallel wires, a stack of beams or an
+// array of several fed elements, is analysed the same way. Inches in the
+// design, metres and radians inside.
 #pragma once
 
 #include <array>
@@ -19,10 +22,13 @@
 
 #include "design/yagi_design.h"
 #include "fullwave/ground.h"
+#include "fullwave/wire_layout.h"
 #include "hallen/refusal.h"
 #include "results/radiation.h"
 
 namespace yagi {
+
+class GroundCoupling;
 
 // Segments per half wavelength of tube chosen when none is asked for (away
 // from the graded zones at tips and steps, which depend on the tubes): with
@@ -67,6 +73,10 @@ struct FullWaveOptions {
   // far field with the reflected wave; the tables then hold the figures
   // over ground (radiation.h, RadiationTables::OverGround).
   std::optional<GroundPlane> Ground;
+  // Set: this ground model in place of Ground (ground_coupling.h), made by
+  // the caller for the frequency analysed and kept alive through the
+  // analysis and the use of its results.
+  const GroundCoupling* GroundModel = nullptr;
   // Looked at between the matrix's blocks, in its fill and in its
   // factorisation: once stop is requested the analysis ends within one
   // block and returns RefusalKind::Stopped.
@@ -87,13 +97,16 @@ std::size_t FullWaveWorkBytes(int unknowns, int longestHalf, bool overGround);
 // alone (nothing is allocated); 0 when the model would refuse the design
 // before sizing a work area.
 std::size_t FullWaveWorkBytes(const YagiDesign& d, double freqMhz, const FullWaveOptions& o);
+// And for a layout.
+std::size_t FullWaveWorkBytes(const WireLayout& layout, double freqMhz, const FullWaveOptions& o);
 // The refusal of a work area of `bytes` where at most `limitBytes` are lent,
 // both in MB (the area's rounded up).
 Refusal FullWaveOverBudgetRefusal(std::size_t bytes, std::size_t limitBytes);
 
 class FullWaveModel {
  public:
-  // Holds designs of up to maxElements elements (at most the analyzer's 50).
+  // Holds designs of up to maxElements elements (at most the analyzer's 50);
+  // a layout may have more wires (its work area then grows to them).
   explicit FullWaveModel(int maxElements = kAnalyzerCapacity);
   ~FullWaveModel();
   FullWaveModel(const FullWaveModel&) = delete;
@@ -106,8 +119,16 @@ class FullWaveModel {
   // been sized for a design, a sweep over its band allocates nothing.
   std::optional<Refusal> Analyse(const YagiDesign& d, double freqMhz, const FullWaveOptions& o,
                                  RadiationTables& r);
+  // Solves the wires of `layout` at freqMhz, fed as it says, and fills r:
+  // the feed impedance and current are the layout's first feed's, the gain
+  // over the power all its feeds take. The layout must outlive the use of
+  // the results (the far field reads its feeds). Element numbers in
+  // refusals and below are the wires' (1-based).
+  std::optional<Refusal> Analyse(const WireLayout& layout, double freqMhz, const FullWaveOptions& o,
+                                 RadiationTables& r);
 
-  // After a successful Analyse: the far field E r (volts, 1 V drive) at
+  // After a successful Analyse: the far field E r (volts, for the feeds'
+  // voltages; a design's 1 V) at
   // unit distance towards (theta, phi) of the NEC-2 axes, the component
   // along the projection of the element direction y (the only one there
   // is), up to the common phase exp(-jkr). Zero along the elements.
@@ -116,7 +137,7 @@ class FullWaveModel {
   std::complex<double> FarField(double thetaRad, double phiRad) const;
 
   // After a successful Analyse: the far field's theta and phi components
-  // (volts at unit distance, 1 V drive) towards (theta, phi), over ground
+  // (volts at unit distance, for the feeds' voltages) towards (theta, phi), over ground
   // the direct and the reflected wave (theta up to 90 degrees).
   struct FieldComponents {
     std::complex<double> Theta, Phi;
@@ -124,11 +145,12 @@ class FullWaveModel {
   FieldComponents FarFieldComponents(double thetaRad, double phiRad) const;
 
   // After a successful Analyse.
-  std::complex<double> FeedCurrent() const;  // amperes for 1 volt
-  double InputPowerWatts() const;            // 0.5 Re(V I*)
+  // The current at feed `feed` (0-based, in the layout's order), amperes.
+  std::complex<double> FeedCurrent(int feed = 0) const;
+  double InputPowerWatts() const;  // 0.5 Re(V I*) summed over the feeds
   double WavenumberPerMetre() const;
   int Unknowns() const;                   // segment currents solved for
-  int SegmentsOnHalf(int element) const;  // 1-based element
+  int SegmentsOnHalf(int element) const;  // 1-based element (wire)
   // Current at node n (0 the centre, SegmentsOnHalf the tip) of element, A.
   std::complex<double> NodeCurrent(int element, int node) const;
   // Distance of node n from the element's centre, metres.
@@ -137,18 +159,11 @@ class FullWaveModel {
   // columns, the currents of element 1 first, each element centre first).
   std::complex<double> Impedance(int row, int col) const;
 
- private:
-  // The sum over the elements of each one's charge factor along the element
-  // direction and its phase towards (rx, ry, rz): the direct wave's, and
-  // (image) that of the elements' images below a ground plane.
-  std::complex<double> ArrayFactor(double rx, double ry, double rz, bool image) const;
-  // Each element's charge factor seen broadside (every node in phase), the
-  // whole element counted from its centre node out to both tips.
-  std::array<std::complex<double>, kAnalyzerCapacity> BroadsideFactors() const;
-
-  // The tables over ground, after the currents are solved.
-  std::optional<Refusal> GroundPattern(std::complex<double> feedCur, RadiationTables& r);
+  // The work area and the stages of an analysis (fullwave_work.h, the
+  // library's own).
   struct Work;
+
+ private:
   std::unique_ptr<Work> w_;
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fullwave/pws_reaction.h"
+#include "fullwave/wire_layout.h"
 #include "fullwave_designs.h"
 #include "results/beam_figures.h"
 
@@ -272,6 +273,22 @@ TEST(FullWaveEnergy, FieldOverTheSphereCarriesTheFeedPower) {
     EXPECT_NEAR(ratio, 1.0, 0.005);
     std::printf("ENERGY %-18s radiated / feed power %.7f\n", c.Name, ratio);
   }
+}
+
+TEST(FullWaveEnergy, SeveralFeedsRadiateThePowerTheyTakeTogether) {
+  // A layout of three wires, two fed with voltages of their own amplitude
+  // and phase: the power over the sphere is the sum of 0.5 Re(V I*) over
+  // both feeds (0.5 %, as above).
+  WireLayout l;
+  l.Wires = {UniformWire(0.0, 0.0, 0.48, 0.003), UniformWire(0.21, 0.05, 0.46, 0.002),
+             UniformWire(0.45, 0.0, 0.44, 0.002)};
+  l.Feeds = {{.Wire = 0, .Volts = 1.0}, {.Wire = 2, .Volts = std::polar(0.7, 2.1)}};
+  FullWaveModel m;
+  RadiationTables r;
+  ASSERT_FALSE(m.Analyse(l, 299.792458, {}, r).has_value());
+  const double ratio = RadiatedPower(m) / m.InputPowerWatts();
+  EXPECT_NEAR(ratio, 1.0, 0.005);
+  std::printf("ENERGY two feeds          radiated / feed power %.7f\n", ratio);
 }
 
 TEST(FullWaveFarField, AgreesWithThePrincipalPlaneTables) {
