@@ -75,6 +75,7 @@
 #include "fullwave/fullwave_work.h"
 #include "hallen/model_constants.h"
 #include "hallen/tube_clearance.h"
+#include "numbers/light_speed.h"
 
 namespace yagi {
 
@@ -281,7 +282,7 @@ std::optional<Refusal> FullWaveModel::Analyse(const WireLayout& layout, double f
     if (bytes > o.MaxWorkBytes) return FullWaveOverBudgetRefusal(bytes, o.MaxWorkBytes);
   }
   w.Layout = &layout;
-  w.K = 2.0 * std::numbers::pi * freqMhz * 1e6 / 299792458.0;
+  w.K = 2.0 * std::numbers::pi * freqMhz * 1e6 / kLightSpeedMps;
   w.FreqHz = freqMhz * 1e6;
   w.Place(layout, overGround);
   if (!w.Fill(o.Stop)) return Refusal{.Kind = RefusalKind::Stopped};

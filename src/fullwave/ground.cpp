@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "numbers/light_speed.h"
+
 namespace yagi {
 
 namespace {
@@ -12,7 +14,7 @@ using Complex = std::complex<double>;
 
 // The permittivity of vacuum, F/m (1 / (mu0 c^2), mu0 = 4 pi 1e-7 H/m as
 // the rest of the model takes it).
-constexpr double kEps0 = 1.0 / (4.0e-7 * std::numbers::pi * 299792458.0 * 299792458.0);
+constexpr double kEps0 = 1.0 / (4.0e-7 * std::numbers::pi * kLightSpeedMps * kLightSpeedMps);
 
 // sqrt(eps_c - cos^2 psi), the root with a non-negative real part (the
 // transmitted wave decays into the ground).

@@ -5,12 +5,11 @@
 #include <cmath>
 
 #include "fullwave/fullwave_model.h"
+#include "numbers/light_speed.h"
 
 namespace yagi {
 
 namespace {
-
-constexpr double kLightSpeed = 299792458.0;  // m/s
 
 // Segments for a tube of lenM at the segmentation wavelength.
 int TubeSegments(double lenM, double waveM, int perHalfWave) {
@@ -119,7 +118,7 @@ void SegmentLayout(const WireLayout& layout, double freqMhz, int segmentsPerHalf
   s.Nodes = s.Unknowns = s.Longest = 0;
   s.PerHalfWave = segmentsPerHalfWave > 0 ? segmentsPerHalfWave : kAutoSegmentsPerHalfWave;
   const double segFreqMhz = std::max(freqMhz, layout.SegmentFreqMhz);
-  s.WaveM = kLightSpeed / (segFreqMhz * 1e6);
+  s.WaveM = kLightSpeedMps / (segFreqMhz * 1e6);
   const auto wires = static_cast<int>(layout.Wires.size());
   s.Segments.resize(layout.Wires.size());
   for (int e = 0; e < wires; ++e) {
