@@ -9,6 +9,8 @@
 #include "design/yagi_file.h"
 #include "exchange/nec_import.h"
 #include "exchange/text_lines.h"
+#include "numbers/csv_field.h"
+#include "numbers/safe_text.h"
 
 namespace yagi {
 
@@ -81,16 +83,6 @@ int DecimalsFor(LengthUnit unit) {
       return 6;
   }
   return 6;
-}
-
-// A header line's text as one printable line.
-std::string OneLine(std::string_view text) {
-  std::string line(TrimBlanks(text));
-  for (char& c : line) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
-  }
-  return line;
 }
 
 }  // namespace
@@ -362,7 +354,7 @@ std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit) {
   const int decimals = DecimalsFor(unit);
   const std::string suffix = "_" + std::string(UnitName(unit));
   std::string text;
-  text += "# label: " + OneLine(d.Label) + "\n";
+  text += "# label: " + SafeText(TrimBlanks(d.Label)) + "\n";
   text += "# band_mhz: " + Fixed(d.FreqLow, 3) + ", " + Fixed(d.FreqHigh, 3) + "\n";
   text += "# driven: " + std::to_string(d.Driven) + "\n";
   int tubes = 0;
@@ -381,16 +373,17 @@ std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit) {
   for (int k = 1; k <= d.Numel; ++k) {
     if (k > 1) posThousandths += std::round(static_cast<double>(d.ElSpace(k - 1)) * 1000.0);
     const double posInches = posThousandths / 1000.0;
-    text += std::to_string(k) + "," + Fixed(FromInches(posInches, unit), decimals);
+    CsvRecord row;
+    row.Add(std::to_string(k)).Add(Fixed(FromInches(posInches, unit), decimals));
     for (int j = 1; j <= tubes; ++j) {
       if (j <= d.MaxSeg(k)) {
-        text += "," + Fixed(FromInches(d.Seg(k, j).SegDia, unit), decimals) + "," +
-                Fixed(FromInches(d.Seg(k, j).SegLen, unit), decimals);
+        row.Add(Fixed(FromInches(d.Seg(k, j).SegDia, unit), decimals))
+            .Add(Fixed(FromInches(d.Seg(k, j).SegLen, unit), decimals));
       } else {
-        text += ",,";
+        row.Add("").Add("");
       }
     }
-    text += "\n";
+    text += row.Line();
   }
   return text;
 }
