@@ -137,10 +137,9 @@ void ConvertNec(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   r.Compare = t.Compare;
 }
 
-CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
-  CliRequest r;
-  r.Command = command;
-  r.DesignPath = t.Design;
+// The frequencies: -f, or a sweep's --from, --to and --step or --points.
+void ConvertFrequencies(const Typed& t, const CLI::App& cmd, CliRequest& r) {
+  const CliCommand command = r.Command;
   for (const std::string& f : t.Freqs)
     r.FreqsMhz.push_back(static_cast<float>(ParseOptionNumber("-f", f)));
   if ((command == CliCommand::Pattern || command == CliCommand::Heights) && r.FreqsMhz.size() > 1) {
@@ -154,9 +153,10 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
   }
   if (Given(cmd, "--points"))
     r.Points = static_cast<int>(ParseOptionWhole("--points", t.Points, 2, kMaxSweepPoints));
-  if (Given(cmd, "--z0")) r.Z0Ohm = ParsePositiveOption("--z0", t.Z0, "the line impedance must be");
-  if (Given(cmd, "--gamma")) r.Gamma = ToGamma(t.Gamma);
-  if (Given(cmd, "--format")) r.Format = ToFormat(t.Format);
+}
+
+// The picture: its file, the pattern's view and its dB floor.
+void ConvertPicture(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   if (Given(cmd, "--plot")) r.PlotPath = ToPlotPath(t.Plot);
   if (Given(cmd, "--view")) {
     if (t.View == "polar") {
@@ -173,6 +173,9 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
     r.FloorDb = ParseOptionNumber("--floor", t.Floor);
     if (!PatternFloorUsable(r.FloorDb)) throw BadValue("--floor: the floor must be below 0 dB");
   }
+}
+
+void ConvertModel(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   if (Given(cmd, "--model")) {
     const auto kind = ModelKindNamed(t.Model);
     if (!kind) throw BadValue("--model: " + Quoted(t.Model) + " is not full or classic");
@@ -184,16 +187,18 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
     r.Model.SegmentsPerHalfWave =
         static_cast<int>(ParseOptionWhole("--segments", t.Segments, 1, 200));
   }
-  if (Given(cmd, "--jobs")) r.Jobs = static_cast<int>(ParseOptionWhole("--jobs", t.Jobs, 1, 1024));
-  if (Given(cmd, "--units")) r.Units = ParseUnitsOption("--units", t.Units);
+}
+
+// Over ground: the boom's height and the ground, or for heights the
+// heights studied; only the full-wave model stands over a ground.
+void ConvertGround(const Typed& t, const CLI::App& cmd, CliRequest& r) {
+  const bool heights = r.Command == CliCommand::Heights;
   if (Given(cmd, "--height")) r.Height = ParseHeightOption("--height", t.Height);
   if (Given(cmd, "--ground")) {
     r.Ground = ParseGroundOption("--ground", t.Ground);
-    if (command != CliCommand::Heights && !r.Height) {
-      throw BadValue("--ground: the ground needs --height");
-    }
+    if (!heights && !r.Height) throw BadValue("--ground: the ground needs --height");
   }
-  if (command == CliCommand::Heights) {
+  if (heights) {
     r.HeightFrom = ParseHeightOption("--from", t.HeightFrom);
     r.HeightTo = ParseHeightOption("--to", t.HeightTo);
     if (Given(cmd, "--step")) r.HeightStep = ParseHeightOption("--step", t.HeightStep);
@@ -201,9 +206,26 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
       throw BadValue("--step: the height step must be above 0");
     }
   }
-  if ((r.Height || command == CliCommand::Heights) && r.Model.Kind != ModelKind::Full) {
+  if ((r.Height || heights) && r.Model.Kind != ModelKind::Full) {
     throw BadValue("--height: only the full-wave model stands over a ground");
   }
+}
+
+// analyze, sweep, pattern, heights and nec, each option checked in the
+// order the first error is reported in.
+CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
+  CliRequest r;
+  r.Command = command;
+  r.DesignPath = t.Design;
+  ConvertFrequencies(t, cmd, r);
+  if (Given(cmd, "--z0")) r.Z0Ohm = ParsePositiveOption("--z0", t.Z0, "the line impedance must be");
+  if (Given(cmd, "--gamma")) r.Gamma = ToGamma(t.Gamma);
+  if (Given(cmd, "--format")) r.Format = ToFormat(t.Format);
+  ConvertPicture(t, cmd, r);
+  ConvertModel(t, cmd, r);
+  if (Given(cmd, "--jobs")) r.Jobs = static_cast<int>(ParseOptionWhole("--jobs", t.Jobs, 1, 1024));
+  if (Given(cmd, "--units")) r.Units = ParseUnitsOption("--units", t.Units);
+  ConvertGround(t, cmd, r);
   if (command == CliCommand::Nec) ConvertNec(t, cmd, r);
   return r;
 }
