@@ -10,10 +10,8 @@
 #include "design/file_channel.h"
 #include "design/yagi_file.h"
 #include "exchange/build_sheet.h"
-#include "exchange/csv_table.h"
-#include "exchange/design_import.h"
+#include "exchange/design_formats.h"
 #include "exchange/import_error.h"
-#include "exchange/maa_file.h"
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
 #include "reports/exit_status.h"
@@ -54,7 +52,9 @@ ImportOutcome ImportText(const CliRequest& r, const std::string& text) {
   DesignImportOptions options;
   if (r.BandLowMhz) options.Band = BandMhz{*r.BandLowMhz, *r.BandHighMhz};
   options.Label = r.Label;
-  if (r.Exchange == DesignFormat::Csv) options.Unit = r.Units;
+  // Only a format without a unit of its own takes one (the parser refuses
+  // --units for the others).
+  if (!FormatInfo(r.Exchange).FileUnit) options.Unit = r.Units;
   return ImportDesignText(r.Exchange, text, options);
 }
 
@@ -97,12 +97,9 @@ int RunImport(const CliRequest& r, std::ostream& out, const Failing& fail) {
 }
 
 int RunExport(const CliRequest& r, const YagiDesign& d, std::ostream& out, const Failing& fail) {
-  if (r.Exchange == DesignFormat::Maa) {
-    const MaaExport maa = ExportMaa(d);
-    if (maa.Refused) return fail(kExitRefused, *maa.Refused);
-    return Deliver(r, maa.Text, out, fail);
-  }
-  return Deliver(r, ExportCsvTable(d, ShownUnit(r)), out, fail);
+  const DesignExport made = ExportDesignText(r.Exchange, d, ShownUnit(r));
+  if (made.Refused) return fail(kExitRefused, *made.Refused);
+  return Deliver(r, made.Text, out, fail);
 }
 
 int RunBuild(const CliRequest& r, const YagiDesign& d, std::ostream& out, const Failing& fail) {

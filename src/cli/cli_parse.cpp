@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "cli/cli_parse_parts.h"
 #include "nec/nec_deck.h"
 #include "numbers/option_values.h"
 #include "numbers/text_case.h"
@@ -22,33 +23,12 @@ namespace yagi {
 
 namespace {
 
+using namespace cli_parse;
 using BadValue = BadOptionValue;
 
 bool EndsWith(const std::string& text, std::string_view tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The option texts as typed; converted once CLI11 has taken the structure.
-struct Typed {
-  std::string Design;
-  std::vector<std::string> Freqs;
-  std::string From, To, Step, Points, Z0, Gamma, Format, Plot, View, Floor, Jobs;
-  std::string SegmentsPerWavelength, Output, Model, Segments;
-  std::string Units, Label, Overlap;
-  std::string Height, Ground, HeightFrom, HeightTo, HeightStep;
-  std::vector<std::string> Band;
-  bool Force = false;
-  bool Compare = false;
-};
-
-CLI::Option* AddText(CLI::App& app, const std::string& name, std::string& target,
-                     const std::string& help) {
-  return app.add_option(name, target, help)->type_name("");
-}
-
-void AddDesign(CLI::App& cmd, Typed& t) {
-  cmd.add_option("design", t.Design, "the yagi data file")->required()->type_name("DESIGN.yag");
 }
 
 void AddZ0(CLI::App& cmd, Typed& t) {
@@ -100,10 +80,6 @@ void AddGround(CLI::App& cmd, Typed& t, bool height) {
   AddText(cmd, "--ground", t.Ground, GroundHelp())->type_name("GROUND");
 }
 
-CLI::Option* AddUnits(CLI::App& cmd, Typed& t, const std::string& what) {
-  return AddText(cmd, "--units", t.Units, what)->type_name("UNIT");
-}
-
 void AddFormat(CLI::App& cmd, Typed& t) {
   AddText(cmd, "--format", t.Format, "text (default), csv or json")->type_name("FORMAT");
 }
@@ -148,12 +124,6 @@ std::optional<float> OptionalNumber(std::string_view option, const std::string& 
   return static_cast<float>(ParseOptionNumber(option, text));
 }
 
-// Whether the command has the option and it was given.
-bool Given(const CLI::App& cmd, const std::string& name) {
-  const CLI::Option* o = cmd.get_option_no_throw(name);
-  return o != nullptr && o->count() > 0;
-}
-
 // nec: one frequency or a linear sweep, the segmentation, the deck's file.
 void ConvertNec(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   if (r.FreqsMhz.size() > 1) throw BadValue("-f: a deck is made at one frequency or a sweep");
@@ -169,10 +139,9 @@ void ConvertNec(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   r.Compare = t.Compare;
 }
 
-CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
-  CliRequest r;
-  r.Command = command;
-  r.DesignPath = t.Design;
+// The frequencies: -f, or a sweep's --from, --to and --step or --points.
+void ConvertFrequencies(const Typed& t, const CLI::App& cmd, CliRequest& r) {
+  const CliCommand command = r.Command;
   for (const std::string& f : t.Freqs)
     r.FreqsMhz.push_back(static_cast<float>(ParseOptionNumber("-f", f)));
   if ((command == CliCommand::Pattern || command == CliCommand::Heights) && r.FreqsMhz.size() > 1) {
@@ -186,9 +155,10 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
   }
   if (Given(cmd, "--points"))
     r.Points = static_cast<int>(ParseOptionWhole("--points", t.Points, 2, kMaxSweepPoints));
-  if (Given(cmd, "--z0")) r.Z0Ohm = ParsePositiveOption("--z0", t.Z0, "the line impedance must be");
-  if (Given(cmd, "--gamma")) r.Gamma = ToGamma(t.Gamma);
-  if (Given(cmd, "--format")) r.Format = ToFormat(t.Format);
+}
+
+// The picture: its file, the pattern's view and its dB floor.
+void ConvertPicture(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   if (Given(cmd, "--plot")) r.PlotPath = ToPlotPath(t.Plot);
   if (Given(cmd, "--view")) {
     if (t.View == "polar") {
@@ -205,6 +175,9 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
     r.FloorDb = ParseOptionNumber("--floor", t.Floor);
     if (!PatternFloorUsable(r.FloorDb)) throw BadValue("--floor: the floor must be below 0 dB");
   }
+}
+
+void ConvertModel(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   if (Given(cmd, "--model")) {
     const auto kind = ModelKindNamed(t.Model);
     if (!kind) throw BadValue("--model: " + Quoted(t.Model) + " is not full or classic");
@@ -216,16 +189,18 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
     r.Model.SegmentsPerHalfWave =
         static_cast<int>(ParseOptionWhole("--segments", t.Segments, 1, 200));
   }
-  if (Given(cmd, "--jobs")) r.Jobs = static_cast<int>(ParseOptionWhole("--jobs", t.Jobs, 1, 1024));
-  if (Given(cmd, "--units")) r.Units = ParseUnitsOption("--units", t.Units);
+}
+
+// Over ground: the boom's height and the ground, or for heights the
+// heights studied; only the full-wave model stands over a ground.
+void ConvertGround(const Typed& t, const CLI::App& cmd, CliRequest& r) {
+  const bool heights = r.Command == CliCommand::Heights;
   if (Given(cmd, "--height")) r.Height = ParseHeightOption("--height", t.Height);
   if (Given(cmd, "--ground")) {
     r.Ground = ParseGroundOption("--ground", t.Ground);
-    if (command != CliCommand::Heights && !r.Height) {
-      throw BadValue("--ground: the ground needs --height");
-    }
+    if (!heights && !r.Height) throw BadValue("--ground: the ground needs --height");
   }
-  if (command == CliCommand::Heights) {
+  if (heights) {
     r.HeightFrom = ParseHeightOption("--from", t.HeightFrom);
     r.HeightTo = ParseHeightOption("--to", t.HeightTo);
     if (Given(cmd, "--step")) r.HeightStep = ParseHeightOption("--step", t.HeightStep);
@@ -233,94 +208,27 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
       throw BadValue("--step: the height step must be above 0");
     }
   }
-  if ((r.Height || command == CliCommand::Heights) && r.Model.Kind != ModelKind::Full) {
+  if ((r.Height || heights) && r.Model.Kind != ModelKind::Full) {
     throw BadValue("--height: only the full-wave model stands over a ground");
   }
-  if (command == CliCommand::Nec) ConvertNec(t, cmd, r);
-  return r;
 }
 
-// The format of another program's file from its name: .nec, .csv, .maa.
-std::optional<DesignFormat> FormatOfName(const std::string& name) {
-  return DesignFormatOfName(name);
-}
-
-DesignFormat ToDesignFormat(const std::string& text, bool necToo) {
-  if (necToo && text == "nec") return DesignFormat::Nec;
-  if (text == "csv") return DesignFormat::Csv;
-  if (text == "maa") return DesignFormat::Maa;
-  throw BadValue("--format: " + Quoted(text) +
-                 (necToo ? " is not nec, csv or maa" : " is not csv or maa"));
-}
-
-// import, export and build: files in and out, and the build sheet.
-CliRequest ConvertExchange(CliCommand command, const Typed& t, const CLI::App& cmd) {
+// analyze, sweep, pattern, heights and nec, each option checked in the
+// order the first error is reported in.
+CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
   CliRequest r;
   r.Command = command;
   r.DesignPath = t.Design;
-  r.OutputPath = t.Output;
-  r.Force = t.Force;
+  ConvertFrequencies(t, cmd, r);
+  if (Given(cmd, "--z0")) r.Z0Ohm = ParsePositiveOption("--z0", t.Z0, "the line impedance must be");
+  if (Given(cmd, "--gamma")) r.Gamma = ToGamma(t.Gamma);
+  if (Given(cmd, "--format")) r.Format = ToFormat(t.Format);
+  ConvertPicture(t, cmd, r);
+  ConvertModel(t, cmd, r);
+  if (Given(cmd, "--jobs")) r.Jobs = static_cast<int>(ParseOptionWhole("--jobs", t.Jobs, 1, 1024));
   if (Given(cmd, "--units")) r.Units = ParseUnitsOption("--units", t.Units);
-  if (command == CliCommand::Build) {
-    if (Given(cmd, "--format")) {
-      if (t.Format == "text") {
-        r.Sheet = SheetFormat::Text;
-      } else if (t.Format == "csv") {
-        r.Sheet = SheetFormat::Csv;
-      } else if (t.Format == "cuts") {
-        r.Sheet = SheetFormat::Cuts;
-      } else if (t.Format == "svg") {
-        r.Sheet = SheetFormat::Svg;
-      } else {
-        throw BadValue("--format: " + Quoted(t.Format) + " is not text, csv, cuts or svg");
-      }
-    }
-    if (Given(cmd, "--overlap")) {
-      const double inches = ParseLengthOption("--overlap", t.Overlap);
-      if (!(inches >= 0.0)) throw BadValue("--overlap: the overlap must be 0 or more");
-      r.OverlapInches = inches;
-    }
-    return r;
-  }
-  const bool import = command == CliCommand::Import;
-  // The file named decides when --format does not: the one read for import,
-  // the one written for export.
-  const std::string& named = import ? r.DesignPath : r.OutputPath;
-  if (Given(cmd, "--format")) {
-    r.Exchange = ToDesignFormat(t.Format, import);
-  } else if (const auto byName = FormatOfName(named);
-             byName && (import || *byName != DesignFormat::Nec)) {
-    r.Exchange = *byName;
-  } else if (import) {
-    throw BadValue("cannot tell the format of " + Quoted(named) +
-                   " from its name (.nec, .csv, .maa); give --format nec, csv or maa");
-  } else {
-    throw BadValue("--format csv or maa is required");
-  }
-  if (r.Units && r.Exchange != DesignFormat::Csv) {
-    throw BadValue(std::string("--units: ") +
-                   (import ? "NEC-2 decks and MMANA-GAL files are in metres; "
-                             "only a CSV table is read in a unit of its choice"
-                           : "an MMANA-GAL file is in metres; only a CSV table is written in a "
-                             "unit of its choice"));
-  }
-  if (import) {
-    if (r.OutputPath.empty()) throw BadValue("-o: the imported design needs a file name");
-    if (Given(cmd, "--band")) {
-      const float low = ParsePositiveOption("--band", t.Band.at(0), "the low edge must be");
-      const float high = ParsePositiveOption("--band", t.Band.at(1), "the high edge must be");
-      if (high < low) throw BadValue("--band: the high edge is below the low edge");
-      r.BandLowMhz = low;
-      r.BandHighMhz = high;
-    }
-    if (Given(cmd, "--label")) {
-      // The label is one record of the data file, a line of its own.
-      if (t.Label.find_first_of("\r\n") != std::string::npos) {
-        throw BadValue("--label: a label holds no line break");
-      }
-      r.Label = t.Label;
-    }
-  }
+  ConvertGround(t, cmd, r);
+  if (command == CliCommand::Nec) ConvertNec(t, cmd, r);
   return r;
 }
 
@@ -373,93 +281,12 @@ CLI::App* AddNecCommand(CLI::App& app, Typed& t) {
   return nec;
 }
 
-CLI::App* AddImportCommand(CLI::App& app, Typed& t) {
-  CLI::App* cmd = app.add_subcommand(
-      "import", "a yagi data file from a NEC-2 deck, an MMANA-GAL file or a CSV element table");
-  cmd->allow_extras();
-  cmd->add_option("file", t.Design, "the other program's file")
-      ->required()
-      ->type_name("FILE.nec|FILE.csv|FILE.maa");
-  AddText(*cmd, "-o,--output", t.Output, "the yagi data file to write")
-      ->required()
-      ->type_name("DESIGN.yag");
-  AddText(*cmd, "--format", t.Format, "nec, csv or maa (default: by the file's extension)")
-      ->type_name("FORMAT");
-  AddUnits(*cmd, t, "a CSV table's unit where it names none: in, mm, cm or m");
-  cmd->add_option("--band", t.Band, "band edges, MHz (default: the file's)")
-      ->expected(2)
-      ->type_name("MHZ")
-      ->allow_extra_args(false);
-  AddText(*cmd, "--label", t.Label, "the design's label (default: the file's)")->type_name("TEXT");
-  cmd->add_flag("--force", t.Force, "replace an existing -o file");
-  return cmd;
-}
-
-CLI::App* AddExportCommand(CLI::App& app, Typed& t) {
-  CLI::App* cmd = app.add_subcommand(
-      "export", "the design as a CSV element table or an MMANA-GAL file, which import reads back");
-  cmd->allow_extras();
-  AddDesign(*cmd, t);
-  AddText(*cmd, "--format", t.Format, "csv or maa (default: by the -o file's extension)")
-      ->type_name("FORMAT");
-  AddUnits(*cmd, t, "the CSV table's unit: in (default), mm, cm or m");
-  CLI::Option* output =
-      AddText(*cmd, "-o,--output", t.Output, "write to this file (default: standard output)")
-          ->type_name("FILE");
-  cmd->add_flag("--force", t.Force, "replace an existing -o file")->needs(output);
-  return cmd;
-}
-
-CLI::App* AddBuildCommand(CLI::App& app, Typed& t) {
-  CLI::App* cmd = app.add_subcommand(
-      "build",
-      "the build sheet: every element's place and length, every tube's cut, the boom "
-      "and a cutting list");
-  cmd->allow_extras();
-  AddDesign(*cmd, t);
-  AddUnits(*cmd, t, "the sheet's unit: in (default), mm, cm or m");
-  AddText(*cmd, "--overlap", t.Overlap,
-          "how far each tube slides into the next; inches, or with a unit (75mm) "
-          "(default 3 in, or 75 mm on a metric sheet)")
-      ->type_name("LEN");
-  AddText(*cmd, "--format", t.Format,
-          "text (default), csv (every tube), cuts (the cutting list as CSV) or svg (a drawing)")
-      ->type_name("FORMAT");
-  CLI::Option* output =
-      AddText(*cmd, "-o,--output", t.Output, "write to this file (default: standard output)")
-          ->type_name("FILE");
-  cmd->add_flag("--force", t.Force, "replace an existing -o file")->needs(output);
-  return cmd;
-}
-
 bool IsCommandName(const std::string& arg) {
   return arg == "analyze" || arg == "sweep" || arg == "pattern" || arg == "nec" ||
          arg == "import" || arg == "export" || arg == "build";
 }
 
-}  // namespace
-
-CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
-  CliParse result;
-  if (args.empty()) return result;
-  if (args.size() == 1 && !args[0].empty() && args[0][0] != '-' && !IsCommandName(args[0])) {
-    result.What = CliParse::Outcome::InteractiveDesign;
-    result.Request.DesignPath = args[0];
-    return result;
-  }
-
-  CLI::App app(
-      "Yagi-Uda beams of tapered tubing in free space or over ground: gain, F/B, feed "
-      "impedance and patterns. Without arguments, the interactive analyzer; with a design file "
-      "alone, the interactive analyzer with that design loaded.",
-      "sorvatik");
-  app.set_version_flag("--version", kSorvatikVersion, "the program's version");
-  // Arguments nobody takes are reported here, one at a time, in our words.
-  app.require_subcommand(0, 1);
-  app.allow_extras();
-  app.footer(ExitStatusHelp());
-
-  Typed t;
+CLI::App* AddAnalyzeCommand(CLI::App& app, Typed& t) {
   CLI::App* analyze = app.add_subcommand(
       "analyze", "gain, F/B, F/R, feed impedance, SWR and beamwidths at one or more frequencies");
   analyze->allow_extras();
@@ -475,7 +302,10 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   AddModel(*analyze, t);
   AddGround(*analyze, t, true);
   AddUnits(*analyze, t, "the unit of the gamma rod's lengths: in (default), mm, cm or m");
+  return analyze;
+}
 
+CLI::App* AddSweepCommand(CLI::App& app, Typed& t) {
   CLI::App* sweep = app.add_subcommand("sweep", "the same figures over a band of frequencies");
   sweep->allow_extras();
   AddDesign(*sweep, t);
@@ -501,7 +331,10 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   AddPlot(*sweep, t, "also draw gain, F/B and SWR against frequency");
   AddText(*sweep, "--jobs", t.Jobs, "points computed at once (default: one per core)")
       ->type_name("N");
+  return sweep;
+}
 
+CLI::App* AddPatternCommand(CLI::App& app, Typed& t) {
   CLI::App* pattern = app.add_subcommand("pattern", "the E- and H-plane pattern in 2-degree steps");
   pattern->allow_extras();
   AddDesign(*pattern, t);
@@ -514,9 +347,8 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   AddUnits(*pattern, t,
            "the unit of lengths: in (default), mm, cm or m (a pattern shows none; taken "
            "so that one set of options serves every command)");
-  CLI::Option* plot = nullptr;
   AddPlot(*pattern, t, "also draw the pattern");
-  plot = pattern->get_option("--plot");
+  CLI::Option* plot = pattern->get_option("--plot");
   AddText(*pattern, "--view", t.View,
           "the picture: polar (default; azimuth, the horizontal E plane, and elevation, the "
           "vertical H plane), rect-e or rect-h")
@@ -527,7 +359,10 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
           "plot, the lower edge of the rectangular one")
       ->type_name("DB")
       ->needs(plot);
+  return pattern;
+}
 
+CLI::App* AddHeightsCommand(CLI::App& app, Typed& t) {
   CLI::App* heights = app.add_subcommand(
       "heights",
       "take-off angle, gain at take-off, feed impedance and SWR against the height "
@@ -550,59 +385,73 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   AddPlot(*heights, t, "also draw take-off angle, gain and SWR against height");
   AddText(*heights, "--jobs", t.Jobs, "heights computed at once (default: one per core)")
       ->type_name("N");
+  return heights;
+}
 
-  CLI::App* nec = AddNecCommand(app, t);
-  CLI::App* import = AddImportCommand(app, t);
-  CLI::App* exportCmd = AddExportCommand(app, t);
-  CLI::App* build = AddBuildCommand(app, t);
-  // Every command answers --version, and its help ends with the statuses.
-  for (CLI::App* cmd : {analyze, sweep, pattern, heights, nec, import, exportCmd, build}) {
+// The commands of sorvatik, each with the request it makes; `serve` is
+// listed for the help only: `sorvatik serve ...` is taken before this
+// parser, by the server's own.
+struct SorvatikCommands {
+  std::vector<std::pair<CLI::App*, CliCommand>> Run;
+  CLI::App* Serve = nullptr;
+};
+
+SorvatikCommands AddSorvatikCommands(CLI::App& app, Typed& t) {
+  SorvatikCommands c;
+  c.Run = {{AddAnalyzeCommand(app, t), CliCommand::Analyze},
+           {AddSweepCommand(app, t), CliCommand::Sweep},
+           {AddPatternCommand(app, t), CliCommand::Pattern},
+           {AddHeightsCommand(app, t), CliCommand::Heights},
+           {AddNecCommand(app, t), CliCommand::Nec},
+           {AddImportCommand(app, t), CliCommand::Import},
+           {AddExportCommand(app, t), CliCommand::Export},
+           {AddBuildCommand(app, t), CliCommand::Build}};
+  // Every command answers --version, and its help ends with the statuses;
+  // those with a figure table explain F/R first.
+  for (const auto& [cmd, command] : c.Run) {
     cmd->set_version_flag("--version", kSorvatikVersion, "the program's version");
-    cmd->footer(ExitStatusHelp());
+    const bool figures = command == CliCommand::Analyze || command == CliCommand::Sweep ||
+                         command == CliCommand::Pattern;
+    cmd->footer(figures ? std::string(kFrontRearHelp) + "\n\n" + ExitStatusHelp()
+                        : ExitStatusHelp());
   }
-  for (CLI::App* cmd : {analyze, sweep, pattern}) {
-    cmd->footer(std::string(kFrontRearHelp) + "\n\n" + ExitStatusHelp());
-  }
-  // Listed for the help only: `sorvatik serve ...` is taken before this
-  // parser, by the server's own.
-  CLI::App* serve = app.add_subcommand(
+  c.Serve = app.add_subcommand(
       "serve", "the design in a page in the browser, to edit and watch (sorvatik serve --help)");
-  serve->allow_extras();
+  c.Serve->allow_extras();
+  return c;
+}
 
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
-  try {
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    result.What = CliParse::Outcome::Done;
-    if (app.get_subcommands().empty()) {
-      result.Text = app.help();
-    } else {
-      // A command's usage line names the program too.
-      const CLI::App* asked = app.get_subcommands().front();
-      result.Text = asked->help();
-      const std::string bare = "Usage: " + asked->get_name();
-      if (result.Text.find(bare) != std::string::npos) {
-        result.Text.replace(result.Text.find(bare), bare.size(),
-                            "Usage: sorvatik " + asked->get_name());
-      }
-    }
-    return result;
-  } catch (const CLI::CallForAllHelp&) {
-    result.What = CliParse::Outcome::Done;
-    result.Text = app.help("", CLI::AppFormatMode::All);
-    return result;
-  } catch (const CLI::CallForVersion&) {
-    result.What = CliParse::Outcome::Done;
-    result.Text = std::string(kSorvatikVersion) + "\n";
-    return result;
-  } catch (const CLI::ParseError& e) {
-    // Named after the command being parsed when there is one.
-    std::string program = "sorvatik";
-    const auto named = std::find_if(args.begin(), args.end(), IsCommandName);
-    if (named != args.end()) program += " " + *named;
-    return Usage(program, OneLineMessage(e.what()));
+CliParse DoneWith(std::string text) {
+  CliParse result;
+  result.What = CliParse::Outcome::Done;
+  result.Text = std::move(text);
+  return result;
+}
+
+// The help asked for: the program's, or a command's with a usage line that
+// names the program too.
+CliParse HelpOf(const CLI::App& app) {
+  if (app.get_subcommands().empty()) return DoneWith(app.help());
+  const CLI::App* asked = app.get_subcommands().front();
+  std::string text = asked->help();
+  const std::string bare = "Usage: " + asked->get_name();
+  if (text.find(bare) != std::string::npos) {
+    text.replace(text.find(bare), bare.size(), "Usage: sorvatik " + asked->get_name());
   }
+  return DoneWith(std::move(text));
+}
 
+// The parser's error, named after the command being parsed when there is one.
+CliParse ParseFailure(const std::vector<std::string>& args, const CLI::ParseError& e) {
+  std::string program = "sorvatik";
+  const auto named = std::find_if(args.begin(), args.end(), IsCommandName);
+  if (named != args.end()) program += " " + *named;
+  return Usage(program, OneLineMessage(e.what()));
+}
+
+// After a parse: the command given, or the usage error of what was left
+// over or missing.
+CliParse Parsed(const CLI::App& app, const SorvatikCommands& commands, const Typed& t) {
   const std::vector<std::string> extra = app.remaining(true);
   if (app.get_subcommands().empty()) {
     if (!extra.empty() && extra.front().starts_with("-")) {
@@ -615,22 +464,21 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
         "serve");
   }
   const CLI::App* cmd = app.get_subcommands().front();
-  if (cmd == serve) return Usage("sorvatik", "serve comes first: sorvatik serve DESIGN.yag");
+  if (cmd == commands.Serve) {
+    return Usage("sorvatik", "serve comes first: sorvatik serve DESIGN.yag");
+  }
   if (!extra.empty()) {
     const std::string what =
         extra.front().starts_with("-") ? "unknown option " : "unexpected argument ";
     return Usage("sorvatik " + cmd->get_name(), what + extra.front());
   }
-  const CliCommand command = cmd == analyze     ? CliCommand::Analyze
-                             : cmd == sweep     ? CliCommand::Sweep
-                             : cmd == heights   ? CliCommand::Heights
-                             : cmd == nec       ? CliCommand::Nec
-                             : cmd == import    ? CliCommand::Import
-                             : cmd == exportCmd ? CliCommand::Export
-                             : cmd == build     ? CliCommand::Build
-                                                : CliCommand::Pattern;
+  CliCommand command = CliCommand::Pattern;
+  for (const auto& [candidate, c] : commands.Run) {
+    if (candidate == cmd) command = c;
+  }
   const bool exchange = command == CliCommand::Import || command == CliCommand::Export ||
                         command == CliCommand::Build;
+  CliParse result;
   try {
     result.Request = exchange ? ConvertExchange(command, t, *cmd) : Convert(command, t, *cmd);
   } catch (const BadValue& e) {
@@ -638,6 +486,45 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   }
   result.What = CliParse::Outcome::Run;
   return result;
+}
+
+}  // namespace
+
+CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
+  CliParse result;
+  if (args.empty()) return result;
+  if (args.size() == 1 && !args[0].empty() && args[0][0] != '-' && !IsCommandName(args[0])) {
+    result.What = CliParse::Outcome::InteractiveDesign;
+    result.Request.DesignPath = args[0];
+    return result;
+  }
+
+  CLI::App app(
+      "Yagi-Uda beams of tapered tubing in free space or over ground: gain, F/B, feed "
+      "impedance and patterns. Without arguments, the interactive analyzer; with a design file "
+      "alone, the interactive analyzer with that design loaded.",
+      "sorvatik");
+  app.set_version_flag("--version", kSorvatikVersion, "the program's version");
+  // Arguments nobody takes are reported here, one at a time, in our words.
+  app.require_subcommand(0, 1);
+  app.allow_extras();
+  app.footer(ExitStatusHelp());
+  Typed t;
+  const SorvatikCommands commands = AddSorvatikCommands(app, t);
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    return HelpOf(app);
+  } catch (const CLI::CallForAllHelp&) {
+    return DoneWith(app.help("", CLI::AppFormatMode::All));
+  } catch (const CLI::CallForVersion&) {
+    return DoneWith(std::string(kSorvatikVersion) + "\n");
+  } catch (const CLI::ParseError& e) {
+    return ParseFailure(args, e);
+  }
+  return Parsed(app, commands, t);
 }
 
 CliParse ParseZandrilArgs(const std::vector<std::string>& args) {

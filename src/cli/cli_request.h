@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/design_import.h"
+#include "exchange/design_formats.h"
 #include "exchange/length_units.h"
 #include "plots/chart_values.h"
 #include "reports/report_text.h"

@@ -6,6 +6,9 @@
 #include <map>
 #include <utility>
 
+#include "numbers/csv_field.h"
+#include "numbers/safe_text.h"
+
 namespace yagi {
 
 namespace {
@@ -44,8 +47,7 @@ std::string TrimmedLabel(const std::string& label) {
 // XML 1.0 does not allow) shown as '?'.
 std::string XmlText(const std::string& text) {
   std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
+  for (char c : SafeText(text)) {
     switch (c) {
       case '&':
         out += "&amp;";
@@ -63,18 +65,8 @@ std::string XmlText(const std::string& text) {
         out += "&apos;";
         break;
       default:
-        out += (u < 0x20 || u == 0x7F) ? '?' : c;
+        out += c;
     }
-  }
-  return out;
-}
-
-// Control characters would break a text or CSV line.
-std::string OneLine(const std::string& text) {
-  std::string out = text;
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
   }
   return out;
 }
@@ -181,7 +173,7 @@ std::string BuildSheetText(const BuildSheet& sheet) {
   const LengthUnit u = sheet.Unit;
   const std::string unit(UnitName(u));
   const auto f = [&](double inches) { return FormatLength(inches, u); };
-  std::string text = "Build sheet: " + OneLine(sheet.Label) + "\n";
+  std::string text = "Build sheet: " + SafeText(sheet.Label) + "\n";
   text += "Lengths in " + unit + ". Each tube beyond the first is cut " + f(sheet.OverlapInches) +
           " " + unit + " longer than it shows, to slide that far into the next larger tube.\n";
   text += "Boom: " + f(sheet.BoomInches) + " " + unit + " from element 1 to element " +
@@ -214,9 +206,9 @@ std::string BuildSheetCsv(const BuildSheet& sheet) {
                      ",pieces,exposed" + u + ",cut" + u + "\n";
   for (const ElementBuild& e : sheet.Elements) {
     for (const TubeCut& t : e.Tubes) {
-      text += std::to_string(e.Element) + "," + f(e.PositionInches) + "," + f(e.TipToTipInches) +
-              "," + std::to_string(t.Tube) + "," + f(t.DiaInches) + "," + std::to_string(t.Pieces) +
-              "," + f(t.ExposedInches) + "," + f(t.CutInches) + "\n";
+      text += CsvLine({std::to_string(e.Element), f(e.PositionInches), f(e.TipToTipInches),
+                       std::to_string(t.Tube), f(t.DiaInches), std::to_string(t.Pieces),
+                       f(t.ExposedInches), f(t.CutInches)});
     }
   }
   return text;
@@ -226,8 +218,8 @@ std::string CuttingListCsv(const BuildSheet& sheet) {
   const std::string u = "_" + std::string(UnitName(sheet.Unit));
   std::string text = "dia" + u + ",cut" + u + ",count\n";
   for (const CutListItem& c : sheet.CuttingList) {
-    text += FormatLength(c.DiaInches, sheet.Unit) + "," + FormatLength(c.CutInches, sheet.Unit) +
-            "," + std::to_string(c.Count) + "\n";
+    text += CsvLine({FormatLength(c.DiaInches, sheet.Unit), FormatLength(c.CutInches, sheet.Unit),
+                     std::to_string(c.Count)});
   }
   return text;
 }

@@ -9,6 +9,8 @@
 #include "design/yagi_file.h"
 #include "exchange/nec_import.h"
 #include "exchange/text_lines.h"
+#include "numbers/csv_field.h"
+#include "numbers/safe_text.h"
 
 namespace yagi {
 
@@ -83,258 +85,320 @@ int DecimalsFor(LengthUnit unit) {
   return 6;
 }
 
-// A header line's text as one printable line.
-std::string OneLine(std::string_view text) {
-  std::string line(TrimBlanks(text));
-  for (char& c : line) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
+using enum ImportErrorKind;
+
+struct Row {
+  int Line;
+  std::vector<std::string_view> Cells;
+};
+
+// What the '#' lines and the header line say, and the rows below them.
+struct ScannedTable {
+  std::optional<std::string> Label;
+  std::optional<BandMhz> Band;
+  std::optional<int> Driven;
+  std::optional<LengthUnit> Unit;
+  std::vector<Column> Columns;
+  int HeaderLine = 0;
+  std::vector<Row> Rows;
+};
+
+// The band_mhz (low, high) or freq_mhz (one frequency: +-0.5 percent
+// around it) of a '#' line, held to what a band is.
+std::optional<ImportError> ReadBandNote(const std::string& key, std::string_view value, int lineNo,
+                                        ScannedTable& t, std::vector<std::string>& notes) {
+  const auto bad = MakeImportError(BadHeaderLine, lineNo, {}, 0, 0.0, key);
+  std::vector<double> mhz;
+  for (std::string_view f : SplitFields(value, false)) {
+    const auto v = ReadNumber(f);
+    if (!v) return bad;
+    if (!(*v > 0.0)) return MakeImportError(FrequencyNotPositive, lineNo, {}, 0, *v);
+    mhz.push_back(*v);
   }
-  return line;
+  BandMhz given;
+  if (key == "band_mhz" && mhz.size() == 2) {
+    given = BandMhz{mhz[0], mhz[1]};
+  } else if (key == "freq_mhz" && mhz.size() == 1) {
+    given = BandMhz{mhz[0] * (1.0 - kSingleFrequencyHalfBand),
+                    mhz[0] * (1.0 + kSingleFrequencyHalfBand)};
+  } else {
+    return bad;
+  }
+  if (auto e = TakeBand(given, lineNo, notes)) return e;
+  t.Band = given;
+  return std::nullopt;
 }
 
-}  // namespace
+// A '#' line: "# key: value" for the keys a table knows; any other is a
+// free comment.
+std::optional<ImportError> ReadNoteLine(std::string_view line, int lineNo, ScannedTable& t,
+                                        std::vector<std::string>& notes) {
+  const std::string_view body = TrimBlanks(line.substr(1));
+  const std::size_t colon = body.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::string key = LowerAscii(TrimBlanks(body.substr(0, colon)));
+  const std::string_view value = TrimBlanks(body.substr(colon + 1));
+  const auto bad = [&] { return MakeImportError(BadHeaderLine, lineNo, {}, 0, 0.0, key); };
+  if (key == "label") {
+    t.Label = std::string(value);
+  } else if (key == "band_mhz" || key == "freq_mhz") {
+    return ReadBandNote(key, value, lineNo, t, notes);
+  } else if (key == "driven") {
+    const auto v = ReadWholeNumber(value);
+    if (!v || *v < 1 || *v > YagiDesign::kCapacity) return bad();
+    t.Driven = static_cast<int>(*v);
+  } else if (key == "units" || key == "unit") {
+    t.Unit = ParseUnitName(value);
+    if (!t.Unit) return bad();
+  }
+  return std::nullopt;
+}
 
-ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& options) {
-  ImportOutcome out;
-  const auto fail = [&](ImportError e) {
-    out.Error = std::move(e);
-    return out;
-  };
-  using enum ImportErrorKind;
+// The line that names the columns: each a known one, none twice.
+std::optional<ImportError> ReadHeaderLine(std::string_view line, int lineNo, ScannedTable& t) {
+  t.HeaderLine = lineNo;
+  for (std::string_view cell : SplitFields(line, true)) {
+    auto column = ParseColumn(cell);
+    if (!column) {
+      return MakeImportError(UnknownColumn, lineNo, "header", 0, 0.0, QuotedField(cell));
+    }
+    // A second column of one kind would be read or left out unseen,
+    // whatever it holds (dia_in and dia_mm are one column twice).
+    for (std::size_t i = 0; i < t.Columns.size(); ++i) {
+      if (t.Columns[i].Kind == column->Kind && t.Columns[i].Tube == column->Tube) {
+        return MakeImportError(DuplicateColumn, lineNo, "header", 0, static_cast<double>(i + 1),
+                               QuotedField(cell));
+      }
+    }
+    t.Columns.push_back(*column);
+  }
+  return std::nullopt;
+}
 
-  std::optional<std::string> label;
-  std::optional<BandMhz> band;
-  std::optional<int> driven;
-  std::optional<LengthUnit> tableUnit;
-  std::vector<Column> columns;
-  int headerLine = 0;
-  struct Row {
-    int Line;
-    std::vector<std::string_view> Cells;
-  };
-  std::vector<Row> rows;
-
+// The lines of the table: '#' lines, the header line, the rows.
+std::optional<ImportError> ScanTable(std::string_view text, ScannedTable& t,
+                                     std::vector<std::string>& notes) {
   const std::vector<std::string_view> lines = SplitLines(text);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const int lineNo = static_cast<int>(n) + 1;
     const std::string_view line = TrimBlanks(lines[n]);
     if (line.empty()) continue;
+    std::optional<ImportError> e;
     if (line.front() == '#') {
-      const std::string_view body = TrimBlanks(line.substr(1));
-      const std::size_t colon = body.find(':');
-      if (colon == std::string_view::npos) continue;
-      const std::string key = LowerAscii(TrimBlanks(body.substr(0, colon)));
-      const std::string_view value = TrimBlanks(body.substr(colon + 1));
-      const auto bad = [&] { return MakeImportError(BadHeaderLine, lineNo, {}, 0, 0.0, key); };
-      if (key == "label") {
-        label = std::string(value);
-      } else if (key == "band_mhz" || key == "freq_mhz") {
-        const auto fields = SplitFields(value, false);
-        std::vector<double> mhz;
-        for (std::string_view f : fields) {
-          const auto v = ReadNumber(f);
-          if (!v) return fail(bad());
-          if (!(*v > 0.0)) return fail(MakeImportError(FrequencyNotPositive, lineNo, {}, 0, *v));
-          mhz.push_back(*v);
-        }
-        BandMhz given;
-        if (key == "band_mhz" && mhz.size() == 2) {
-          given = BandMhz{mhz[0], mhz[1]};
-        } else if (key == "freq_mhz" && mhz.size() == 1) {
-          given = BandMhz{mhz[0] * (1.0 - kSingleFrequencyHalfBand),
-                          mhz[0] * (1.0 + kSingleFrequencyHalfBand)};
-        } else {
-          return fail(bad());
-        }
-        if (auto e = TakeBand(given, lineNo, out.Notes)) return fail(*e);
-        band = given;
-      } else if (key == "driven") {
-        const auto v = ReadWholeNumber(value);
-        if (!v || *v < 1 || *v > YagiDesign::kCapacity) return fail(bad());
-        driven = static_cast<int>(*v);
-      } else if (key == "units" || key == "unit") {
-        tableUnit = ParseUnitName(value);
-        if (!tableUnit) return fail(bad());
-      }
-      continue;
+      e = ReadNoteLine(line, lineNo, t, notes);
+    } else if (t.Columns.empty()) {
+      e = ReadHeaderLine(line, lineNo, t);
+    } else {
+      t.Rows.push_back({lineNo, SplitFields(line, true)});
     }
-    if (columns.empty()) {
-      headerLine = lineNo;
-      for (std::string_view cell : SplitFields(line, true)) {
-        auto column = ParseColumn(cell);
-        if (!column) {
-          return fail(MakeImportError(UnknownColumn, lineNo, "header", 0, 0.0, QuotedField(cell)));
-        }
-        // A second column of one kind would be read or left out unseen,
-        // whatever it holds (dia_in and dia_mm are one column twice).
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-          if (columns[i].Kind == column->Kind && columns[i].Tube == column->Tube) {
-            return fail(MakeImportError(DuplicateColumn, lineNo, "header", 0,
-                                        static_cast<double>(i + 1), QuotedField(cell)));
-          }
-        }
-        columns.push_back(*column);
-      }
-      continue;
-    }
-    rows.push_back({lineNo, SplitFields(line, true)});
+    if (e) return e;
   }
-  if (columns.empty()) return fail(MakeImportError(MissingColumn, 0, {}, 0, 0.0, "element"));
+  return std::nullopt;
+}
 
-  const auto find = [&](ColumnKind kind, int tube = 0) -> int {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (columns[i].Kind == kind && columns[i].Tube == tube) return static_cast<int>(i);
+// Where each column the rows are read by is; -1 where there is none.
+struct ColumnPlan {
+  const std::vector<Column>* Columns = nullptr;
+  int Element = -1;
+  int Pos = -1;
+  int Space = -1;
+  bool Tubes = false;  // dia1,len1 ... rather than length,dia
+
+  int Find(ColumnKind kind, int tube = 0) const {
+    for (std::size_t i = 0; i < Columns->size(); ++i) {
+      if ((*Columns)[i].Kind == kind && (*Columns)[i].Tube == tube) return static_cast<int>(i);
     }
     return -1;
-  };
-  const int elementColumn = find(ColumnKind::Element);
-  if (elementColumn < 0) return fail(MakeImportError(MissingColumn, 0, {}, 0, 0.0, "element"));
-  const int posColumn = find(ColumnKind::Pos);
-  const int spaceColumn = find(ColumnKind::Space);
-  if (posColumn < 0 && spaceColumn < 0) {
-    return fail(MakeImportError(MissingColumn, 0, {}, 0, 0.0, "pos (or space)"));
+  }
+};
+
+// The columns a table must have, and none that say one thing two ways.
+std::optional<ImportError> PlanColumns(const ScannedTable& t, ColumnPlan& plan) {
+  plan.Columns = &t.Columns;
+  if (t.Columns.empty()) return MakeImportError(MissingColumn, 0, {}, 0, 0.0, "element");
+  plan.Element = plan.Find(ColumnKind::Element);
+  if (plan.Element < 0) return MakeImportError(MissingColumn, 0, {}, 0, 0.0, "element");
+  plan.Pos = plan.Find(ColumnKind::Pos);
+  plan.Space = plan.Find(ColumnKind::Space);
+  if (plan.Pos < 0 && plan.Space < 0) {
+    return MakeImportError(MissingColumn, 0, {}, 0, 0.0, "pos (or space)");
   }
   // Only one of two ways to say a thing is read; the other would be left
   // out without a word, however it disagreed.
-  if (posColumn >= 0 && spaceColumn >= 0) {
-    return fail(MakeImportError(ColumnsConflict, headerLine, "header", 0, 0.0, "pos and space"));
+  if (plan.Pos >= 0 && plan.Space >= 0) {
+    return MakeImportError(ColumnsConflict, t.HeaderLine, "header", 0, 0.0, "pos and space");
   }
-  const bool tubes = find(ColumnKind::Dia, 1) >= 0 || find(ColumnKind::Len, 1) >= 0;
-  if (tubes && (find(ColumnKind::Length) >= 0 || find(ColumnKind::WholeDia) >= 0)) {
-    return fail(MakeImportError(ColumnsConflict, headerLine, "header", 0, 0.0,
-                                "dia1,len1 (the tubes) and length,dia (the whole element)"));
+  plan.Tubes = plan.Find(ColumnKind::Dia, 1) >= 0 || plan.Find(ColumnKind::Len, 1) >= 0;
+  const bool whole = plan.Find(ColumnKind::Length) >= 0 || plan.Find(ColumnKind::WholeDia) >= 0;
+  if (plan.Tubes && whole) {
+    return MakeImportError(ColumnsConflict, t.HeaderLine, "header", 0, 0.0,
+                           "dia1,len1 (the tubes) and length,dia (the whole element)");
   }
-  if (tubes) {
+  if (plan.Tubes) {
     for (int j = 1; j <= kMaxSegments; ++j) {
-      if ((find(ColumnKind::Dia, j) < 0) != (find(ColumnKind::Len, j) < 0)) {
+      if ((plan.Find(ColumnKind::Dia, j) < 0) != (plan.Find(ColumnKind::Len, j) < 0)) {
         const std::string missing =
-            (find(ColumnKind::Dia, j) < 0 ? "dia" : "len") + std::to_string(j);
-        return fail(MakeImportError(MissingColumn, 0, {}, 0, 0.0, missing));
+            (plan.Find(ColumnKind::Dia, j) < 0 ? "dia" : "len") + std::to_string(j);
+        return MakeImportError(MissingColumn, 0, {}, 0, 0.0, missing);
       }
     }
-  } else if (find(ColumnKind::Length) < 0 || find(ColumnKind::WholeDia) < 0) {
-    return fail(MakeImportError(MissingColumn, 0, {}, 0, 0.0,
-                                find(ColumnKind::Length) < 0 ? "length (or dia1,len1)" : "dia"));
+  } else if (plan.Find(ColumnKind::Length) < 0 || plan.Find(ColumnKind::WholeDia) < 0) {
+    return MakeImportError(MissingColumn, 0, {}, 0, 0.0,
+                           plan.Find(ColumnKind::Length) < 0 ? "length (or dia1,len1)" : "dia");
   }
-  const std::optional<LengthUnit> defaultUnit = tableUnit ? tableUnit : options.Unit;
-  if (rows.empty()) return fail(MakeImportError(Expected, 0, {}, 0, 0.0, "a row of element 1"));
-  if (rows.size() > static_cast<std::size_t>(YagiDesign::kCapacity)) {
-    const Row& r = rows[static_cast<std::size_t>(YagiDesign::kCapacity)];
-    return fail(MakeImportError(TooManyElements, r.Line,
-                                "row " + std::to_string(YagiDesign::kCapacity + 1), 0,
-                                static_cast<double>(rows.size())));
+  if (t.Rows.empty()) return MakeImportError(Expected, 0, {}, 0, 0.0, "a row of element 1");
+  if (t.Rows.size() > static_cast<std::size_t>(YagiDesign::kCapacity)) {
+    const Row& r = t.Rows[static_cast<std::size_t>(YagiDesign::kCapacity)];
+    return MakeImportError(TooManyElements, r.Line,
+                           "row " + std::to_string(YagiDesign::kCapacity + 1), 0,
+                           static_cast<double>(t.Rows.size()));
+  }
+  return std::nullopt;
+}
+
+// The cells of row `K` (1-based), read by the plan.
+struct RowReader {
+  const ColumnPlan& Plan;
+  const Row& TheRow;
+  int K;
+  std::optional<LengthUnit> DefaultUnit;  // the table's, else the caller's
+  std::string Item = "row " + std::to_string(K);
+
+  // A cell's text; empty beyond the row's last comma.
+  std::string_view Cell(int column) const {
+    if (column < 0 || static_cast<std::size_t>(column) >= TheRow.Cells.size()) return {};
+    return TheRow.Cells[static_cast<std::size_t>(column)];
   }
 
-  YagiDesign& d = out.Design;
-  d.Numel = static_cast<int>(rows.size());
+  ImportError Error(ImportErrorKind kind, std::string text = {}, double value = 0.0) const {
+    return MakeImportError(kind, TheRow.Line, Item, K, value, std::move(text));
+  }
+
+  // A length cell in inches: nothing for an empty cell, `error` set for a bad one.
+  std::optional<double> Length(int column, std::optional<ImportError>& error) const {
+    const std::string_view text = Cell(column);
+    if (text.empty()) return std::nullopt;
+    const Column& c = (*Plan.Columns)[static_cast<std::size_t>(column)];
+    const std::optional<LengthUnit> unit = c.Unit ? c.Unit : DefaultUnit;
+    // A bare number needs the column's unit; a cell with its own does not.
+    const bool bare =
+        std::isdigit(static_cast<unsigned char>(text.back())) != 0 || text.back() == '.';
+    if (bare && !unit) {
+      error = Error(NoUnit, c.Name);
+      return std::nullopt;
+    }
+    const LengthOutcome got = ParseLength(text, unit.value_or(LengthUnit::Inches));
+    if (got.Error || got.Length.Kind != LengthKind::Inches) {
+      error = Error(Unreadable, QuotedField(text) + " in the column " + c.Name);
+      return std::nullopt;
+    }
+    return got.Length.Value;
+  }
+};
+
+// The element's number, which must be the row's.
+std::optional<ImportError> ReadElementNumber(const RowReader& row) {
+  const auto element = ReadWholeNumber(row.Cell(row.Plan.Element));
+  if (!element) {
+    return row.Error(Unreadable,
+                     QuotedField(row.Cell(row.Plan.Element)) + " in the column " +
+                         (*row.Plan.Columns)[static_cast<std::size_t>(row.Plan.Element)].Name);
+  }
+  if (*element != row.K) return row.Error(ElementOrder, {}, static_cast<double>(*element));
+  return std::nullopt;
+}
+
+// The element's place: a position beyond the one before, or the spacing to
+// the next element (none after the last).
+std::optional<ImportError> ReadPlace(const RowReader& row, const ScannedTable& t,
+                                     std::vector<double>& posInches, YagiDesign& d) {
+  std::optional<ImportError> error;
+  const int k = row.K;
+  if (row.Plan.Pos >= 0) {
+    const auto pos = row.Length(row.Plan.Pos, error);
+    if (error) return error;
+    if (!pos) return row.Error(Expected, "a position");
+    if (!posInches.empty() && !(*pos > posInches.back())) return row.Error(PositionsNotAscending);
+    posInches.push_back(*pos);
+    if (k > 1) d.ElSpace(k - 1) = DesignFloat(*pos - posInches[posInches.size() - 2]);
+  } else if (k < d.Numel) {
+    const auto space = row.Length(row.Plan.Space, error);
+    if (error) return error;
+    if (!space || !(*space > 0.0)) {
+      return MakeImportError(PositionsNotAscending, t.Rows[static_cast<std::size_t>(k)].Line,
+                             "row " + std::to_string(k + 1), k + 1);
+    }
+    d.ElSpace(k) = DesignFloat(*space);
+  }
+  return std::nullopt;
+}
+
+// The tubes of one half from the boom outward, each a diameter and a
+// length, the unused pairs empty.
+std::optional<ImportError> ReadTubes(const RowReader& row, YagiDesign& d) {
+  std::optional<ImportError> error;
+  int count = 0;
+  bool ended = false;
+  for (int j = 1; j <= kMaxSegments; ++j) {
+    const int diaColumn = row.Plan.Find(ColumnKind::Dia, j);
+    if (diaColumn < 0) break;
+    const auto dia = row.Length(diaColumn, error);
+    const auto len = row.Length(row.Plan.Find(ColumnKind::Len, j), error);
+    if (error) return error;
+    if (!dia && !len) {
+      ended = true;
+      continue;
+    }
+    if (!dia || !len || ended) {
+      return row.Error(Expected, "a diameter and a length for every tube from tube 1 out (tube " +
+                                     std::to_string(j) + ")");
+    }
+    d.Seg(row.K, j) = {DesignFloat(*dia), DesignFloat(*len)};
+    count = j;
+  }
+  if (count == 0) return row.Error(Expected, "a tube (dia1 and len1)");
+  d.MaxSeg(row.K) = count;
+  return std::nullopt;
+}
+
+// The whole element, tip to tip, of one diameter: one tube of half its length.
+std::optional<ImportError> ReadWholeElement(const RowReader& row, YagiDesign& d) {
+  std::optional<ImportError> error;
+  const auto whole = row.Length(row.Plan.Find(ColumnKind::Length), error);
+  const auto dia = row.Length(row.Plan.Find(ColumnKind::WholeDia), error);
+  if (error) return error;
+  if (!whole || !dia) return row.Error(Expected, "an element length and a diameter");
+  d.MaxSeg(row.K) = 1;
+  d.Seg(row.K, 1) = {DesignFloat(*dia), DesignFloat(*whole / 2.0)};
+  return std::nullopt;
+}
+
+// The rows into the design's elements, rear first.
+std::optional<ImportError> ReadRows(const ScannedTable& t, const ColumnPlan& plan,
+                                    std::optional<LengthUnit> defaultUnit, YagiDesign& d) {
+  d.Numel = static_cast<int>(t.Rows.size());
   std::vector<double> posInches;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const Row& row = rows[r];
-    const int k = static_cast<int>(r) + 1;
-    const std::string item = "row " + std::to_string(k);
-    // A cell's text; empty beyond the row's last comma.
-    const auto cell = [&](int column) -> std::string_view {
-      if (column < 0 || static_cast<std::size_t>(column) >= row.Cells.size()) return {};
-      return row.Cells[static_cast<std::size_t>(column)];
-    };
-    // A length cell in inches; nullopt for an empty cell, an error for a bad one.
-    std::optional<ImportError> cellError;
-    const auto length = [&](int column) -> std::optional<double> {
-      const std::string_view cellText = cell(column);
-      if (cellText.empty()) return std::nullopt;
-      const Column& c = columns[static_cast<std::size_t>(column)];
-      const std::optional<LengthUnit> unit = c.Unit ? c.Unit : defaultUnit;
-      // A bare number needs the column's unit; a cell with its own does not.
-      const bool bare =
-          std::isdigit(static_cast<unsigned char>(cellText.back())) != 0 || cellText.back() == '.';
-      if (bare && !unit) {
-        cellError = MakeImportError(NoUnit, row.Line, item, k, 0.0, c.Name);
-        return std::nullopt;
-      }
-      const LengthOutcome got = ParseLength(cellText, unit.value_or(LengthUnit::Inches));
-      if (got.Error || got.Length.Kind != LengthKind::Inches) {
-        cellError = MakeImportError(Unreadable, row.Line, item, k, 0.0,
-                                    QuotedField(cellText) + " in the column " + c.Name);
-        return std::nullopt;
-      }
-      return got.Length.Value;
-    };
-    const auto element = ReadWholeNumber(cell(elementColumn));
-    if (!element || *element != k) {
-      if (!element) {
-        return fail(MakeImportError(Unreadable, row.Line, item, k, 0.0,
-                                    QuotedField(cell(elementColumn)) + " in the column " +
-                                        columns[static_cast<std::size_t>(elementColumn)].Name));
-      }
-      return fail(MakeImportError(ElementOrder, row.Line, item, k, static_cast<double>(*element)));
-    }
-
-    if (posColumn >= 0) {
-      const auto pos = length(posColumn);
-      if (cellError) return fail(*cellError);
-      if (!pos) return fail(MakeImportError(Expected, row.Line, item, k, 0.0, "a position"));
-      if (!posInches.empty() && !(*pos > posInches.back())) {
-        return fail(MakeImportError(PositionsNotAscending, row.Line, item, k));
-      }
-      posInches.push_back(*pos);
-      if (k > 1) d.ElSpace(k - 1) = DesignFloat(*pos - posInches[posInches.size() - 2]);
-    } else if (k < d.Numel) {
-      const auto space = length(spaceColumn);
-      if (cellError) return fail(*cellError);
-      if (!space || !(*space > 0.0)) {
-        return fail(MakeImportError(PositionsNotAscending, rows[r + 1].Line,
-                                    "row " + std::to_string(k + 1), k + 1));
-      }
-      d.ElSpace(k) = DesignFloat(*space);
-    }
-
-    if (tubes) {
-      int count = 0;
-      bool ended = false;
-      for (int j = 1; j <= kMaxSegments; ++j) {
-        const int diaColumn = find(ColumnKind::Dia, j);
-        if (diaColumn < 0) break;
-        const auto dia = length(diaColumn);
-        const auto len = length(find(ColumnKind::Len, j));
-        if (cellError) return fail(*cellError);
-        if (!dia && !len) {
-          ended = true;
-          continue;
-        }
-        if (!dia || !len || ended) {
-          return fail(
-              MakeImportError(Expected, row.Line, item, k, 0.0,
-                              "a diameter and a length for every tube from tube 1 out (tube " +
-                                  std::to_string(j) + ")"));
-        }
-        d.Seg(k, j) = {DesignFloat(*dia), DesignFloat(*len)};
-        count = j;
-      }
-      if (count == 0) {
-        return fail(MakeImportError(Expected, row.Line, item, k, 0.0, "a tube (dia1 and len1)"));
-      }
-      d.MaxSeg(k) = count;
-    } else {
-      const auto whole = length(find(ColumnKind::Length));
-      const auto dia = length(find(ColumnKind::WholeDia));
-      if (cellError) return fail(*cellError);
-      if (!whole || !dia) {
-        return fail(
-            MakeImportError(Expected, row.Line, item, k, 0.0, "an element length and a diameter"));
-      }
-      d.MaxSeg(k) = 1;
-      d.Seg(k, 1) = {DesignFloat(*dia), DesignFloat(*whole / 2.0)};
-    }
+  for (std::size_t r = 0; r < t.Rows.size(); ++r) {
+    const RowReader row{plan, t.Rows[r], static_cast<int>(r) + 1, defaultUnit};
+    std::optional<ImportError> e = ReadElementNumber(row);
+    if (!e) e = ReadPlace(row, t, posInches, d);
+    if (!e) e = plan.Tubes ? ReadTubes(row, d) : ReadWholeElement(row, d);
+    if (e) return e;
   }
+  return std::nullopt;
+}
 
-  if (!label) label = options.Label;
-  if (!band) band = options.Band;
-  if (!driven) driven = options.Driven;
-  if (!band) return fail(MakeImportError(NoFrequency));
-  if (!driven) return fail(MakeImportError(NoDriven));
+// What the table does not say, from the caller; then the design as the
+// data file holds it, a field's refusal named by the row it came from.
+std::optional<ImportError> FinishDesign(const ScannedTable& t, const CsvImportOptions& options,
+                                        YagiDesign& d) {
+  const std::optional<std::string> label = t.Label ? t.Label : options.Label;
+  const std::optional<BandMhz> band = t.Band ? t.Band : options.Band;
+  const std::optional<int> driven = t.Driven ? t.Driven : options.Driven;
+  if (!band) return MakeImportError(NoFrequency);
+  if (!driven) return MakeImportError(NoDriven);
   if (*driven < 1 || *driven > d.Numel) {
-    return fail(MakeImportError(DrivenOutside, 0, {}, 0, static_cast<double>(*driven)));
+    return MakeImportError(DrivenOutside, 0, {}, 0, static_cast<double>(*driven));
   }
   d.Label = FitLabel(label.value_or(std::string()));
   d.Driven = *driven;
@@ -342,14 +406,26 @@ ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& opti
   d.FreqHigh = DesignFloat(band->High);
   d.ClearUnusedSlots();
   RoundAsFileHolds(d);
-  if (auto e = CheckFileFields(d)) {
-    if (e->Element > 0) {
-      const Row& row = rows[static_cast<std::size_t>(e->Element - 1)];
-      e->Line = row.Line;
-      e->Item = "row " + std::to_string(e->Element);
-    }
-    return fail(*e);
+  auto e = CheckFileFields(d);
+  if (e && e->Element > 0) {
+    const Row& row = t.Rows[static_cast<std::size_t>(e->Element - 1)];
+    e->Line = row.Line;
+    e->Item = "row " + std::to_string(e->Element);
   }
+  return e;
+}
+
+}  // namespace
+
+ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& options) {
+  ImportOutcome out;
+  ScannedTable table;
+  ColumnPlan plan;
+  std::optional<ImportError> e = ScanTable(text, table, out.Notes);
+  if (!e) e = PlanColumns(table, plan);
+  if (!e) e = ReadRows(table, plan, table.Unit ? table.Unit : options.Unit, out.Design);
+  if (!e) e = FinishDesign(table, options, out.Design);
+  out.Error = std::move(e);
   return out;
 }
 
@@ -362,7 +438,7 @@ std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit) {
   const int decimals = DecimalsFor(unit);
   const std::string suffix = "_" + std::string(UnitName(unit));
   std::string text;
-  text += "# label: " + OneLine(d.Label) + "\n";
+  text += "# label: " + SafeText(TrimBlanks(d.Label)) + "\n";
   text += "# band_mhz: " + Fixed(d.FreqLow, 3) + ", " + Fixed(d.FreqHigh, 3) + "\n";
   text += "# driven: " + std::to_string(d.Driven) + "\n";
   int tubes = 0;
@@ -381,16 +457,17 @@ std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit) {
   for (int k = 1; k <= d.Numel; ++k) {
     if (k > 1) posThousandths += std::round(static_cast<double>(d.ElSpace(k - 1)) * 1000.0);
     const double posInches = posThousandths / 1000.0;
-    text += std::to_string(k) + "," + Fixed(FromInches(posInches, unit), decimals);
+    CsvRecord row;
+    row.Add(std::to_string(k)).Add(Fixed(FromInches(posInches, unit), decimals));
     for (int j = 1; j <= tubes; ++j) {
       if (j <= d.MaxSeg(k)) {
-        text += "," + Fixed(FromInches(d.Seg(k, j).SegDia, unit), decimals) + "," +
-                Fixed(FromInches(d.Seg(k, j).SegLen, unit), decimals);
+        row.Add(Fixed(FromInches(d.Seg(k, j).SegDia, unit), decimals))
+            .Add(Fixed(FromInches(d.Seg(k, j).SegLen, unit), decimals));
       } else {
-        text += ",,";
+        row.Add("").Add("");
       }
     }
-    text += "\n";
+    text += row.Line();
   }
   return text;
 }

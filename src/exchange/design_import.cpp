@@ -4,28 +4,18 @@
 #include "exchange/csv_table.h"
 #include "exchange/maa_file.h"
 #include "exchange/nec_import.h"
-#include "numbers/text_case.h"
 
 namespace yagi {
 
-std::optional<DesignFormat> DesignFormatOfName(std::string_view name) {
-  const std::string lower = LowerAscii(name);
-  if (lower.ends_with(".nec")) return DesignFormat::Nec;
-  if (lower.ends_with(".csv")) return DesignFormat::Csv;
-  if (lower.ends_with(".maa")) return DesignFormat::Maa;
-  return std::nullopt;
+ImportOutcome ImportNecDesign(std::string_view text, const DesignImportOptions& options) {
+  return ImportNecDeck(text, NecImportOptions{options.Label, options.Band});
 }
 
-ImportOutcome ImportDesignText(DesignFormat format, std::string_view text,
-                               const DesignImportOptions& options) {
-  switch (format) {
-    case DesignFormat::Nec:
-      return ImportNecDeck(text, NecImportOptions{options.Label, options.Band});
-    case DesignFormat::Maa:
-      return ImportMaa(text, MaaImportOptions{options.Label, options.Band});
-    case DesignFormat::Csv:
-      break;
-  }
+ImportOutcome ImportMaaDesign(std::string_view text, const DesignImportOptions& options) {
+  return ImportMaa(text, MaaImportOptions{options.Label, options.Band});
+}
+
+ImportOutcome ImportCsvDesign(std::string_view text, const DesignImportOptions& options) {
   CsvImportOptions csv;
   csv.Unit = options.Unit;
   csv.Band = options.Band;

@@ -9,6 +9,7 @@
 #include "exchange/nec_import.h"
 #include "exchange/text_lines.h"
 #include "exchange/wire_design.h"
+#include "numbers/safe_text.h"
 
 namespace yagi {
 
@@ -326,11 +327,7 @@ MaaExport ExportMaa(const YagiDesign& d) {
   const WireModel m = WiresOfDesign(d);
   const auto metres = [](double inches) { return FromInches(inches, LengthUnit::Metres); };
   const char* eol = "\r\n";
-  std::string name(TrimBlanks(d.Label));
-  for (char& c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
-  }
+  const std::string name = SafeText(TrimBlanks(d.Label));
   // A reader takes a byte-order mark at the start of a file for the file's,
   // not the name's: a name that starts with one is given a second in front.
   const std::string_view bom = "\xEF\xBB\xBF";

@@ -1,8 +1,11 @@
 #include "exchange/wire_design.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <vector>
 
 #include "design/yagi_file.h"
 #include "design/yagi_records.h"
@@ -84,206 +87,239 @@ std::vector<Piece> JoinTubes(const std::vector<Piece>& half, const std::vector<P
   return tubes;
 }
 
-}  // namespace
+// How the wires lie: the axis the elements run along, the boom's, and the
+// elements as the wires of each (indices into the model's wires), rear
+// first, with their place along the boom, their low tip and their centre.
+struct WireLayout {
+  explicit WireLayout(const std::vector<ImportWire>& wires) : Wires(wires) {}
 
-ImportOutcome DesignFromWires(const WireModel& model) {
-  ImportOutcome out;
-  const auto fail = [&](ImportError e) {
-    out.Error = std::move(e);
-    return out;
-  };
-  const std::vector<ImportWire>& wires = model.Wires;
-  if (wires.empty()) return fail(MakeImportError(ImportErrorKind::NoWires));
+  const std::vector<ImportWire>& Wires;
+  std::size_t ElementAxis = 0;
+  std::size_t BoomAxis = 0;
+  std::vector<std::vector<int>> Elements;
+  std::vector<double> BoomPlace;
+  std::vector<double> TipLows;
+  std::vector<double> Centres;
+  double BoomCentre = 0.0;
 
-  // Each wire along one axis, of a positive radius.
+  const ImportWire& Wire(int i) const { return Wires[static_cast<std::size_t>(i)]; }
+  double LowEnd(int i) const {
+    return std::min(Wire(i).End1[ElementAxis], Wire(i).End2[ElementAxis]);
+  }
+  double HighEnd(int i) const {
+    return std::max(Wire(i).End1[ElementAxis], Wire(i).End2[ElementAxis]);
+  }
+  // Messages name element k (1-based) by its first wire in the file.
+  const ImportWire& FirstWire(int k) const {
+    const std::vector<int>& members = Elements[static_cast<std::size_t>(k - 1)];
+    return Wire(*std::min_element(members.begin(), members.end()));
+  }
+};
+
+// Each wire along one axis, of a positive radius, and all along the axis
+// most of them run along (the first wire's on a tie): the elements' axis.
+std::optional<ImportError> FindElementAxis(WireLayout& l) {
   std::array<int, 3> alongAxis{};
   std::vector<int> axes;
-  for (const ImportWire& w : wires) {
+  for (const ImportWire& w : l.Wires) {
     const int axis = AxisOf(w);
-    if (axis == -1) return fail(ErrorAt(w, ImportErrorKind::WireWithoutLength));
-    if (axis == -2) return fail(ErrorAt(w, ImportErrorKind::WireSlopes));
-    if (!(w.RadiusInches > 0.0)) return fail(ErrorAt(w, ImportErrorKind::RadiusNotPositive));
+    if (axis == -1) return ErrorAt(w, ImportErrorKind::WireWithoutLength);
+    if (axis == -2) return ErrorAt(w, ImportErrorKind::WireSlopes);
+    if (!(w.RadiusInches > 0.0)) return ErrorAt(w, ImportErrorKind::RadiusNotPositive);
     ++alongAxis[static_cast<std::size_t>(axis)];
     axes.push_back(axis);
   }
-  // The elements' axis: the one most wires run along, the first wire's on a tie.
   int elementAxis = axes.front();
   for (int i = 0; i < 3; ++i) {
     if (alongAxis[static_cast<std::size_t>(i)] > alongAxis[static_cast<std::size_t>(elementAxis)]) {
       elementAxis = i;
     }
   }
-  for (std::size_t i = 0; i < wires.size(); ++i) {
-    if (axes[i] != elementAxis) return fail(ErrorAt(wires[i], ImportErrorKind::NotParallel));
+  for (std::size_t i = 0; i < l.Wires.size(); ++i) {
+    if (axes[i] != elementAxis) return ErrorAt(l.Wires[i], ImportErrorKind::NotParallel);
   }
+  l.ElementAxis = static_cast<std::size_t>(elementAxis);
+  return std::nullopt;
+}
 
-  // The boom runs along the cross axis on which the wires take more places;
-  // on the third axis every wire must be at the first wire's place.
+// The boom runs along the cross axis on which the wires take more places;
+// on the third axis every wire must be at the first wire's place.
+std::optional<ImportError> FindBoomAxis(WireLayout& l) {
+  const int elementAxis = static_cast<int>(l.ElementAxis);
   const int crossA = (elementAxis + 1) % 3;
   const int crossB = (elementAxis + 2) % 3;
   const auto coordinates = [&](int axis) {
     std::vector<double> values;
-    for (const ImportWire& w : wires) values.push_back(w.End1[static_cast<std::size_t>(axis)]);
+    for (const ImportWire& w : l.Wires) values.push_back(w.End1[static_cast<std::size_t>(axis)]);
     return values;
   };
   const int placesA = DistinctPlaces(coordinates(crossA));
   const int placesB = DistinctPlaces(coordinates(crossB));
   const int boomAxis = placesB > placesA ? crossB : crossA;
-  const int planeAxis = boomAxis == crossA ? crossB : crossA;
-  const auto ub = static_cast<std::size_t>(boomAxis);
-  const auto up = static_cast<std::size_t>(planeAxis);
-  const auto ue = static_cast<std::size_t>(elementAxis);
-  for (const ImportWire& w : wires) {
-    if (!Same(w.End1[up], wires.front().End1[up])) {
-      return fail(ErrorAt(w, ImportErrorKind::NotInOnePlane));
+  const auto up = static_cast<std::size_t>(boomAxis == crossA ? crossB : crossA);
+  for (const ImportWire& w : l.Wires) {
+    if (!Same(w.End1[up], l.Wires.front().End1[up])) {
+      return ErrorAt(w, ImportErrorKind::NotInOnePlane);
     }
   }
+  l.BoomAxis = static_cast<std::size_t>(boomAxis);
+  return std::nullopt;
+}
 
-  // Elements by their place along the boom, rear (lowest) first.
-  std::vector<int> order(wires.size());
+// The elements by their place along the boom, rear (lowest) first, each's
+// wires from its low tip, and where the boom's centre line is.
+std::optional<ImportError> GroupElements(WireLayout& l) {
+  std::vector<int> order(l.Wires.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return wires[static_cast<std::size_t>(a)].End1[ub] <
-           wires[static_cast<std::size_t>(b)].End1[ub];
+    return l.Wire(a).End1[l.BoomAxis] < l.Wire(b).End1[l.BoomAxis];
   });
-  std::vector<std::vector<int>> elements;
-  std::vector<double> boomPlace;
   for (int i : order) {
-    const double place = wires[static_cast<std::size_t>(i)].End1[ub];
-    if (elements.empty() || !Same(place, boomPlace.back())) {
-      elements.emplace_back();
-      boomPlace.push_back(place);
+    const double place = l.Wire(i).End1[l.BoomAxis];
+    if (l.Elements.empty() || !Same(place, l.BoomPlace.back())) {
+      l.Elements.emplace_back();
+      l.BoomPlace.push_back(place);
     }
-    elements.back().push_back(i);
+    l.Elements.back().push_back(i);
   }
-  const int numel = static_cast<int>(elements.size());
+  const int numel = static_cast<int>(l.Elements.size());
   if (numel > YagiDesign::kCapacity) {
-    return fail(ErrorAt(wires[static_cast<std::size_t>(elements[YagiDesign::kCapacity].front())],
-                        ImportErrorKind::TooManyElements, 0, numel));
+    return ErrorAt(l.Wire(l.Elements[YagiDesign::kCapacity].front()),
+                   ImportErrorKind::TooManyElements, 0, numel);
   }
-
-  // Each element's extent along its axis, from the rear element on.
-  const auto lowEnd = [&](int i) {
-    const ImportWire& w = wires[static_cast<std::size_t>(i)];
-    return std::min(w.End1[ue], w.End2[ue]);
-  };
-  const auto highEnd = [&](int i) {
-    const ImportWire& w = wires[static_cast<std::size_t>(i)];
-    return std::max(w.End1[ue], w.End2[ue]);
-  };
-  std::vector<double> tipLows;
-  std::vector<double> centres;
-  for (std::vector<int>& members : elements) {
-    std::sort(members.begin(), members.end(), [&](int a, int b) { return lowEnd(a) < lowEnd(b); });
-    double tipHigh = lowEnd(members.front());
-    for (int i : members) tipHigh = std::max(tipHigh, highEnd(i));
-    tipLows.push_back(lowEnd(members.front()));
-    centres.push_back((tipLows.back() + tipHigh) / 2.0);
+  for (std::vector<int>& members : l.Elements) {
+    std::sort(members.begin(), members.end(),
+              [&](int a, int b) { return l.LowEnd(a) < l.LowEnd(b); });
+    double tipHigh = l.LowEnd(members.front());
+    for (int i : members) tipHigh = std::max(tipHigh, l.HighEnd(i));
+    l.TipLows.push_back(l.LowEnd(members.front()));
+    l.Centres.push_back((l.TipLows.back() + tipHigh) / 2.0);
   }
   // The boom is where most elements have their centre (the rear element's
   // on a tie): one element shifted sideways is that element's fault, not
   // every other's.
-  double boomCentre = centres.front();
+  l.BoomCentre = l.Centres.front();
   std::size_t sharing = 0;
-  for (double c : centres) {
+  for (double c : l.Centres) {
     const auto count = static_cast<std::size_t>(
-        std::count_if(centres.begin(), centres.end(), [&](double o) { return Same(o, c); }));
+        std::count_if(l.Centres.begin(), l.Centres.end(), [&](double o) { return Same(o, c); }));
     if (count > sharing) {
       sharing = count;
-      boomCentre = c;
+      l.BoomCentre = c;
     }
   }
+  return std::nullopt;
+}
 
-  YagiDesign& d = out.Design;
-  d.Numel = numel;
-  d.Label = FitLabel(model.Label);
-  d.FreqLow = DesignFloat(model.FreqLowMhz);
-  d.FreqHigh = DesignFloat(model.FreqHighMhz);
-  for (int k = 1; k <= numel; ++k) {
-    const std::vector<int>& members = elements[static_cast<std::size_t>(k - 1)];
-    // Messages name the element by its first wire in the file.
-    const ImportWire& firstWire =
-        wires[static_cast<std::size_t>(*std::min_element(members.begin(), members.end()))];
-    const double tipLow = tipLows[static_cast<std::size_t>(k - 1)];
-    const double centre = centres[static_cast<std::size_t>(k - 1)];
-    if (!Same(centre, boomCentre)) {
-      // Across the boom but longer on one side, or beside the boom altogether.
-      const bool across = tipLow < boomCentre && 2.0 * centre - tipLow > boomCentre;
-      return fail(ErrorAt(firstWire,
-                          across ? ImportErrorKind::NotSymmetric : ImportErrorKind::NotCentred, k));
-    }
-
-    std::vector<Piece> plus;
-    std::vector<Piece> minus;
-    double reached = tipLow;
-    for (int i : members) {
-      const ImportWire& w = wires[static_cast<std::size_t>(i)];
-      const double from = lowEnd(i) - centre;
-      const double to = highEnd(i) - centre;
-      if (!Same(lowEnd(i), reached)) return fail(ErrorAt(w, ImportErrorKind::TubesNotJoined, k));
-      reached = highEnd(i);
-      const double dia = 2.0 * w.RadiusInches;
-      if (to > kSamePlaceInches) plus.push_back({std::max(from, 0.0), to, dia, i});
-      if (from < -kSamePlaceInches) minus.push_back({std::max(-to, 0.0), -from, dia, i});
-    }
-    std::reverse(minus.begin(), minus.end());
-    const std::vector<Piece> plusWires = std::move(plus);
-    plus = JoinTubes(plusWires, minus);
-    minus = JoinTubes(minus, plusWires);
-    const auto& widest = plus.size() >= minus.size() ? plus : minus;
-    if (widest.size() > static_cast<std::size_t>(kMaxSegments)) {
-      return fail(
-          ErrorAt(firstWire, ImportErrorKind::TooManyTubes, k, static_cast<double>(widest.size())));
-    }
-    bool symmetric = plus.size() == minus.size();
-    for (std::size_t j = 0; symmetric && j < plus.size(); ++j) {
-      symmetric =
-          FileLength(plus[j].To - plus[j].From) == FileLength(minus[j].To - minus[j].From) &&
-          FileDia(plus[j].DiaInches) == FileDia(minus[j].DiaInches);
-    }
-    if (!symmetric) return fail(ErrorAt(firstWire, ImportErrorKind::NotSymmetric, k));
-
-    d.MaxSeg(k) = static_cast<int>(plus.size());
-    for (std::size_t j = 0; j < plus.size(); ++j) {
-      TaperSegment& s = d.Seg(k, static_cast<int>(j) + 1);
-      s.SegDia = DesignFloat(plus[j].DiaInches);
-      s.SegLen = DesignFloat(plus[j].To - plus[j].From);
-    }
-    if (k < numel) {
-      d.ElSpace(k) = DesignFloat(boomPlace[static_cast<std::size_t>(k)] -
-                                 boomPlace[static_cast<std::size_t>(k - 1)]);
-    }
+// Element k's tubes from its wires: centred on the boom, the wires joined
+// end to end, the two halves alike to the file's three decimals.
+std::optional<ImportError> ReadElement(const WireLayout& l, int k, YagiDesign& d) {
+  const std::vector<int>& members = l.Elements[static_cast<std::size_t>(k - 1)];
+  const ImportWire& firstWire = l.FirstWire(k);
+  const double tipLow = l.TipLows[static_cast<std::size_t>(k - 1)];
+  const double centre = l.Centres[static_cast<std::size_t>(k - 1)];
+  if (!Same(centre, l.BoomCentre)) {
+    // Across the boom but longer on one side, or beside the boom altogether.
+    const bool across = tipLow < l.BoomCentre && 2.0 * centre - tipLow > l.BoomCentre;
+    return ErrorAt(firstWire, across ? ImportErrorKind::NotSymmetric : ImportErrorKind::NotCentred,
+                   k);
   }
-
-  // The fed element: the one whose tube at the boom carries the source.
-  if (model.FedWire < 0 || model.FedWire >= static_cast<int>(wires.size())) {
-    return fail(MakeImportError(ImportErrorKind::NoSource, model.SourceLine, model.SourceName));
+  std::vector<Piece> plus;
+  std::vector<Piece> minus;
+  double reached = tipLow;
+  for (int i : members) {
+    const double from = l.LowEnd(i) - centre;
+    const double to = l.HighEnd(i) - centre;
+    if (!Same(l.LowEnd(i), reached)) return ErrorAt(l.Wire(i), ImportErrorKind::TubesNotJoined, k);
+    reached = l.HighEnd(i);
+    const double dia = 2.0 * l.Wire(i).RadiusInches;
+    if (to > kSamePlaceInches) plus.push_back({std::max(from, 0.0), to, dia, i});
+    if (from < -kSamePlaceInches) minus.push_back({std::max(-to, 0.0), -from, dia, i});
   }
-  for (int k = 1; k <= numel; ++k) {
-    const std::vector<int>& members = elements[static_cast<std::size_t>(k - 1)];
+  std::reverse(minus.begin(), minus.end());
+  const std::vector<Piece> plusWires = std::move(plus);
+  plus = JoinTubes(plusWires, minus);
+  minus = JoinTubes(minus, plusWires);
+  const auto& widest = plus.size() >= minus.size() ? plus : minus;
+  if (widest.size() > static_cast<std::size_t>(kMaxSegments)) {
+    return ErrorAt(firstWire, ImportErrorKind::TooManyTubes, k, static_cast<double>(widest.size()));
+  }
+  bool symmetric = plus.size() == minus.size();
+  for (std::size_t j = 0; symmetric && j < plus.size(); ++j) {
+    symmetric = FileLength(plus[j].To - plus[j].From) == FileLength(minus[j].To - minus[j].From) &&
+                FileDia(plus[j].DiaInches) == FileDia(minus[j].DiaInches);
+  }
+  if (!symmetric) return ErrorAt(firstWire, ImportErrorKind::NotSymmetric, k);
+
+  d.MaxSeg(k) = static_cast<int>(plus.size());
+  for (std::size_t j = 0; j < plus.size(); ++j) {
+    TaperSegment& s = d.Seg(k, static_cast<int>(j) + 1);
+    s.SegDia = DesignFloat(plus[j].DiaInches);
+    s.SegLen = DesignFloat(plus[j].To - plus[j].From);
+  }
+  if (k < static_cast<int>(l.Elements.size())) {
+    d.ElSpace(k) = DesignFloat(l.BoomPlace[static_cast<std::size_t>(k)] -
+                               l.BoomPlace[static_cast<std::size_t>(k - 1)]);
+  }
+  return std::nullopt;
+}
+
+// The fed element: the one whose tube at the boom carries the source.
+std::optional<ImportError> FindDriven(const WireLayout& l, const WireModel& model, YagiDesign& d) {
+  if (model.FedWire < 0 || model.FedWire >= static_cast<int>(l.Wires.size())) {
+    return MakeImportError(ImportErrorKind::NoSource, model.SourceLine, model.SourceName);
+  }
+  for (int k = 1; k <= static_cast<int>(l.Elements.size()); ++k) {
+    const std::vector<int>& members = l.Elements[static_cast<std::size_t>(k - 1)];
     if (std::find(members.begin(), members.end(), model.FedWire) == members.end()) continue;
     // Written so that a source point of no place (NaN) is off the centre too.
-    if (!(std::fabs(model.SourcePoint[ue] - boomCentre) <=
+    if (!(std::fabs(model.SourcePoint[l.ElementAxis] - l.BoomCentre) <=
           model.SourceReachInches + kSamePlaceInches)) {
-      return fail(MakeImportError(ImportErrorKind::SourceNotAtCentre, model.SourceLine,
-                                  model.SourceName, k));
+      return MakeImportError(ImportErrorKind::SourceNotAtCentre, model.SourceLine, model.SourceName,
+                             k);
     }
     d.Driven = k;
   }
+  return std::nullopt;
+}
 
+// The design as the data file holds it; a field's refusal names the
+// element's first wire.
+std::optional<ImportError> FinishDesign(const WireLayout& l, YagiDesign& d) {
   d.ClearUnusedSlots();
   RoundAsFileHolds(d);
-  if (auto e = CheckFileFields(d)) {
-    const std::vector<int>& members =
-        elements[static_cast<std::size_t>(std::max(e->Element, 1) - 1)];
-    const ImportWire& w =
-        wires[static_cast<std::size_t>(*std::min_element(members.begin(), members.end()))];
-    if (e->Element > 0) {
-      e->Line = w.Line;
-      e->Item = w.Name;
-    }
-    return fail(*e);
+  auto e = CheckFileFields(d);
+  if (e && e->Element > 0) {
+    const ImportWire& w = l.FirstWire(e->Element);
+    e->Line = w.Line;
+    e->Item = w.Name;
   }
+  return e;
+}
+
+}  // namespace
+
+ImportOutcome DesignFromWires(const WireModel& model) {
+  ImportOutcome out;
+  if (model.Wires.empty()) {
+    out.Error = MakeImportError(ImportErrorKind::NoWires);
+    return out;
+  }
+  WireLayout layout(model.Wires);
+  std::optional<ImportError> e = FindElementAxis(layout);
+  if (!e) e = FindBoomAxis(layout);
+  if (!e) e = GroupElements(layout);
+  YagiDesign& d = out.Design;
+  if (!e) {
+    d.Numel = static_cast<int>(layout.Elements.size());
+    d.Label = FitLabel(model.Label);
+    d.FreqLow = DesignFloat(model.FreqLowMhz);
+    d.FreqHigh = DesignFloat(model.FreqHighMhz);
+  }
+  for (int k = 1; !e && k <= d.Numel; ++k) e = ReadElement(layout, k, d);
+  if (!e) e = FindDriven(layout, model, d);
+  if (!e) e = FinishDesign(layout, d);
+  out.Error = std::move(e);
   return out;
 }
 

@@ -63,6 +63,17 @@ PositivePair ParsePositivePairOption(std::string_view option, std::string_view t
   return p;
 }
 
+BandEdges ParseBandOption(std::string_view lowOption, std::string_view lowText,
+                          std::string_view highOption, std::string_view highText) {
+  BandEdges band;
+  band.LowMhz = ParsePositiveOption(lowOption, lowText, "the low edge must be");
+  band.HighMhz = ParsePositiveOption(highOption, highText, "the high edge must be");
+  if (band.HighMhz < band.LowMhz) {
+    throw BadOptionValue(std::string(highOption) + ": the high edge is below the low edge");
+  }
+  return band;
+}
+
 std::string OneLineMessage(std::string text) {
   for (char& c : text) {
     if (c == '\n') c = ' ';

@@ -43,6 +43,21 @@ PositivePair ParsePositivePairOption(std::string_view option, std::string_view t
                                      std::string_view shape, std::string_view whatFirst,
                                      std::string_view whatSecond);
 
+// A band's edges in MHz, given as two values: each above 0, the high edge
+// not below the low one. The command lines give both to one option
+// ("--band 14.0 14.35"); a query may give each its own name (band_low,
+// band_high), which then names it in the message.
+struct BandEdges {
+  float LowMhz = 0.0F;
+  float HighMhz = 0.0F;
+};
+BandEdges ParseBandOption(std::string_view lowOption, std::string_view lowText,
+                          std::string_view highOption, std::string_view highText);
+inline BandEdges ParseBandOption(std::string_view option, std::string_view lowText,
+                                 std::string_view highText) {
+  return ParseBandOption(option, lowText, option, highText);
+}
+
 // An option parser's message as one line of ours: the line breaks become
 // blanks, trailing blanks go, and it starts in lower case.
 std::string OneLineMessage(std::string text);

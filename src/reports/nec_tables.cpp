@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "numbers/csv_field.h"
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
 #include "reports/refusal_words.h"
@@ -97,11 +98,12 @@ void WriteCsv(std::ostream& out, const TableHead& h, const NecComparison& c) {
   }
   out << ",model\n";
   for (const NecCompareRow& r : c.Rows) {
-    out << Fixed(r.FreqMhz, kFigureDecimals);
+    CsvRecord row;
+    row.Add(Fixed(r.FreqMhz, kFigureDecimals));
     for (const Figure& f : FiguresOfRow(r)) {
-      out << ',' << FigureCell(f.Model) << ',' << FigureCell(f.Nec) << ',' << FigureCell(f.Diff());
+      row.Add(FigureCell(f.Model)).Add(FigureCell(f.Nec)).Add(FigureCell(f.Diff()));
     }
-    out << ',' << ModelName(h.Model.Kind) << '\n';
+    out << row.Add(ModelName(h.Model.Kind)).Line();
   }
 }
 

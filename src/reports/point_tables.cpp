@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "numbers/csv_field.h"
 #include "numbers/light_speed.h"
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
@@ -55,9 +56,10 @@ std::vector<std::string> Cells(const PointFigures& p, bool gamma, bool ground = 
   return c;
 }
 
-// Over ground: the ground's name and the boom's height, metres.
-std::string GroundCells(const ModelChoice& m) {
-  return GroundName(*m.Ground) + "," + Fixed(m.Ground->HeightM, 3);
+// Over ground: the ground's name (a custom ground's "EPS,SIGMA" one cell)
+// and the boom's height, metres.
+void AddGroundCells(CsvRecord& row, const ModelChoice& m) {
+  row.Add(GroundName(*m.Ground)).Add(Fixed(m.Ground->HeightM, 3));
 }
 
 Json GroundJson(const GroundPlane& g) {
@@ -79,10 +81,10 @@ void WritePointsCsv(std::ostream& out, const TableHead& head,
   out << PointsCsvHeader(gamma) << (ground ? ",take_off_deg,ground,height_m" : "") << ",model\n";
   const std::string_view model = ModelName(head.Model.Kind);
   for (const PointFigures& p : points) {
-    const std::vector<std::string> cells = Cells(p, gamma, ground);
-    for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "," : "") << cells[i];
-    if (ground) out << ',' << GroundCells(head.Model);
-    out << ',' << model << '\n';
+    CsvRecord row;
+    row.Add(Cells(p, gamma, ground));
+    if (ground) AddGroundCells(row, head.Model);
+    out << row.Add(model).Line();
   }
 }
 
@@ -241,8 +243,8 @@ void WritePatternCsv(std::ostream& out, const TableHead& head, const RadiationTa
   const std::string_view model = ModelName(head.Model.Kind);
   for (int a = kFirstRow; a < kPatternDirections; a += kRowStep) {
     const auto i = static_cast<std::size_t>(a);
-    out << a << ',' << Fixed(Relative(r.EPlaneDb[i]), 4) << ',' << Fixed(Relative(r.HPlaneDb[i]), 4)
-        << ',' << model << '\n';
+    out << CsvLine({std::to_string(a), Fixed(Relative(r.EPlaneDb[i]), 4),
+                    Fixed(Relative(r.HPlaneDb[i]), 4), model});
   }
 }
 
@@ -289,9 +291,13 @@ void WriteGroundPatternCsv(std::ostream& out, const TableHead& head, const Groun
   out << "angle_deg,elevation_dbi,azimuth_dbi,take_off_deg,ground,height_m,model\n";
   const std::string_view model = ModelName(head.Model.Kind);
   for (std::size_t a = 0; a < kElevationDirections; ++a) {
-    out << a << ',' << Fixed(g.ElevationDbi[a], 4) << ',' << Fixed(g.AzimuthDbi[a], 4) << ','
-        << Fixed(g.TakeOffDeg, kDegreeDecimals) << ',' << GroundCells(head.Model) << ',' << model
-        << '\n';
+    CsvRecord row;
+    row.Add(std::to_string(a))
+        .Add(Fixed(g.ElevationDbi[a], 4))
+        .Add(Fixed(g.AzimuthDbi[a], 4))
+        .Add(Fixed(g.TakeOffDeg, kDegreeDecimals));
+    AddGroundCells(row, head.Model);
+    out << row.Add(model).Line();
   }
 }
 
@@ -344,10 +350,10 @@ void WriteHeightsCsv(std::ostream& out, const TableHead& head, const HeightsTabl
   const std::string ground = GroundName(*head.Model.Ground);
   for (const HeightOutcome& o : t.Heights) {
     const PointFigures& p = o.Figures;
-    out << Fixed(o.HeightM, 3) << ',' << Fixed(o.HeightM / t.WaveM, 4) << ','
-        << Cell(p.TakeOffDeg, kDegreeDecimals) << ',' << Cell(p.ForwardGain) << ','
-        << Cell(p.FrontBack) << ',' << Cell(p.FeedR) << ',' << Cell(p.FeedX) << ',' << Cell(p.Swr)
-        << ',' << Cell(p.FreqMhz) << ',' << ground << ',' << ModelName(head.Model.Kind) << '\n';
+    out << CsvLine({Fixed(o.HeightM, 3), Fixed(o.HeightM / t.WaveM, 4),
+                    Cell(p.TakeOffDeg, kDegreeDecimals), Cell(p.ForwardGain), Cell(p.FrontBack),
+                    Cell(p.FeedR), Cell(p.FeedX), Cell(p.Swr), Cell(p.FreqMhz), ground,
+                    ModelName(head.Model.Kind)});
   }
 }
 

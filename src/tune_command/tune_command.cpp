@@ -87,11 +87,9 @@ TuneRequest Convert(const Typed& t, const CLI::App& app) {
   r.OutPath = t.Out;
   if (r.OutPath.empty()) throw BadValue("-o: the tuned design needs a file name");
   if (Given(app, "--band")) {
-    const float low = ParsePositiveOption("--band", t.Band.at(0), "the low edge must be");
-    const float high = ParsePositiveOption("--band", t.Band.at(1), "the high edge must be");
-    if (high < low) throw BadValue("--band: the high edge is below the low edge");
-    r.BandLowMhz = low;
-    r.BandHighMhz = high;
+    const BandEdges band = ParseBandOption("--band", t.Band.at(0), t.Band.at(1));
+    r.BandLowMhz = band.LowMhz;
+    r.BandHighMhz = band.HighMhz;
   }
   if (Given(app, "--points")) {
     r.Points = ParseTunePoints("--points", t.Points);

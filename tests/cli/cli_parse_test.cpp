@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,46 @@ TEST(CliParse, UnitsAndExchange) {
     const CliParse p = ParseSorvatikArgs(c.args);
     EXPECT_EQ(p.What, Outcome::Usage) << c.message;
     EXPECT_EQ(p.Text, c.message);
+  }
+}
+
+// Every format of the table (exchange/design_formats.h) is taken by import,
+// by its name and by each extension in any case, and by export where it has
+// a writer, with --units where it holds no unit of its own; the help names
+// each of them.
+TEST(CliParse, EveryFormatOfTheTable) {
+  const std::string importHelp = ParseSorvatikArgs({"import", "--help"}).Text;
+  const std::string exportHelp = ParseSorvatikArgs({"export", "--help"}).Text;
+  for (const DesignFormatInfo& f : DesignFormats()) {
+    const std::string name(f.Name);
+    const CliParse byName = ParseSorvatikArgs({"import", "x.txt", "-o", "d.yag", "--format", name});
+    ASSERT_EQ(byName.What, Outcome::Run) << name << ": " << byName.Text;
+    EXPECT_EQ(byName.Request.Exchange, f.Format) << name;
+    for (std::string_view extension : f.Extensions) {
+      std::string upper(extension);
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (const std::string& file : {"beam" + std::string(extension), "BEAM" + upper}) {
+        const CliParse p = ParseSorvatikArgs({"import", file, "-o", "d.yag"});
+        ASSERT_EQ(p.What, Outcome::Run) << file << ": " << p.Text;
+        EXPECT_EQ(p.Request.Exchange, f.Format) << file;
+      }
+      EXPECT_NE(importHelp.find("FILE" + std::string(extension)), std::string::npos) << extension;
+    }
+    const CliParse units =
+        ParseSorvatikArgs({"import", "x.txt", "-o", "d.yag", "--format", name, "--units", "mm"});
+    EXPECT_EQ(units.What, f.FileUnit ? Outcome::Usage : Outcome::Run) << name << ": " << units.Text;
+    const CliParse out = ParseSorvatikArgs({"export", "b.yag", "--format", name});
+    if (f.Write == nullptr) {
+      EXPECT_EQ(out.What, Outcome::Usage) << name;
+      continue;
+    }
+    ASSERT_EQ(out.What, Outcome::Run) << name << ": " << out.Text;
+    EXPECT_EQ(out.Request.Exchange, f.Format) << name;
+    const CliParse toFile =
+        ParseSorvatikArgs({"export", "b.yag", "-o", "b" + std::string(f.Extensions.front())});
+    ASSERT_EQ(toFile.What, Outcome::Run) << name << ": " << toFile.Text;
+    EXPECT_EQ(toFile.Request.Exchange, f.Format) << name;
+    EXPECT_NE(exportHelp.find(name), std::string::npos) << name;
   }
 }
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Designs out and back in through the real program: every sample design
-# (and the metric sample table, imported first) is exported as a CSV table
-# in each unit and as an MMANA-GAL file, and written as a NEC-2 deck of its
-# band edges (--from, --to and one --step, so that the deck's FR cards carry
-# the band); `sorvatik import` of each must write the design file again byte
-# for byte: the same design to the file's three decimals, the same label,
-# band and driven element.
+# Designs out and back in through the real program, in every format it
+# imports, as its own help lists them (the format table of
+# exchange/design_formats.h, so that a format added there is taken on this
+# trip too): every sample design (and the metric sample table, imported
+# first) is written in each format sorvatik export writes, in each unit for
+# a format that holds none of its own, and for the NEC-2 deck, which export
+# does not write, by `sorvatik nec` over its band edges (--from, --to and one
+# --step, so that the deck's FR cards carry the band); `sorvatik import` of
+# each must write the design file again byte for byte: the same design to
+# the file's three decimals, the same label, band and driven element.
 #
 #   exchange_round_trip.sh SORVATIK EXAMPLES
 set -u
@@ -45,35 +48,63 @@ back() {
   fi
 }
 
+# The formats as the help lists them: "file FILE.nec|FILE.csv|FILE.maa" for
+# import, "--format FORMAT  csv or maa (default ...)" for export.
+read -r -a imported <<< "$("$sorvatik" import --help |
+  awk '$1 == "file" { gsub(/FILE\./, "", $2); gsub(/\|/, " ", $2); print $2 }')"
+read -r -a exported <<< "$("$sorvatik" export --help |
+  awk '$1 == "--format" { sub(/ *\(.*/, ""); sub(/^ *--format FORMAT */, ""); gsub(/,|or/, " "); print }')"
+if [ "${#imported[@]}" -lt 3 ] || [ "${#exported[@]}" -lt 2 ]; then
+  fail "the help lists ${#imported[@]} formats to import (${imported[*]}) and ${#exported[@]} to export (${exported[*]})"
+fi
+exports() { [[ " ${exported[*]} " == *" $1 "* ]]; }
+
 designs=0
+trips=0
 for design in *.yag; do
   [ "$design" = back.yag ] && continue
   designs=$((designs + 1))
-  for unit in in mm cm m; do
-    if "$sorvatik" export "$design" --format csv --units "$unit" > table.csv; then
-      back "$design" "CSV in $unit" table.csv
+  for format in "${imported[@]}"; do
+    rm -f "design.$format"
+    if exports "$format"; then
+      # A format of its own unit refuses --units (status 2): written once.
+      if "$sorvatik" export "$design" --format "$format" --units in >/dev/null 2>units.err; then
+        units=(in mm cm m)
+      elif grep -q -- '--units:' units.err; then
+        units=("")
+      else
+        fail "$design: export --format $format failed: $(cat units.err)"
+        continue
+      fi
+      for unit in "${units[@]}"; do
+        rm -f "design.$format"
+        if "$sorvatik" export "$design" --format "$format" ${unit:+--units "$unit"} \
+          -o "design.$format"; then
+          back "$design" "$format${unit:+ in $unit}" "design.$format"
+          trips=$((trips + 1))
+        else
+          fail "$design: export --format $format ${unit:+--units $unit} failed"
+        fi
+      done
+    elif [ "$format" = nec ]; then
+      low=$(record "$design" FreqLow)
+      high=$(record "$design" FreqHigh)
+      step=$(awk -v a="$low" -v b="$high" 'BEGIN { printf "%.3f", b - a }')
+      if "$sorvatik" nec "$design" --from "$low" --to "$high" --step "$step" -o design.nec; then
+        back "$design" "NEC-2 deck from $low to $high MHz" design.nec
+        trips=$((trips + 1))
+      else
+        fail "$design: nec --from $low --to $high --step $step failed"
+      fi
     else
-      fail "$design: export --format csv --units $unit failed"
+      fail "$format: imported but neither exported nor written by another command; give this test its writer"
     fi
   done
-  rm -f design.maa
-  if "$sorvatik" export "$design" -o design.maa; then
-    back "$design" "MMANA-GAL" design.maa
-  else
-    fail "$design: export -o design.maa failed"
-  fi
-  low=$(record "$design" FreqLow)
-  high=$(record "$design" FreqHigh)
-  step=$(awk -v a="$low" -v b="$high" 'BEGIN { printf "%.3f", b - a }')
-  rm -f deck.nec
-  if "$sorvatik" nec "$design" --from "$low" --to "$high" --step "$step" -o deck.nec; then
-    back "$design" "NEC-2 deck from $low to $high MHz" deck.nec
-  else
-    fail "$design: nec --from $low --to $high --step $step failed"
-  fi
 done
 
 # Five sample designs and the imported table: a glob that found nothing
 # would pass every check above.
 if [ "$designs" -ne 6 ]; then fail "$designs designs made the trip, not 6"; fi
+# Each: four CSV tables, an MMANA-GAL file and a deck.
+if [ "$trips" -lt 36 ]; then fail "$trips trips made, not 36 or more"; fi
 exit $failed

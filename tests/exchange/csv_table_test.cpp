@@ -1,5 +1,5 @@
-// Element tables in CSV: every design the file holds goes out in each unit
-// and comes back the same; the sample table of examples/ against the
+// Element tables in CSV (every design going out in each unit and coming
+// back: round_trip_test.cpp): the sample table of examples/ against the
 // design worked by hand from its millimetres; the header conventions one
 // case each; one small table per refusal.
 #include "exchange/csv_table.h"
@@ -16,67 +16,6 @@ namespace yagi {
 namespace {
 
 using test::ExpectSameDesign;
-
-// Fixtures the reader takes but whose values three decimals cannot hold, or
-// that have no tube to write, with the refusal the table gets back.
-struct Unholdable {
-  const char* File;
-  ImportErrorKind Kind;
-};
-constexpr Unholdable kUnholdable[] = {
-    {"far.yag", ImportErrorKind::ValueBeyondField},       // a spacing of 1e18 inches
-    {"far-boom.yag", ImportErrorKind::ValueBeyondField},  // 8 million inches
-    // A spacing of 0.0001 inch: at the file's three decimals, from which the
-    // table's positions are summed in every unit, both elements are at 0.
-    {"crossing.yag", ImportErrorKind::PositionsNotAscending},
-    {"same.yag", ImportErrorKind::PositionsNotAscending},    // a spacing of 0
-    {"thick.yag", ImportErrorKind::FrequencyNotPositive},    // a band from 0 MHz
-    {"noseg.yag", ImportErrorKind::Expected},                // an element without tubes
-    {"zerolen.yag", ImportErrorKind::ValueNotPositive},      // a tube of no length
-    {"negfreq.yag", ImportErrorKind::FrequencyNotPositive},  // a band from -14 MHz
-};
-
-const Unholdable* UnholdableFile(const std::string& name) {
-  for (const Unholdable& u : kUnholdable) {
-    if (name == u.File) return &u;
-  }
-  return nullptr;
-}
-
-std::string Printable(std::string label) {
-  for (char& c : label) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
-  }
-  return label;
-}
-
-TEST(CsvTable, EveryDesignComesBackInEveryUnit) {
-  int checked = 0;
-  for (const std::string& dir : {test::kExamplesDir, test::kFixturesDir}) {
-    for (const auto& path : test::DesignFiles(dir)) {
-      const auto design = test::LoadDesign(path);
-      if (!design) continue;  // the fixtures the design reader refuses
-      const std::string name = path.filename().string();
-      for (LengthUnit unit : {LengthUnit::Inches, LengthUnit::Millimetres, LengthUnit::Centimetres,
-                              LengthUnit::Metres}) {
-        const std::string what = name + " in " + std::string(UnitName(unit));
-        const ImportOutcome got = ImportCsvTable(ExportCsvTable(*design, unit));
-        if (const Unholdable* u = UnholdableFile(name)) {
-          ASSERT_TRUE(got.Error.has_value()) << what;
-          EXPECT_EQ(got.Error->Kind, u->Kind) << what << ": " << DescribeImportError(*got.Error);
-          continue;
-        }
-        ASSERT_FALSE(got.Error.has_value()) << what << ": " << DescribeImportError(*got.Error);
-        YagiDesign want = *design;
-        want.Label = Printable(want.Label);
-        ExpectSameDesign(want, got.Design, what);
-        ++checked;
-      }
-    }
-  }
-  EXPECT_GE(checked, 4 * 19);
-}
 
 // The two-element sample in millimetres, worked by hand: 60 in = 1524 mm,
 // 0.875 in = 22.225 mm, 200 in = 5080 mm, 96 in = 2438.4 mm, 198 in =

@@ -1,5 +1,5 @@
-// MMANA-GAL files: every design the file holds goes out and comes back the
-// same; a file written by hand in the layout the public descriptions give
+// MMANA-GAL files (every design going out and coming back:
+// round_trip_test.cpp): a file written by hand in the layout the public descriptions give
 // (tapered elements as collinear wires, a driven element in two halves fed
 // at the boom end of one) against the design worked by hand; the older
 // layout with the three counts; one small file per refusal; the writer's
@@ -16,67 +16,6 @@ namespace yagi {
 namespace {
 
 using test::ExpectSameDesign;
-
-// Designs the writer describes but the file cannot hold again, with the
-// reader's refusal; and designs the writer refuses.
-struct Unholdable {
-  const char* File;
-  ImportErrorKind Kind;
-};
-constexpr Unholdable kUnholdable[] = {
-    {"far.yag", ImportErrorKind::ValueBeyondField},       // a spacing of 1e18 inches
-    {"far-boom.yag", ImportErrorKind::ValueBeyondField},  // 8 million inches
-    // Elements 0.0001 inch apart are one place: their wires overlap.
-    {"crossing.yag", ImportErrorKind::TubesNotJoined},
-};
-constexpr const char* kNotWritten[] = {
-    "noseg.yag",    // an element without tubes would vanish from the file
-    "zerolen.yag",  // a tube of no length
-    "same.yag",     // a spacing of 0: two elements in one place
-    "negfreq.yag",  // a band from -14 MHz
-    "thick.yag",    // a band from 0 MHz
-};
-
-std::string Printable(std::string label) {
-  for (char& c : label) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
-  }
-  return label;
-}
-
-TEST(MaaFile, EveryDesignComesBack) {
-  int checked = 0;
-  for (const std::string& dir : {test::kExamplesDir, test::kFixturesDir}) {
-    for (const auto& path : test::DesignFiles(dir)) {
-      const auto design = test::LoadDesign(path);
-      if (!design) continue;  // the fixtures the design reader refuses
-      const std::string name = path.filename().string();
-      const MaaExport file = ExportMaa(*design);
-      const bool notWritten =
-          std::find(std::begin(kNotWritten), std::end(kNotWritten), name) != std::end(kNotWritten);
-      EXPECT_EQ(file.Refused.has_value(), notWritten) << name << ": " << file.Refused.value_or("");
-      if (file.Refused) continue;
-      const ImportOutcome got = ImportMaa(file.Text);
-      const Unholdable* expected = nullptr;
-      for (const Unholdable& u : kUnholdable) {
-        if (name == u.File) expected = &u;
-      }
-      if (expected) {
-        ASSERT_TRUE(got.Error.has_value()) << name;
-        EXPECT_EQ(got.Error->Kind, expected->Kind)
-            << name << ": " << DescribeImportError(*got.Error);
-        continue;
-      }
-      ASSERT_FALSE(got.Error.has_value()) << name << ": " << DescribeImportError(*got.Error);
-      YagiDesign want = *design;
-      want.Label = Printable(want.Label);
-      ExpectSameDesign(want, got.Design, name);
-      ++checked;
-    }
-  }
-  EXPECT_GE(checked, 19);
-}
 
 // The dipole fixture: 98 in = 2.4892 m a half, a 0.5 in tube = a radius of
 // 0.00635 m, the centre of 28 to 29 MHz sqrt(28 * 29) = 28.495614 MHz.

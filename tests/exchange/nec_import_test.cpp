@@ -1,7 +1,6 @@
-// NEC-2 decks read back into designs: every deck the project's own writer
-// makes of the sample and fixture designs gives the design back to the
-// file's decimals; decks written by hand in the other forms NEC-2 engines
-// take (free fields, commas, GS scaling, half-wires meeting at the boom,
+// NEC-2 decks read back into designs (the decks the project's own writer
+// makes of every sample and fixture design: round_trip_test.cpp); decks written by hand in the
+// other forms NEC-2 engines take (free fields, commas, GS scaling, half-wires meeting at the boom,
 // fixed columns with blank fields, FR steps) against designs worked by hand;
 // and one small deck per refusal.
 #include "exchange/nec_import.h"
@@ -27,65 +26,6 @@ std::string DeckOf(const YagiDesign& d, std::vector<float> freqs) {
   std::ostringstream out;
   WriteNecDeck(out, d, "design.yag", g.Geometry, freqs);
   return out.str();
-}
-
-// What a deck can carry of a label: the writer shows control characters as
-// '?' (a C1 control in UTF-8 becomes one), the label keeps its width.
-std::string DeckLabel(const std::string& label) {
-  std::string shown = SafeText(label);
-  if (shown.size() < label.size()) shown.append(label.size() - shown.size(), ' ');
-  return shown;
-}
-
-// Fixtures whose deck the writer makes but whose design the file cannot hold
-// again, with the reason the reader gives.
-struct Unholdable {
-  const char* File;
-  ImportErrorKind Kind;
-};
-constexpr Unholdable kUnholdable[] = {
-    {"far.yag", ImportErrorKind::ValueBeyondField},        // a spacing of 1e18 inches
-    {"far-boom.yag", ImportErrorKind::ValueBeyondField},   // 8 million inches
-    {"thick.yag", ImportErrorKind::FrequencyNotPositive},  // a band from 0 MHz
-    // Elements 0.0001 inch apart, which three decimals cannot tell apart: one
-    // place on the boom, where the two wires overlap.
-    {"crossing.yag", ImportErrorKind::TubesNotJoined},
-};
-
-TEST(NecImport, DecksOfTheWriterGiveEveryDesignBack) {
-  int checked = 0;
-  for (const std::string& dir : {test::kExamplesDir, test::kFixturesDir}) {
-    for (const auto& path : test::DesignFiles(dir)) {
-      const auto design = test::LoadDesign(path);
-      if (!design) continue;  // the fixtures the design reader refuses
-      if (NecGeometryOf(*design, design->FreqHigh, kDefaultSegmentsPerWavelength).Refused) {
-        continue;  // the designs the deck writer refuses (no tubes, a tube of no length)
-      }
-      const std::string name = path.filename().string();
-      // A sweep over the band, as `sorvatik nec --from --to --step` writes it.
-      const float mid = (design->FreqLow + design->FreqHigh) / 2.0F;
-      const ImportOutcome got =
-          ImportNecDeck(DeckOf(*design, {design->FreqLow, mid, design->FreqHigh}));
-      const Unholdable* expected = nullptr;
-      for (const Unholdable& u : kUnholdable) {
-        if (name == u.File) expected = &u;
-      }
-      if (expected) {
-        ASSERT_TRUE(got.Error.has_value()) << name;
-        EXPECT_EQ(got.Error->Kind, expected->Kind)
-            << name << ": " << DescribeImportError(*got.Error);
-        continue;
-      }
-      ASSERT_FALSE(got.Error.has_value()) << name << ": " << DescribeImportError(*got.Error);
-      YagiDesign want = *design;
-      want.Label = DeckLabel(want.Label);
-      ExpectSameDesign(want, got.Design, name);
-      ++checked;
-    }
-  }
-  // The five examples and 14 working fixtures: a folder read wrongly (none
-  // found) must not pass as a success.
-  EXPECT_GE(checked, 19);
 }
 
 TEST(NecImport, OneFrequencyGivesABandAroundIt) {
