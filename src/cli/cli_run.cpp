@@ -243,7 +243,7 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
     if (auto* why = std::get_if<GammaRefusal>(&designed)) {
       return fail(kExitRefused, GammaRefusalText(*why));
     }
-    figures.Gamma = std::get<StudyGamma>(designed);
+    figures.Match = std::get<StudyMatch>(designed);
   }
 
   std::atomic<int> done{0};
@@ -254,13 +254,13 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
     outcomes = AnalysePoints(d, figures);
   }
   const PointTable table = TableOf(outcomes);
-  head.Gamma = figures.Gamma ? &*figures.Gamma : nullptr;
+  head.Match = figures.Match ? &*figures.Match : nullptr;
   WritePoints(out, request.Format, command, head, table);
   if (table.Refused) return fail(kExitRefused, ModelRefusalAt(table.RefusedAtMhz, *table.Refused));
   if (!request.PlotPath.empty()) {
     out.flush();
     const std::string why =
-        WriteSweepChart(SweepChartOf(d, request.Z0Ohm, table.Points), request.PlotPath);
+        WriteSweepChart(SweepChartOf(d, request.Z0Ohm, table.Points, head.Match), request.PlotPath);
     if (!why.empty()) return fail(kExitOutput, why);
   }
   return kExitDone;

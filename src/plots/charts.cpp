@@ -39,7 +39,7 @@ constexpr Rgb kBandEdge{0.35, 0.35, 0.35};
 constexpr Rgb kGainColour{0.00, 0.30, 0.80};
 constexpr Rgb kFrontBackColour{0.80, 0.15, 0.10};
 constexpr Rgb kSwrColour{0.10, 0.55, 0.15};
-constexpr Rgb kSwrGammaColour{0.60, 0.20, 0.70};
+constexpr Rgb kSwrMatchedColour{0.60, 0.20, 0.70};
 constexpr Rgb kEPlaneColour = kGainColour;
 constexpr Rgb kHPlaneColour = kFrontBackColour;
 
@@ -468,15 +468,15 @@ Panel SwrPanel(cairo_t* cr, const NiceAxis& x, const std::vector<double>& xs,
 void DrawSweep(cairo_t* cr, const SweepChart& chart) {
   White(cr);
   const auto& pts = chart.Points;
-  std::vector<double> f, gain, fb, swr, swrGamma;
-  bool haveGamma = false;
+  std::vector<double> f, gain, fb, swr, swrMatched;
+  bool haveMatched = false;
   for (const SweepChartPoint& p : pts) {
     f.push_back(p.FreqMhz);
     gain.push_back(p.GainDbi);
     fb.push_back(p.FrontBackDb);
     swr.push_back(p.Swr);
-    swrGamma.push_back(p.SwrGamma.value_or(std::numeric_limits<double>::quiet_NaN()));
-    haveGamma = haveGamma || p.SwrGamma.has_value();
+    swrMatched.push_back(p.SwrMatched.value_or(std::numeric_limits<double>::quiet_NaN()));
+    haveMatched = haveMatched || p.SwrMatched.has_value();
   }
   std::vector<double> span = f;
   span.push_back(chart.BandLowMhz);
@@ -509,7 +509,7 @@ void DrawSweep(cairo_t* cr, const SweepChart& chart) {
 
   // Bottom panel: SWR from 1 up.
   std::vector<ValuesInColour> swrCurves = {{&swr, kSwrColour}};
-  if (haveGamma) swrCurves.push_back({&swrGamma, kSwrGammaColour});
+  if (haveMatched) swrCurves.push_back({&swrMatched, kSwrMatchedColour});
   if (haveReference) swrCurves.push_back({&refSwr, kSwrColour, true});
   const Panel bottom = SwrPanel(cr, freq, f, swrCurves, bandEdges, markers, "Frequency (MHz)");
 
@@ -520,7 +520,7 @@ void DrawSweep(cairo_t* cr, const SweepChart& chart) {
              {kBandEdge, "Band edges", true}});
   std::vector<LegendItem> swrItems{
       {kSwrColour, "SWR, bare feed on " + Fixed(chart.Z0Ohm, 0) + " ohm", false}};
-  if (haveGamma) swrItems.push_back({kSwrGammaColour, "SWR through the gamma match", false});
+  if (haveMatched) swrItems.push_back({kSwrMatchedColour, chart.MatchedLegend, false});
   // Dashed in ink: each of the reference's curves is dashed in its own colour.
   if (haveReference) swrItems.push_back({kInk, "reference: " + chart.ReferenceTitle, true});
   LegendRow(cr, bottom.Left, bottom.Top - 14.0, swrItems);
