@@ -44,8 +44,8 @@ struct Feed {
 
 // Loads from matched to badly mismatched, both signs of reactance, 50 and 75
 // ohm lines.
-constexpr Feed kFeeds[] = {{50.0F, 0.0F, 50.0F},   {25.0F, 0.0F, 50.0F},    {100.0F, 0.0F, 50.0F},
-                           {50.0F, 50.0F, 50.0F},  {22.0F, -31.0F, 50.0F},  {75.0F, 12.0F, 75.0F},
+constexpr Feed kFeeds[] = {{50.0F, 0.0F, 50.0F},     {25.0F, 0.0F, 50.0F},   {100.0F, 0.0F, 50.0F},
+                           {50.0F, 50.0F, 50.0F},    {22.0F, -31.0F, 50.0F}, {75.0F, 12.0F, 75.0F},
                            {300.0F, -150.0F, 75.0F}, {4.0F, 80.0F, 50.0F}};
 
 TEST(SwrThroughTest, TheIdentityGivesTheBareSwr) {
@@ -100,8 +100,11 @@ TEST(GammaNetworkTest, SeenImpedanceIsTheShuntRodThenTheSeriesCapacitor) {
   struct Case {
     float R, X, FMhz;
   };
-  const Case cases[] = {{25.0F, -10.0F, 14.2F}, {30.0F, 15.0F, 14.0F}, {18.5F, -22.0F, 14.35F},
-                        {60.0F, -45.0F, 21.0F}, {25.0F, 3.0F, 7.1F}};
+  const Case cases[] = {{25.0F, -10.0F, 14.2F},
+                        {30.0F, 15.0F, 14.0F},
+                        {18.5F, -22.0F, 14.35F},
+                        {60.0F, -45.0F, 21.0F},
+                        {25.0F, 3.0F, 7.1F}};
   const GammaMatch m = SampleMatch();
   const GammaNetwork gamma(m);
   for (const Case& c : cases) {
@@ -142,8 +145,11 @@ TEST(GammaNetworkTest, AnOpenRodLeavesTheSeriesCapacitorAlone) {
 TEST(GammaNetworkTest, SwrThroughIsTheGammaVswr) {
   const GammaMatch m = SampleMatch();
   const GammaNetwork gamma(m);
-  const Feed feeds[] = {{25.0F, -10.0F, 50.0F}, {0.0F, 0.0F, 50.0F}, {0.0F, 12.0F, 50.0F},
-                        {-3.0F, 4.0F, 50.0F},   {1e6F, 1e6F, 50.0F}};
+  const Feed feeds[] = {{25.0F, -10.0F, 50.0F},
+                        {0.0F, 0.0F, 50.0F},
+                        {0.0F, 12.0F, 50.0F},
+                        {-3.0F, 4.0F, 50.0F},
+                        {1e6F, 1e6F, 50.0F}};
   for (const float fMhz : {7.1F, 14.0F, 14.2F, 21.0F}) {
     for (const Feed& f : feeds) {
       SCOPED_TRACE(testing::Message() << f.R << " j" << f.X << " at " << fMhz);
