@@ -1,530 +1,24 @@
-// The command line's charts, drawn with Cairo straight onto a PNG image or an
-// SVG document: the project already renders its screen pictures with Cairo,
-// and these few plot kinds (two linear panels, one polar grid) need nothing
-// a plotting library would add but a second font stack and a second set of
-// output drivers. Image space is Cairo's: pixels, origin top left, y down.
+// The pattern charts: the free-space planes as a full-circle polar plot or a
+// rectangular plot of one plane, and the two cuts over ground, drawn with the
+// kit of chart_kit.h.
 #include "plots/charts.h"
 
 #include <cairo.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <limits>
 
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
-#include "numbers/text_case.h"
-#include "plots/image_files.h"
+#include "plots/chart_kit.h"
 
 namespace yagi {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr const char* kFont = "DejaVu Sans";
-
-struct Rgb {
-  double R, G, B;
-};
-
-constexpr Rgb kInk{0.0, 0.0, 0.0};
-constexpr Rgb kGrid{0.85, 0.85, 0.85};
-constexpr Rgb kRing{0.55, 0.55, 0.55};
-constexpr Rgb kBandEdge{0.35, 0.35, 0.35};
-constexpr Rgb kGainColour{0.00, 0.30, 0.80};
-constexpr Rgb kFrontBackColour{0.80, 0.15, 0.10};
-constexpr Rgb kSwrColour{0.10, 0.55, 0.15};
-constexpr Rgb kSwrMatchedColour{0.60, 0.20, 0.70};
-constexpr Rgb kEPlaneColour = kGainColour;
-constexpr Rgb kHPlaneColour = kFrontBackColour;
-
-void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.R, c.G, c.B); }
-
-// ---------------------------------------------------------------- text
-
-enum class Align { Left, Centre, Right };
-
-// Text with its baseline at y, or (middle) its x-height centred on y.
-// Cairo takes UTF-8 only and draws nothing of a string that is not: a label
-// of Latin-1 or CP437 bytes is drawn as Latin-1 reads it.
-void Text(cairo_t* cr, double x, double y, const std::string& raw, double size,
-          Align align = Align::Left, bool middle = false, bool bold = false) {
-  const std::string text = Utf8Shown(raw);
-  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t ext{};
-  cairo_text_extents(cr, text.c_str(), &ext);
-  double left = x;
-  if (align == Align::Centre) left = x - ext.x_advance / 2.0;
-  if (align == Align::Right) left = x - ext.x_advance;
-  const double baseline = middle ? y + size * 0.36 : y;
-  cairo_move_to(cr, left, baseline);
-  cairo_show_text(cr, text.c_str());
-}
-
-// Text read bottom to top, centred on (x, y): a vertical axis's label.
-void UpwardText(cairo_t* cr, double x, double y, const std::string& text, double size) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_rotate(cr, -kPi / 2.0);
-  Text(cr, 0.0, 0.0, text, size, Align::Centre, true);
-  cairo_restore(cr);
-}
-
-// ---------------------------------------------------------------- axes
-
-// Ticks at 1, 2, 2.5 or 5 times a power of ten, about `target` of them over
-// the span, and the range widened to whole steps.
-struct NiceAxis {
-  double Lo = 0.0;
-  double Hi = 1.0;
-  double Step = 1.0;
-  int Decimals = 0;
-};
-
-NiceAxis MakeNiceAxis(double lo, double hi, int target) {
-  if (!std::isfinite(lo) || !std::isfinite(hi)) {
-    lo = 0.0;
-    hi = 1.0;
-  }
-  if (hi < lo) std::swap(lo, hi);
-  if (hi - lo < 1e-9 * std::max(1.0, std::fabs(hi))) {
-    // One value: a small window around it.
-    const double pad = std::max(std::fabs(lo) * 0.02, 0.1);
-    lo -= pad;
-    hi += pad;
-  }
-  const double raw = (hi - lo) / target;
-  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-  const double f = raw / magnitude;
-  const double nice = f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 2.5 ? 2.5 : f <= 5.0 ? 5.0 : 10.0;
-  NiceAxis a;
-  a.Step = nice * magnitude;
-  a.Lo = std::floor(lo / a.Step + 1e-9) * a.Step;
-  a.Hi = std::ceil(hi / a.Step - 1e-9) * a.Step;
-  const double digits = -std::floor(std::log10(a.Step) + 1e-9);
-  a.Decimals = std::max(0, static_cast<int>(digits) + (nice == 2.5 ? 1 : 0));
-  return a;
-}
-
-// A plot area in image pixels and the values its edges stand for.
-struct Panel {
-  double Left, Top, Width, Height;
-  NiceAxis X, Y;
-
-  double Px(double x) const { return Left + Width * (x - X.Lo) / (X.Hi - X.Lo); }
-  double Py(double y) const { return Top + Height * (Y.Hi - y) / (Y.Hi - Y.Lo); }
-  double Py(const NiceAxis& axis, double y) const {
-    return Top + Height * (axis.Hi - y) / (axis.Hi - axis.Lo);
-  }
-  double Right() const { return Left + Width; }
-  double Bottom() const { return Top + Height; }
-};
-
-// The whole steps from Lo to Hi; an axis may end between two (a pattern's
-// floor of -35 dB on 10 dB steps).
-template <class F>
-void ForEachTick(const NiceAxis& a, F f) {
-  const double first = std::ceil(a.Lo / a.Step - 1e-9);
-  const int n = static_cast<int>(std::floor(a.Hi / a.Step + 1e-9) - first);
-  for (int i = 0; i <= n; ++i) f(a.Step * (first + i));
-}
-
-void Frame(cairo_t* cr, const Panel& p) {
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 1.0);
-  cairo_rectangle(cr, p.Left + 0.5, p.Top + 0.5, p.Width - 1.0, p.Height - 1.0);
-  cairo_stroke(cr);
-}
-
-void VerticalGrid(cairo_t* cr, const Panel& p) {
-  SetColour(cr, kGrid);
-  cairo_set_line_width(cr, 1.0);
-  ForEachTick(p.X, [&](double x) {
-    const double px = std::round(p.Px(x)) + 0.5;
-    cairo_move_to(cr, px, p.Top);
-    cairo_line_to(cr, px, p.Bottom());
-  });
-  cairo_stroke(cr);
-}
-
-void HorizontalGrid(cairo_t* cr, const Panel& p, const NiceAxis& axis) {
-  SetColour(cr, kGrid);
-  cairo_set_line_width(cr, 1.0);
-  ForEachTick(axis, [&](double y) {
-    const double py = std::round(p.Py(axis, y)) + 0.5;
-    cairo_move_to(cr, p.Left, py);
-    cairo_line_to(cr, p.Right(), py);
-  });
-  cairo_stroke(cr);
-}
-
-// Tick marks and numbers along the bottom edge.
-void BottomTicks(cairo_t* cr, const Panel& p, bool numbers, const std::string& unit) {
-  SetColour(cr, kInk);
-  cairo_set_line_width(cr, 1.0);
-  ForEachTick(p.X, [&](double x) {
-    const double px = std::round(p.Px(x)) + 0.5;
-    cairo_move_to(cr, px, p.Bottom());
-    cairo_line_to(cr, px, p.Bottom() + 5.0);
-    cairo_stroke(cr);
-    if (numbers) Text(cr, px, p.Bottom() + 19.0, Fixed(x, p.X.Decimals) + unit, 12, Align::Centre);
-  });
-}
-
-// Tick marks and numbers on the left (or right) edge for `axis`.
-void SideTicks(cairo_t* cr, const Panel& p, const NiceAxis& axis, bool right, Rgb colour) {
-  cairo_set_line_width(cr, 1.0);
-  ForEachTick(axis, [&](double y) {
-    const double py = std::round(p.Py(axis, y)) + 0.5;
-    const double edge = right ? p.Right() : p.Left;
-    SetColour(cr, kInk);
-    cairo_move_to(cr, edge, py);
-    cairo_line_to(cr, right ? edge + 5.0 : edge - 5.0, py);
-    cairo_stroke(cr);
-    SetColour(cr, colour);
-    Text(cr, right ? edge + 8.0 : edge - 8.0, py, Fixed(y, axis.Decimals), 12,
-         right ? Align::Left : Align::Right, true);
-  });
-}
-
-// A polyline through the finite points, clipped to the panel widened by the
-// line's half width (a 0 dB level lies on the top edge and must show over
-// the frame); a value that is not finite breaks the line.
-void Curve(cairo_t* cr, const Panel& p, const std::vector<double>& xs,
-           const std::vector<double>& ys, const NiceAxis& axis, Rgb colour, bool markers) {
-  cairo_save(cr);
-  cairo_rectangle(cr, p.Left - 1.0, p.Top - 1.0, p.Width + 2.0, p.Height + 2.0);
-  cairo_clip(cr);
-  SetColour(cr, colour);
-  cairo_set_line_width(cr, 2.0);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  bool open = false;
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    if (!std::isfinite(ys[i])) {
-      open = false;
-      continue;
-    }
-    const double px = p.Px(xs[i]);
-    const double py = p.Py(axis, ys[i]);
-    if (open) {
-      cairo_line_to(cr, px, py);
-    } else {
-      cairo_move_to(cr, px, py);
-      open = true;
-    }
-  }
-  cairo_stroke(cr);
-  if (markers) {
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-      if (!std::isfinite(ys[i])) continue;
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, p.Px(xs[i]), p.Py(axis, ys[i]), 3.0, 0.0, 2.0 * kPi);
-    }
-    cairo_fill(cr);
-  }
-  cairo_restore(cr);
-}
-
-// A second design's curve over the first's: the same colour, dashed, no
-// markers, so that the two read apart where they cross.
-void DashedCurve(cairo_t* cr, const Panel& p, const std::vector<double>& xs,
-                 const std::vector<double>& ys, const NiceAxis& axis, Rgb colour) {
-  cairo_save(cr);
-  const double dash[2] = {7.0, 4.0};
-  cairo_set_dash(cr, dash, 2, 0.0);
-  Curve(cr, p, xs, ys, axis, colour, false);
-  cairo_restore(cr);
-}
-
-void DashedVertical(cairo_t* cr, const Panel& p, double x) {
-  if (x < p.X.Lo || x > p.X.Hi) return;
-  cairo_save(cr);
-  SetColour(cr, kBandEdge);
-  cairo_set_line_width(cr, 1.5);
-  const double dash[2] = {6.0, 4.0};
-  cairo_set_dash(cr, dash, 2, 0.0);
-  cairo_move_to(cr, p.Px(x), p.Top);
-  cairo_line_to(cr, p.Px(x), p.Bottom());
-  cairo_stroke(cr);
-  cairo_restore(cr);
-}
-
-// One legend entry: a short line of the curve's colour (dashed for the band
-// edges) and its name.
-void LegendEntry(cairo_t* cr, double x, double y, Rgb colour, const std::string& name,
-                 bool dashed = false) {
-  cairo_save(cr);
-  SetColour(cr, colour);
-  cairo_set_line_width(cr, dashed ? 1.5 : 2.0);
-  if (dashed) {
-    const double dash[2] = {6.0, 4.0};
-    cairo_set_dash(cr, dash, 2, 0.0);
-  }
-  cairo_move_to(cr, x, y);
-  cairo_line_to(cr, x + 26.0, y);
-  cairo_stroke(cr);
-  cairo_restore(cr);
-  SetColour(cr, kInk);
-  Text(cr, x + 32.0, y, name, 12, Align::Left, true);
-}
-
-struct LegendItem {
-  Rgb Colour;
-  std::string Name;
-  bool Dashed = false;
-};
-
-// Legend entries side by side from (x, y), y their middle.
-void LegendRow(cairo_t* cr, double x, double y, const std::vector<LegendItem>& items) {
-  for (const LegendItem& item : items) {
-    LegendEntry(cr, x, y, item.Colour, item.Name, item.Dashed);
-    cairo_text_extents_t ext{};
-    cairo_text_extents(cr, Utf8Shown(item.Name).c_str(), &ext);
-    x += 32.0 + ext.x_advance + 28.0;
-  }
-}
-
-void White(cairo_t* cr) {
-  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
-  cairo_paint(cr);
-}
-
-// ---------------------------------------------------------------- files
-
-enum class Format { Png, Svg, Unknown };
-
-Format FormatOf(const std::string& path) {
-  const std::string ext = LowerAscii(std::filesystem::path(path).extension().string());
-  if (ext == ".png") return Format::Png;
-  if (ext == ".svg") return Format::Svg;
-  return Format::Unknown;
-}
-
-// Draws into a private temporary file beside `path` and renames it over
-// `path`, so that a failure never leaves half a picture under the final name.
-std::string WriteChartFile(const std::string& path, int width, int height, const CairoDraw& draw) {
-  const Format format = FormatOf(path);
-  if (format == Format::Unknown) {
-    return "cannot tell the picture type of " + path + ": the name must end in .png or .svg";
-  }
-  // From fresh caches, whatever was drawn before in the process (the
-  // page's server keeps them warm between its SVG pictures).
-  ReleaseFontCaches();
-  const std::optional<FileFault> fault = format == Format::Png
-                                             ? WritePngImage(path, width, height, draw)
-                                             : WriteSvgImage(path, width, height, draw);
-  ReleaseFontCaches();
-  if (fault) return "cannot write " + path + ": " + fault->Why;
-  return "";
-}
-
-std::atomic<int> cacheHolders{0};
-
-// Draws an SVG picture into `svg`, for a caller that hands it on rather than
-// filing it: the same drawing as the files. The caches stay while someone
-// holds them (PictureCacheHold).
-std::string RenderSvg(int width, int height, const CairoDraw& draw, std::string& svg) {
-  const std::optional<std::string> why = DrawSvgText(width, height, draw, svg);
-  if (cacheHolders.load() == 0) ReleaseFontCaches();
-  return why.value_or("");
-}
-
-// The same picture as PNG bytes in `png`. For a file, drawn from fresh
-// caches as a file is: the pixels of text drawn from caches warmed by SVG
-// pictures differ (PNG files are downloads, seldom drawn), and the caches
-// let go after it. For a screen, drawn from the caches as they are, which
-// stay as SVG pictures keep them.
-std::string RenderPng(int width, int height, const CairoDraw& draw, std::string& png, PngUse use) {
-  if (use == PngUse::File) ReleaseFontCaches();
-  const std::optional<std::string> why = use == PngUse::File
-                                             ? DrawPngBytes(width, height, draw, png)
-                                             : DrawPngBytesForScreen(width, height, draw, png);
-  if (use == PngUse::File || cacheHolders.load() == 0) ReleaseFontCaches();
-  return why.value_or("");
-}
-
-// ---------------------------------------------------------------- sweep
-
-constexpr int kSweepWidth = 900;
-constexpr int kSweepHeight = 700;
-// SWR above this is off the useful scale; the panel stops there.
-constexpr double kSwrCeiling = 10.0;
-
-double MinOf(const std::vector<double>& v) {
-  double m = std::numeric_limits<double>::infinity();
-  for (double x : v) {
-    if (std::isfinite(x)) m = std::min(m, x);
-  }
-  return m;
-}
-
-double MaxOf(const std::vector<double>& v) {
-  double m = -std::numeric_limits<double>::infinity();
-  for (double x : v) {
-    if (std::isfinite(x)) m = std::max(m, x);
-  }
-  return m;
-}
-
-NiceAxis AxisOver(const std::vector<double>& v, int target) {
-  double lo = MinOf(v);
-  double hi = MaxOf(v);
-  if (!std::isfinite(lo)) {
-    lo = 0.0;
-    hi = 1.0;
-  }
-  // A little room, so that an extreme does not run along the frame.
-  const double room = (hi - lo) * 0.04;
-  return MakeNiceAxis(lo - room, hi + room, target);
-}
-
-// One curve's values and its colour, for a panel of several; a second
-// design's curve is dashed.
-struct ValuesInColour {
-  const std::vector<double>* Values;
-  Rgb Colour;
-  bool Dashed = false;
-};
-
-// The values of both designs, for an axis that shows both.
-std::vector<double> Joined(const std::vector<double>& a, const std::vector<double>* b) {
-  std::vector<double> all = a;
-  if (b != nullptr) all.insert(all.end(), b->begin(), b->end());
-  return all;
-}
-
-// A curve's values and the axis title it is read by.
-struct TitledValues {
-  const std::vector<double>& Values;
-  const char* Title;
-};
-
-// The upper panel of the sweep and the height charts: `left` in the gain's
-// colour on the left axis (`p.Y`), `right` in the F/B colour on an axis of
-// its own on the right, dashed verticals at `marks`; a second design's
-// values at the same xs (`refLeft`, `refRight`), when given, dashed over them
-// on the same axes.
-Panel TwoCurvePanel(cairo_t* cr, const Panel& p, const std::vector<double>& xs,
-                    const TitledValues& left, const TitledValues& right,
-                    const std::vector<double>& marks, bool markers,
-                    const std::vector<double>* refLeft = nullptr,
-                    const std::vector<double>* refRight = nullptr) {
-  const NiceAxis rightAxis = AxisOver(Joined(right.Values, refRight), 6);
-  VerticalGrid(cr, p);
-  HorizontalGrid(cr, p, p.Y);
-  for (const double x : marks) DashedVertical(cr, p, x);
-  Frame(cr, p);
-  if (refRight != nullptr) DashedCurve(cr, p, xs, *refRight, rightAxis, kFrontBackColour);
-  if (refLeft != nullptr) DashedCurve(cr, p, xs, *refLeft, p.Y, kGainColour);
-  Curve(cr, p, xs, right.Values, rightAxis, kFrontBackColour, markers);
-  Curve(cr, p, xs, left.Values, p.Y, kGainColour, markers);
-  BottomTicks(cr, p, false, "");
-  SideTicks(cr, p, p.Y, false, kGainColour);
-  SideTicks(cr, p, rightAxis, true, kFrontBackColour);
-  SetColour(cr, kGainColour);
-  UpwardText(cr, 30.0, p.Top + p.Height / 2.0, left.Title, 14);
-  SetColour(cr, kFrontBackColour);
-  UpwardText(cr, kSweepWidth - 22.0, p.Top + p.Height / 2.0, right.Title, 14);
-  return p;
-}
-
-// The lower panel of the same charts: the SWR curves from 1 up, over the
-// x axis `x` titled `xTitle`, dashed verticals at `marks`.
-Panel SwrPanel(cairo_t* cr, const NiceAxis& x, const std::vector<double>& xs,
-               const std::vector<ValuesInColour>& curves, const std::vector<double>& marks,
-               bool markers, const char* xTitle) {
-  double swrTop = 1.0;
-  for (const ValuesInColour& c : curves) swrTop = std::max(swrTop, MaxOf(*c.Values));
-  if (!std::isfinite(swrTop) || swrTop < 1.5) swrTop = 1.5;
-  NiceAxis swrAxis = MakeNiceAxis(1.0, std::min(swrTop * 1.04, kSwrCeiling), 5);
-  swrAxis.Lo = 1.0;
-  if (swrAxis.Hi <= swrAxis.Lo) swrAxis.Hi = swrAxis.Lo + swrAxis.Step;
-  const Panel p{90.0, 420.0, 720.0, 210.0, x, swrAxis};
-  VerticalGrid(cr, p);
-  HorizontalGrid(cr, p, swrAxis);
-  for (const double m : marks) DashedVertical(cr, p, m);
-  Frame(cr, p);
-  for (const ValuesInColour& c : curves) {
-    if (c.Dashed) DashedCurve(cr, p, xs, *c.Values, swrAxis, c.Colour);
-  }
-  for (const ValuesInColour& c : curves) {
-    if (!c.Dashed) Curve(cr, p, xs, *c.Values, swrAxis, c.Colour, markers);
-  }
-  BottomTicks(cr, p, true, "");
-  SideTicks(cr, p, swrAxis, false, kInk);
-  SetColour(cr, kInk);
-  UpwardText(cr, 30.0, p.Top + p.Height / 2.0, "SWR", 14);
-  Text(cr, p.Left + p.Width / 2.0, p.Bottom() + 42.0, xTitle, 14, Align::Centre);
-  return p;
-}
-
-void DrawSweep(cairo_t* cr, const SweepChart& chart) {
-  White(cr);
-  const auto& pts = chart.Points;
-  std::vector<double> f, gain, fb, swr, swrMatched;
-  bool haveMatched = false;
-  for (const SweepChartPoint& p : pts) {
-    f.push_back(p.FreqMhz);
-    gain.push_back(p.GainDbi);
-    fb.push_back(p.FrontBackDb);
-    swr.push_back(p.Swr);
-    swrMatched.push_back(p.SwrMatched.value_or(std::numeric_limits<double>::quiet_NaN()));
-    haveMatched = haveMatched || p.SwrMatched.has_value();
-  }
-  std::vector<double> span = f;
-  span.push_back(chart.BandLowMhz);
-  span.push_back(chart.BandHighMhz);
-  const NiceAxis freq = MakeNiceAxis(MinOf(span), MaxOf(span), 8);
-  const bool markers = pts.size() <= 60;
-
-  // The reference's points stand at the same frequencies; where it has none
-  // (refused part of the way), its curves break.
-  const bool haveReference = !chart.Reference.empty();
-  const double gap = std::numeric_limits<double>::quiet_NaN();
-  std::vector<double> refGain(pts.size(), gap), refFb(pts.size(), gap), refSwr(pts.size(), gap);
-  for (std::size_t i = 0; i < pts.size() && i < chart.Reference.size(); ++i) {
-    refGain[i] = chart.Reference[i].GainDbi;
-    refFb[i] = chart.Reference[i].FrontBackDb;
-    refSwr[i] = chart.Reference[i].Swr;
-  }
-
-  SetColour(cr, kInk);
-  Text(cr, kSweepWidth / 2.0, 32.0, chart.Title, 18, Align::Centre, false, true);
-
-  // Top panel: gain on the left axis, F/B on the right.
-  const std::vector<double> bandEdges = {chart.BandLowMhz, chart.BandHighMhz};
-  const Panel top =
-      TwoCurvePanel(cr,
-                    {90.0, 70.0, 720.0, 300.0, freq,
-                     AxisOver(Joined(gain, haveReference ? &refGain : nullptr), 6)},
-                    f, {gain, "Forward gain (dBi)"}, {fb, "F/B (dB)"}, bandEdges, markers,
-                    haveReference ? &refGain : nullptr, haveReference ? &refFb : nullptr);
-
-  // Bottom panel: SWR from 1 up.
-  std::vector<ValuesInColour> swrCurves = {{&swr, kSwrColour}};
-  if (haveMatched) swrCurves.push_back({&swrMatched, kSwrMatchedColour});
-  if (haveReference) swrCurves.push_back({&refSwr, kSwrColour, true});
-  const Panel bottom = SwrPanel(cr, freq, f, swrCurves, bandEdges, markers, "Frequency (MHz)");
-
-  // The legends in the free strips above each panel, clear of the curves.
-  LegendRow(cr, top.Left, top.Top - 14.0,
-            {{kGainColour, "Forward gain (dBi)", false},
-             {kFrontBackColour, "F/B (dB)", false},
-             {kBandEdge, "Band edges", true}});
-  std::vector<LegendItem> swrItems{
-      {kSwrColour, "SWR, bare feed on " + Fixed(chart.Z0Ohm, 0) + " ohm", false}};
-  if (haveMatched) swrItems.push_back({kSwrMatchedColour, chart.MatchedLegend, false});
-  // Dashed in ink: each of the reference's curves is dashed in its own colour.
-  if (haveReference) swrItems.push_back({kInk, "reference: " + chart.ReferenceTitle, true});
-  LegendRow(cr, bottom.Left, bottom.Top - 14.0, swrItems);
-}
+using namespace chart_kit;  // the kit the charts are drawn with
 
 // ---------------------------------------------------------------- pattern
 
@@ -953,36 +447,6 @@ void DrawPattern(cairo_t* cr, const PatternChart& chart, PatternView view) {
   }
 }
 
-// ---------------------------------------------------------------- heights
-
-void DrawHeights(cairo_t* cr, const HeightsChart& chart) {
-  White(cr);
-  std::vector<double> h, gain, takeOff, swr;
-  for (const HeightsChartPoint& p : chart.Points) {
-    h.push_back(p.HeightM);
-    gain.push_back(p.GainDbi);
-    takeOff.push_back(p.TakeOffDeg);
-    swr.push_back(p.Swr);
-  }
-  const NiceAxis heights = MakeNiceAxis(MinOf(h), MaxOf(h), 8);
-  const bool markers = h.size() <= 60;
-  SetColour(cr, kInk);
-  Text(cr, kSweepWidth / 2.0, 28.0, chart.Title, 18, Align::Centre, false, true);
-  Text(cr, kSweepWidth / 2.0, 48.0,
-       "Over " + chart.Ground + " at " + Fixed(chart.FreqMhz, 3) + " MHz", 13, Align::Centre);
-
-  const Panel top = TwoCurvePanel(cr, {90.0, 90.0, 720.0, 280.0, heights, AxisOver(gain, 6)}, h,
-                                  {gain, "Gain at take-off (dBi)"},
-                                  {takeOff, "Take-off angle (deg)"}, {}, markers);
-  const Panel bottom =
-      SwrPanel(cr, heights, h, {{&swr, kSwrColour}}, {}, markers, "Boom height (m)");
-  LegendRow(cr, top.Left, top.Top - 14.0,
-            {{kGainColour, "Gain at take-off (dBi)", false},
-             {kFrontBackColour, "Take-off angle (deg)", false}});
-  LegendRow(cr, bottom.Left, bottom.Top - 14.0,
-            {{kSwrColour, "SWR, bare feed on " + Fixed(chart.Z0Ohm, 0) + " ohm", false}});
-}
-
 // ---------------------------------------------------------- pattern over ground
 
 constexpr int kGroundWidth = 1200;
@@ -1140,12 +604,6 @@ std::string WriteGroundPatternChart(const GroundPatternChart& chart, const std::
                         [&chart](cairo_t* cr) { DrawGroundPattern(cr, chart); });
 }
 
-std::string WriteHeightsChart(const HeightsChart& chart, const std::string& path) {
-  if (chart.Points.empty()) return "cannot write " + path + ": no heights to plot";
-  return WriteChartFile(path, kSweepWidth, kSweepHeight,
-                        [&chart](cairo_t* cr) { DrawHeights(cr, chart); });
-}
-
 double PolarRingStepDb(double floorDb) {
   const double span = std::fabs(floorDb);
   if (!(span > 0.0) || !std::isfinite(span)) return 10.0;
@@ -1193,22 +651,10 @@ ChartPixel PolarChartPoint(double angleDeg, double levelDb, double floorDb) {
   return ChartPixel{l.CentreX + r * std::sin(t), l.CentreY - r * std::cos(t)};
 }
 
-std::string WriteSweepChart(const SweepChart& chart, const std::string& path) {
-  if (chart.Points.empty()) return "cannot write " + path + ": no points to plot";
-  return WriteChartFile(path, kSweepWidth, kSweepHeight,
-                        [&chart](cairo_t* cr) { DrawSweep(cr, chart); });
-}
-
 std::string WritePatternChart(const PatternChart& chart, PatternView view,
                               const std::string& path) {
   return WriteChartFile(path, kPatternWidth, kPatternHeight,
                         [&](cairo_t* cr) { DrawPattern(cr, chart, view); });
-}
-
-std::string SweepChartSvg(const SweepChart& chart, std::string& svg) {
-  if (chart.Points.empty()) return "no points to plot";
-  return RenderSvg(
-      kSweepWidth, kSweepHeight, [&chart](cairo_t* cr) { DrawSweep(cr, chart); }, svg);
 }
 
 std::string PatternChartSvg(const PatternChart& chart, PatternView view, std::string& svg) {
@@ -1221,12 +667,6 @@ std::string GroundPatternChartSvg(const GroundPatternChart& chart, std::string& 
       kGroundWidth, kGroundHeight, [&chart](cairo_t* cr) { DrawGroundPattern(cr, chart); }, svg);
 }
 
-std::string SweepChartPng(const SweepChart& chart, std::string& png, PngUse use) {
-  if (chart.Points.empty()) return "no points to plot";
-  return RenderPng(
-      kSweepWidth, kSweepHeight, [&chart](cairo_t* cr) { DrawSweep(cr, chart); }, png, use);
-}
-
 std::string PatternChartPng(const PatternChart& chart, PatternView view, std::string& png,
                             PngUse use) {
   return RenderPng(
@@ -1237,12 +677,6 @@ std::string GroundPatternChartPng(const GroundPatternChart& chart, std::string& 
   return RenderPng(
       kGroundWidth, kGroundHeight, [&chart](cairo_t* cr) { DrawGroundPattern(cr, chart); }, png,
       use);
-}
-
-PictureCacheHold::PictureCacheHold() { cacheHolders.fetch_add(1); }
-
-PictureCacheHold::~PictureCacheHold() {
-  if (cacheHolders.fetch_sub(1) == 1) ReleaseFontCaches();
 }
 
 PolarLayout GroundElevationLayout() { return {330.5, 400.5, 270.0}; }
