@@ -41,8 +41,8 @@ void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.R, c.G, c.B); }
 // Text with its baseline at y, or (middle) its x-height centred on y.
 // Cairo takes UTF-8 only and draws nothing of a string that is not: a label
 // of Latin-1 or CP437 bytes is drawn as Latin-1 reads it.
-void Text(cairo_t* cr, double x, double y, const std::string& raw, double size,
-          Align align, bool middle, bool bold) {
+void Text(cairo_t* cr, double x, double y, const std::string& raw, double size, Align align,
+          bool middle, bool bold) {
   const std::string text = Utf8Shown(raw);
   cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -264,8 +264,6 @@ std::string WriteChartFile(const std::string& path, int width, int height, const
   if (fault) return "cannot write " + path + ": " + fault->Why;
   return "";
 }
-
-
 
 // Draws an SVG picture into `svg`, for a caller that hands it on rather than
 // filing it: the same drawing as the files. The caches stay while someone

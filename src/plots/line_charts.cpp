@@ -1,8 +1,6 @@
 // The sweep chart (forward gain and F/B on top, SWR below, bare and through
 // a matching network, sharing the frequency axis) and the height chart, drawn
 // with the kit of chart_kit.h.
-#include "plots/charts.h"
-
 #include <cairo.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
 #include "plots/chart_kit.h"
+#include "plots/charts.h"
 
 namespace yagi {
 

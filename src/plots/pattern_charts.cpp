@@ -1,8 +1,6 @@
 // The pattern charts: the free-space planes as a full-circle polar plot or a
 // rectangular plot of one plane, and the two cuts over ground, drawn with the
 // kit of chart_kit.h.
-#include "plots/charts.h"
-
 #include <cairo.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
 #include "plots/chart_kit.h"
+#include "plots/charts.h"
 
 namespace yagi {
 

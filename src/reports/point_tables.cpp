@@ -93,34 +93,12 @@ void WritePointsCsv(std::ostream& out, const TableHead& head,
   }
 }
 
-// Where the match was designed, then its parts in the network's order; the
-// lengths as the figures: 4 decimals in inches, as many in other units.
+// Where the match was designed, then its parts in the network's order.
 Json MatchJson(const StudyMatch& m, LengthUnit unit) {
   Json j;
   j["design_freq_mhz"] = Number(m.DesignFreqMhz);
-  for (const MatchPart& part : m.Network->Parts()) {
-    if (part.Quantity == PartQuantity::Inches) {
-      j[LengthKey(part.Key, unit)] = LengthJson(part.Value, unit, kDecimals);
-    } else {
-      j[part.Key] = Number(part.Value);
-    }
-  }
+  PutMatchParts(j, m.Network->Parts(), unit);
   return j;
-}
-
-// A part's value in the text line: a length in the table's unit.
-std::string PartText(const MatchPart& part, LengthUnit unit) {
-  switch (part.Quantity) {
-    case PartQuantity::Inches:
-      return LengthFigure(part.Value, unit) + ' ' + std::string(UnitName(unit));
-    case PartQuantity::Picofarads:
-      return Fixed(part.Value, 3) + " pF";
-    case PartQuantity::Ohms:
-      return Fixed(part.Value, 1) + " ohm";
-    case PartQuantity::Ratio:
-      return Fixed(part.Value, 3);
-  }
-  return {};
 }
 
 Json HeadJson(const std::string& command, const TableHead& head) {
@@ -204,7 +182,7 @@ void WritePointsText(std::ostream& out, const TableHead& head, std::span<const P
     out << "; " << network->Words() << " designed at " << Fixed(head.Match->DesignFreqMhz, 3)
         << " MHz: ";
     for (const MatchPart& part : network->Parts()) {
-      if (!part.TextBefore.empty()) out << part.TextBefore << PartText(part, head.Unit);
+      if (!part.TextBefore.empty()) out << part.TextBefore << MatchPartText(part, head.Unit);
     }
   }
   out << "\n\n";
@@ -432,6 +410,31 @@ void WriteHeights(std::ostream& out, ReportFormat format, const TableHead& head,
     case ReportFormat::Json:
       WriteHeightsJson(out, head, table);
       break;
+  }
+}
+
+std::string MatchPartText(const MatchPart& part, LengthUnit unit) {
+  switch (part.Quantity) {
+    case PartQuantity::Inches:
+      return LengthFigure(part.Value, unit) + ' ' + std::string(UnitName(unit));
+    case PartQuantity::Picofarads:
+      return Fixed(part.Value, 3) + " pF";
+    case PartQuantity::Ohms:
+      return Fixed(part.Value, 1) + " ohm";
+    case PartQuantity::Ratio:
+      return Fixed(part.Value, 3);
+  }
+  return {};
+}
+
+void PutMatchParts(ReportJson& j, std::span<const MatchPart> parts, LengthUnit unit) {
+  for (const MatchPart& part : parts) {
+    // The lengths as the figures: 4 decimals in inches, as many in other units.
+    if (part.Quantity == PartQuantity::Inches) {
+      j[LengthKey(part.Key, unit)] = LengthJson(part.Value, unit, kDecimals);
+    } else {
+      j[part.Key] = Number(part.Value);
+    }
   }
 }
 

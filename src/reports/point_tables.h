@@ -45,6 +45,13 @@ struct TableHead {
 TableHead HeadOf(const YagiDesign& d, const std::string& fileName, float z0Ohm,
                  const ModelChoice& model);
 
+// A matching network's parts as every report shows them: a value with its
+// unit ("1.250 in", "85.000 pF"; a length in `unit`), and the parts as JSON
+// members of `j` in their order, a length's key ending in the unit
+// (rod_dia_in, rod_dia_mm), every value with the figures' 4 decimals.
+std::string MatchPartText(const MatchPart& part, LengthUnit unit);
+void PutMatchParts(ReportJson& j, std::span<const MatchPart> parts, LengthUnit unit);
+
 // The CSV header of analyze and sweep, with the column of the SWR through
 // `network` when one is given (swr_gamma).
 std::string PointsCsvHeader(const MatchingNetwork* network);
