@@ -13,6 +13,7 @@
 #include "cli/progress_bar.h"
 #include "design/design_load.h"
 #include "design/file_channel.h"
+#include "matching/gamma_network.h"
 #include "nec_engine/nec_run.h"
 #include "numbers/safe_text.h"
 #include "plots/charts.h"
@@ -239,9 +240,9 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
     // Designed as the gamma choice designs it: at the band centre, or at the
     // first frequency asked for; on the element the file feeds.
     const float at = request.Command == CliCommand::Analyze ? figures.FreqsMhz.front() : centre;
-    auto designed = DesignGamma(d, at, request.Z0Ohm, *request.Gamma, request.Model);
-    if (auto* why = std::get_if<GammaRefusal>(&designed)) {
-      return fail(kExitRefused, GammaRefusalText(*why));
+    auto designed = DesignMatch(d, at, request.Z0Ohm, GammaDesigner(*request.Gamma), request.Model);
+    if (auto* why = std::get_if<MatchRefusal>(&designed)) {
+      return fail(kExitRefused, MatchRefusalText(*why));
     }
     figures.Match = std::get<StudyMatch>(designed);
   }

@@ -1,5 +1,6 @@
 #include "matching/gamma_network.h"
 
+#include "gamma/gamma_section.h"
 #include "results/vswr.h"
 
 namespace yagi {
@@ -25,6 +26,24 @@ std::vector<MatchPart> GammaNetwork::Parts() const {
       {"length_", ", length ", Q::Inches, R::Designed, match_.GammaLen},
       {"capacitance_pf", ", capacitor ", Q::Picofarads, R::Designed, match_.GammaCap},
   };
+}
+
+std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind> GammaDesigner::Design(
+    const YagiDesign& d, Impedance feed, float freqMhz, float z0Ohm) const {
+  const GammaSection s = DesignGammaOnFedElement(d, freqMhz, feed.R, feed.X, z0Ohm, rod_);
+  switch (s.Verdict) {
+    case GammaVerdict::Designed:
+      return std::make_shared<GammaNetwork>(MatchOf(s, z0Ohm, rod_));
+    case GammaVerdict::LargerSpacing:
+      return MatchRefusalKind::RodTouches;
+    case GammaVerdict::OtherRod:
+      return MatchRefusalKind::NoSectionForRod;
+    case GammaVerdict::OtherCable:
+      return MatchRefusalKind::NoSectionForCable;
+    case GammaVerdict::NotMatchable:
+      break;
+  }
+  return MatchRefusalKind::NotMatchable;
 }
 
 }  // namespace yagi

@@ -3,7 +3,9 @@
 // series capacitor), its record's values as the parts.
 #pragma once
 
+#include "matching/match_designer.h"
 #include "matching/matching_network.h"
+#include "results/gamma_feed.h"
 #include "results/gamma_match.h"
 
 namespace yagi {
@@ -24,6 +26,20 @@ class GammaNetwork final : public MatchingNetwork {
 
  private:
   GammaMatch match_;
+};
+
+// The gamma match of a rod on d's fed element, designed as the analyzer's
+// gamma choice designs it (DesignGammaOnFedElement).
+class GammaDesigner final : public MatchDesigner {
+ public:
+  explicit GammaDesigner(const GammaRod& rod) : rod_(rod) {}
+
+  std::string_view Words() const override { return "gamma match"; }
+  std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind> Design(
+      const YagiDesign& d, Impedance feed, float freqMhz, float z0Ohm) const override;
+
+ private:
+  GammaRod rod_;
 };
 
 }  // namespace yagi

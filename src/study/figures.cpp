@@ -11,8 +11,6 @@
 #include <memory>
 
 #include "fullwave/fullwave_model.h"
-#include "gamma/gamma_section.h"
-#include "matching/gamma_network.h"
 #include "results/beam_figures.h"
 
 namespace yagi {
@@ -58,35 +56,25 @@ float HighestMhz(std::span<const float> freqs) {
 
 }  // namespace
 
-std::variant<StudyMatch, GammaRefusal> DesignGamma(const YagiDesign& d, float freqMhz, float z0,
-                                                   const GammaRod& rod, const ModelChoice& model,
+std::variant<StudyMatch, MatchRefusal> DesignMatch(const YagiDesign& d, float freqMhz, float z0,
+                                                   const MatchDesigner& designer,
+                                                   const ModelChoice& model,
                                                    const StudyWork& work) {
-  GammaRefusal no;
+  MatchRefusal no;
+  no.Network = designer.Words();
   no.FreqMhz = freqMhz;
   RadiationTables r;
   if (auto refusal = AnalyseOnce(d, freqMhz, model, work, r)) {
-    no.What = GammaRefusal::Kind::ModelRefused;
     no.Model = *refusal;
     return no;
   }
-  const GammaSection s = DesignGammaOnFedElement(d, freqMhz, r.FeedR, r.FeedX, z0, rod);
-  switch (s.Verdict) {
-    case GammaVerdict::Designed:
-      return StudyMatch{std::make_shared<GammaNetwork>(MatchOf(s, z0, rod)), freqMhz, z0};
-    case GammaVerdict::LargerSpacing:
-      no.What = GammaRefusal::Kind::RodTouches;
-      break;
-    case GammaVerdict::OtherRod:
-      no.What = GammaRefusal::Kind::NoSectionForRod;
-      break;
-    case GammaVerdict::OtherCable:
-      no.What = GammaRefusal::Kind::NoSectionForCable;
-      break;
-    case GammaVerdict::NotMatchable:
-      no.What = GammaRefusal::Kind::NotMatchable;
-      break;
+  auto designed = designer.Design(d, {r.FeedR, r.FeedX}, freqMhz, z0);
+  if (auto* why = std::get_if<MatchRefusalKind>(&designed)) {
+    no.What = *why;
+    return no;
   }
-  return no;
+  return StudyMatch{std::get<std::shared_ptr<const MatchingNetwork>>(std::move(designed)), freqMhz,
+                    z0};
 }
 
 PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyMatch* match) {

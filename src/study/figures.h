@@ -15,8 +15,8 @@
 
 #include "design/yagi_design.h"
 #include "hallen/refusal.h"
+#include "matching/match_designer.h"
 #include "matching/matching_network.h"
-#include "results/gamma_feed.h"
 #include "results/radiation.h"
 #include "study/model_choice.h"
 
@@ -69,24 +69,19 @@ struct StudyMatch {
   float Z0Ohm = 50.0F;  // the line its SWR is computed on
 };
 
-// Why no gamma match was designed.
-struct GammaRefusal {
-  enum class Kind {
-    ModelRefused,  // the model refused the design at the frequency: `Model`
-    RodTouches,    // the rod would touch the fed element
-    NoSectionForRod,
-    NoSectionForCable,
-    NotMatchable,  // the feed admits no gamma match
-  };
-  Kind What = Kind::NotMatchable;
+// Why no matching network was designed.
+struct MatchRefusal {
+  std::string Network;  // the kind in words: "gamma match"
   float FreqMhz = 0.0F;
-  Refusal Model;
+  std::optional<Refusal> Model;  // set: the model refused the design at the frequency
+  MatchRefusalKind What = MatchRefusalKind::NotMatchable;  // otherwise: the designer's reason
 };
 
-// The gamma match for `rod` on a cable of `z0`, designed on the fed element at
-// `freqMhz` from the feed impedance the model finds there.
-std::variant<StudyMatch, GammaRefusal> DesignGamma(const YagiDesign& d, float freqMhz, float z0,
-                                                   const GammaRod& rod, const ModelChoice& model,
+// The network `designer` makes on a line of `z0`, designed on the fed
+// element at `freqMhz` from the feed impedance the model finds there.
+std::variant<StudyMatch, MatchRefusal> DesignMatch(const YagiDesign& d, float freqMhz, float z0,
+                                                   const MatchDesigner& designer,
+                                                   const ModelChoice& model,
                                                    const StudyWork& work = {});
 
 // The figures of one solved analysis (through a match the feed impedance in

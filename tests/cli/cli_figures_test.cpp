@@ -154,7 +154,8 @@ TEST(CliFigures, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
   // The figures themselves, through the interactive program's result lines.
   const auto loaded = LoadDesign("3el-20m.yag");
   const YagiDesign& d = std::get<YagiDesign>(loaded);
-  const auto designed = DesignGamma(d, BandCentreMhz(d), 50.0F, *r.Gamma, kClassicModel);
+  const auto designed =
+      DesignMatch(d, BandCentreMhz(d), 50.0F, GammaDesigner(*r.Gamma), kClassicModel);
   ASSERT_TRUE(std::holds_alternative<StudyMatch>(designed));
   const StudyMatch& gamma = std::get<StudyMatch>(designed);
   const auto* network = dynamic_cast<const GammaNetwork*>(gamma.Network.get());

@@ -4,13 +4,18 @@
 // list its parts from the network alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "design/design_load.h"
+#include "matching/gamma_network.h"
+#include "matching/match_designer.h"
 #include "matching/matching_network.h"
 #include "reports/point_tables.h"
+#include "reports/refusal_words.h"
 #include "study/figures.h"
 
 namespace yagi {
@@ -100,6 +105,56 @@ TEST(NetworkInTheTables, ItsColumnAndPartsComeFromTheNetwork) {
       << json.str();
   EXPECT_NE(json.str().find("\"swr_quarter\": 1.0"), std::string::npos) << json.str();
   EXPECT_EQ(json.str().find("gamma"), std::string::npos) << json.str();
+}
+
+// Designs a quarter-wave section for the feed it is handed, or refuses a
+// reactive one, which no quarter-wave line matches to a resistance.
+class QuarterWaveDesigner final : public MatchDesigner {
+ public:
+  std::string_view Words() const override { return "quarter-wave section"; }
+  std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind> Design(
+      const YagiDesign&, Impedance feed, float, float z0Ohm) const override {
+    if (std::fabs(feed.X) > 0.01F * feed.R) return MatchRefusalKind::NotMatchable;
+    return std::make_shared<QuarterWave>(std::sqrt(feed.R * z0Ohm), 68.0F);
+  }
+};
+
+// The design step of the study, for any designer: the refusal of one comes
+// to the faces in its own words, the network of another is the one the feed
+// asked for; and the gamma match's, on a rod that touches the element, in
+// the words the command line has always printed.
+TEST(DesignMatchTest, TheDesignersNetworkOrItsRefusal) {
+  const auto loaded = LoadDesign(std::string(YAGI_EXAMPLES_DIR) + "/3el-20m.yag");
+  ASSERT_TRUE(std::holds_alternative<YagiDesign>(loaded));
+  const YagiDesign& d = std::get<YagiDesign>(loaded);
+  // Below the band the beam's feed is reactive.
+  const auto bare = AnalysePattern(d, 13.8F, 50.0F, kClassicModel);
+  ASSERT_TRUE(std::holds_alternative<PatternResult>(bare));
+  const PointFigures& feed = std::get<PatternResult>(bare).Figures;
+  ASSERT_GT(std::fabs(feed.FeedX), 0.01F * feed.FeedR);
+
+  const auto refused = DesignMatch(d, 13.8F, 50.0F, QuarterWaveDesigner(), kClassicModel);
+  ASSERT_TRUE(std::holds_alternative<MatchRefusal>(refused));
+  EXPECT_EQ(MatchRefusalText(std::get<MatchRefusal>(refused)),
+            "no quarter-wave section at 13.800 MHz: the feed admits no quarter-wave section");
+
+  const auto touching =
+      DesignMatch(d, 14.174F, 50.0F, GammaDesigner(GammaRod{0.5F, 0.3F}), kClassicModel);
+  ASSERT_TRUE(std::holds_alternative<MatchRefusal>(touching));
+  EXPECT_EQ(MatchRefusalText(std::get<MatchRefusal>(touching)),
+            "no gamma match at 14.174 MHz: the rod would touch the driven element; choose a "
+            "larger spacing");
+
+  const auto gamma =
+      DesignMatch(d, 13.8F, 50.0F, GammaDesigner(GammaRod{0.5F, 3.0F}), kClassicModel);
+  ASSERT_TRUE(std::holds_alternative<StudyMatch>(gamma));
+  const StudyMatch& m = std::get<StudyMatch>(gamma);
+  EXPECT_EQ(m.DesignFreqMhz, 13.8F);
+  EXPECT_EQ(m.Z0Ohm, 50.0F);
+  // Designed for this feed, the section matches it at its design frequency:
+  // the design's own rounding leaves well under 1.05.
+  Impedance z{feed.FeedR, feed.FeedX};
+  EXPECT_LT(SwrThrough(*m.Network, z, 13.8F, 50.0F), 1.05F);
 }
 
 }  // namespace
