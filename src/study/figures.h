@@ -1,8 +1,8 @@
 // The figures of a design at frequencies: every frequency analysed on all
 // cores (each worker with a model of its own, so the figures do not depend on
 // how many), the pattern of one frequency, and a matching network (a gamma
-// match) designed on the fed element. Typed requests in, typed results out: no console, no files.
-// MHz, ohms, inches.
+// match) designed on the fed element. Typed requests in, typed results out:
+// no console, no files. MHz, ohms, inches.
 #pragma once
 
 #include <atomic>
