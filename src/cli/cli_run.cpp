@@ -13,6 +13,7 @@
 #include "cli/progress_bar.h"
 #include "design/design_load.h"
 #include "design/file_channel.h"
+#include "matching/gamma_network.h"
 #include "nec_engine/nec_run.h"
 #include "numbers/safe_text.h"
 #include "plots/charts.h"
@@ -232,11 +233,11 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
     // Designed as the gamma choice designs it: at the band centre, or at the
     // first frequency asked for; on the element the file feeds.
     const float at = request.Command == CliCommand::Analyze ? figures.FreqsMhz.front() : centre;
-    auto designed = DesignGamma(d, at, request.Z0Ohm, *request.Gamma, request.Model);
-    if (auto* why = std::get_if<GammaRefusal>(&designed)) {
-      return fail(kExitRefused, GammaRefusalText(*why));
+    auto designed = DesignMatch(d, at, request.Z0Ohm, GammaDesigner(*request.Gamma), request.Model);
+    if (auto* why = std::get_if<MatchRefusal>(&designed)) {
+      return fail(kExitRefused, MatchRefusalText(*why));
     }
-    figures.Gamma = std::get<StudyGamma>(designed);
+    figures.Match = std::get<StudyMatch>(designed);
   }
 
   std::atomic<int> done{0};
@@ -247,13 +248,13 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
     outcomes = AnalysePoints(d, figures);
   }
   const PointTable table = TableOf(outcomes);
-  head.Gamma = figures.Gamma ? &*figures.Gamma : nullptr;
+  head.Match = figures.Match ? &*figures.Match : nullptr;
   WritePoints(out, request.Format, command, head, table);
   if (table.Refused) return fail(kExitRefused, ModelRefusalAt(table.RefusedAtMhz, *table.Refused));
   if (!request.PlotPath.empty()) {
     out.flush();
     const std::string why =
-        WriteSweepChart(SweepChartOf(d, request.Z0Ohm, table.Points), request.PlotPath);
+        WriteSweepChart(SweepChartOf(d, request.Z0Ohm, table.Points, head.Match), request.PlotPath);
     if (!why.empty()) return fail(kExitOutput, why);
   }
   return kExitDone;

@@ -15,8 +15,8 @@ struct SweepChartPoint {
   double FreqMhz = 0.0;
   double GainDbi = 0.0;
   double FrontBackDb = 0.0;
-  double Swr = 0.0;                // bare feed against Z0
-  std::optional<double> SwrGamma;  // through the gamma match, when one is designed
+  double Swr = 0.0;                  // bare feed against Z0
+  std::optional<double> SwrMatched;  // through the matching network, when one is designed
 };
 
 struct SweepChart {
@@ -25,6 +25,9 @@ struct SweepChart {
   double BandHighMhz = 0.0;
   double Z0Ohm = 50.0;
   std::vector<SweepChartPoint> Points;  // in frequency order
+  // The legend of the SWR through the matching network, drawn where the
+  // points have it ("SWR through the gamma match").
+  std::string MatchedLegend;
   // A second design held beside this one for comparison, drawn dashed over
   // the same axes; no points: none.
   std::string ReferenceTitle;

@@ -37,11 +37,19 @@ std::string Cell(const std::optional<double>& value, int decimals = kDecimals) {
 // ---- analyze and sweep -----------------------------------------------------
 
 struct Column {
-  const char* Head;
-  const char* Unit;
+  std::string Head;
+  std::string Unit;
 };
 
-std::vector<std::string> Cells(const PointFigures& p, bool gamma, bool ground = false) {
+// The network of a table's match, if it has one.
+const MatchingNetwork* NetworkOf(const TableHead& head) {
+  return head.Match != nullptr ? head.Match->Network.get() : nullptr;
+}
+
+// Without a match the JSON still holds its key, null, as it always has.
+constexpr const char* kNoMatchKey = "gamma";
+
+std::vector<std::string> Cells(const PointFigures& p, bool matched, bool ground = false) {
   std::vector<std::string> c = {Cell(p.FreqMhz),
                                 Cell(p.ForwardGain),
                                 Cell(p.FrontBack),
@@ -51,7 +59,7 @@ std::vector<std::string> Cells(const PointFigures& p, bool gamma, bool ground = 
                                 Cell(p.Swr),
                                 Cell(p.BeamwidthE, kDegreeDecimals),
                                 Cell(p.BeamwidthH, kDegreeDecimals)};
-  if (gamma) c.push_back(p.SwrGamma ? Cell(*p.SwrGamma) : std::string());
+  if (matched) c.push_back(p.SwrMatched ? Cell(*p.SwrMatched) : std::string());
   if (ground) c.push_back(Cell(p.TakeOffDeg, kDegreeDecimals));
   return c;
 }
@@ -76,30 +84,23 @@ Json GroundJson(const GroundPlane& g) {
 
 void WritePointsCsv(std::ostream& out, const TableHead& head,
                     std::span<const PointFigures> points) {
-  const bool gamma = head.Gamma != nullptr;
+  const MatchingNetwork* network = NetworkOf(head);
   const bool ground = head.Model.Ground.has_value();
-  out << PointsCsvHeader(gamma) << (ground ? ",take_off_deg,ground,height_m" : "") << ",model\n";
+  out << PointsCsvHeader(network) << (ground ? ",take_off_deg,ground,height_m" : "") << ",model\n";
   const std::string_view model = ModelName(head.Model.Kind);
   for (const PointFigures& p : points) {
     CsvRecord row;
-    row.Add(Cells(p, gamma, ground));
+    row.Add(Cells(p, network != nullptr, ground));
     if (ground) AddGroundCells(row, head.Model);
     out << row.Add(model).Line();
   }
 }
 
-Json GammaJson(const StudyGamma& g, LengthUnit unit) {
-  // The lengths as the figures: 4 decimals in inches, as many in other units.
-  const auto length = [unit](double inches) { return LengthJson(inches, unit, kDecimals); };
+// Where the match was designed, then its parts in the network's order.
+Json MatchJson(const StudyMatch& m, LengthUnit unit) {
   Json j;
-  j["design_freq_mhz"] = Number(g.DesignFreqMhz);
-  j["z0_ohm"] = Number(g.Match.CoaxZ0);
-  j[LengthKey("rod_dia_", unit)] = length(g.Match.RodDia);
-  j[LengthKey("rod_spacing_", unit)] = length(g.Match.RodSpace);
-  j["step_up"] = Number(g.Match.StepUp);
-  j["line_z0_ohm"] = Number(g.Match.GammaZ0);
-  j[LengthKey("length_", unit)] = length(g.Match.GammaLen);
-  j["capacitance_pf"] = Number(g.Match.GammaCap);
+  j["design_freq_mhz"] = Number(m.DesignFreqMhz);
+  PutMatchParts(j, m.Network->Parts(), unit);
   return j;
 }
 
@@ -129,21 +130,27 @@ void PutFigures(Json& j, const PointFigures& p, bool swr) {
   if (p.TakeOffDeg) j["take_off_deg"] = Number(p.TakeOffDeg, kDegreeDecimals);
 }
 
-Json PointJson(const PointFigures& p, bool gamma) {
+Json PointJson(const PointFigures& p, const MatchingNetwork* network) {
   Json j;
   PutFigures(j, p, true);
-  if (gamma) j["swr_gamma"] = p.SwrGamma ? Number(*p.SwrGamma) : Json(nullptr);
+  if (network != nullptr) {
+    j[MatchedSwrKey(*network)] = p.SwrMatched ? Number(*p.SwrMatched) : Json(nullptr);
+  }
   return j;
 }
 
 void WritePointsJson(std::ostream& out, const std::string& command, const TableHead& head,
                      std::span<const PointFigures> points, const PointTable& table) {
-  const bool gamma = head.Gamma != nullptr;
+  const MatchingNetwork* network = NetworkOf(head);
   Json j = HeadJson(command, head);
   j["z0_ohm"] = Number(head.Z0Ohm);
-  j["gamma"] = gamma ? GammaJson(*head.Gamma, head.Unit) : Json(nullptr);
+  if (network != nullptr) {
+    j[std::string(network->Key())] = MatchJson(*head.Match, head.Unit);
+  } else {
+    j[kNoMatchKey] = nullptr;
+  }
   Json list = Json::array();
-  for (const PointFigures& p : points) list.push_back(PointJson(p, gamma));
+  for (const PointFigures& p : points) list.push_back(PointJson(p, network));
   j["points"] = std::move(list);
   if (table.Refused) {
     j["refusal"] = {{"freq_mhz", Number(table.RefusedAtMhz)},
@@ -166,7 +173,7 @@ void WriteTextHead(std::ostream& out, const TableHead& head) {
 
 void WritePointsText(std::ostream& out, const TableHead& head, std::span<const PointFigures> points,
                      const PointTable& table) {
-  const bool gamma = head.Gamma != nullptr;
+  const MatchingNetwork* network = NetworkOf(head);
   WriteTextHead(out, head);
   const bool ground = head.Model.Ground.has_value();
   if (ground) {
@@ -174,20 +181,18 @@ void WritePointsText(std::ostream& out, const TableHead& head, std::span<const P
            "elevation\n";
   }
   out << "SWR on a " << Fixed(head.Z0Ohm, 1) << " ohm line";
-  if (gamma) {
-    const GammaMatch& m = head.Gamma->Match;
-    const std::string unit(UnitName(head.Unit));
-    out << "; gamma match designed at " << Fixed(head.Gamma->DesignFreqMhz, 3) << " MHz: rod "
-        << LengthFigure(m.RodDia, head.Unit) << ' ' << unit << " at "
-        << LengthFigure(m.RodSpace, head.Unit) << ' ' << unit << ", length "
-        << LengthFigure(m.GammaLen, head.Unit) << ' ' << unit << ", capacitor "
-        << Fixed(m.GammaCap, 3) << " pF";
+  if (network != nullptr) {
+    out << "; " << network->Words() << " designed at " << Fixed(head.Match->DesignFreqMhz, 3)
+        << " MHz: ";
+    for (const MatchPart& part : network->Parts()) {
+      if (!part.TextBefore.empty()) out << part.TextBefore << MatchPartText(part, head.Unit);
+    }
   }
   out << "\n\n";
   std::vector<Column> columns = {{"Freq", "MHz"}, {"Gain", "dBi"}, {"F/B", "dB"},
                                  {"F/R", "dB"},   {"R", "ohm"},    {"X", "ohm"},
                                  {"SWR", ""},     {"BW E", "deg"}, {"BW H", "deg"}};
-  if (gamma) columns.push_back({"SWR gamma", ""});
+  if (network != nullptr) columns.push_back({MatchedSwrHeading(*network), ""});
   if (ground) {
     // Over ground: the gain at take-off, F/B at its elevation, the azimuth
     // (E) and elevation (H) beamwidths.
@@ -204,7 +209,7 @@ void WritePointsText(std::ostream& out, const TableHead& head, std::span<const P
   units.erase(units.find_last_not_of(' ') + 1);
   out << heads << '\n' << units << '\n';
   for (const PointFigures& p : points) {
-    for (const std::string& cell : Cells(p, gamma, ground)) {
+    for (const std::string& cell : Cells(p, network != nullptr, ground)) {
       out << TableCell(cell.empty() ? "-" : cell, kWidth);
     }
     out << '\n';
@@ -415,9 +420,34 @@ void WriteHeights(std::ostream& out, ReportFormat format, const TableHead& head,
   }
 }
 
-std::string PointsCsvHeader(bool gamma) {
+std::string MatchPartText(const MatchPart& part, LengthUnit unit) {
+  switch (part.Quantity) {
+    case PartQuantity::Inches:
+      return LengthFigure(part.Value, unit) + ' ' + std::string(UnitName(unit));
+    case PartQuantity::Picofarads:
+      return Fixed(part.Value, 3) + " pF";
+    case PartQuantity::Ohms:
+      return Fixed(part.Value, 1) + " ohm";
+    case PartQuantity::Ratio:
+      return Fixed(part.Value, 3);
+  }
+  return {};
+}
+
+void PutMatchParts(ReportJson& j, std::span<const MatchPart> parts, LengthUnit unit) {
+  for (const MatchPart& part : parts) {
+    // The lengths as the figures: 4 decimals in inches, as many in other units.
+    if (part.Quantity == PartQuantity::Inches) {
+      j[LengthKey(part.Key, unit)] = LengthJson(part.Value, unit, kDecimals);
+    } else {
+      j[part.Key] = Number(part.Value);
+    }
+  }
+}
+
+std::string PointsCsvHeader(const MatchingNetwork* network) {
   std::string h = "freq_mhz,gain_dbi,fb_db,fr_db,r_ohm,x_ohm,swr,bw_e_deg,bw_h_deg";
-  if (gamma) h += ",swr_gamma";
+  if (network != nullptr) h += "," + MatchedSwrKey(*network);
   return h;
 }
 

@@ -34,9 +34,9 @@ struct TableHead {
   float BandLowMhz = 0.0F;
   float BandHighMhz = 0.0F;
   float Z0Ohm = 50.0F;
-  const StudyGamma* Gamma = nullptr;  // set: the swr_gamma column and the match
+  const StudyMatch* Match = nullptr;  // set: the SWR column through it and its parts
   ModelChoice Model;                  // named in every table
-  // The unit of every length shown (the gamma rod's): the text names it and
+  // The unit of every length shown (a match's): the text names it and
   // the JSON keys end in it (rod_dia_in, rod_dia_mm).
   LengthUnit Unit = LengthUnit::Inches;
 };
@@ -45,8 +45,16 @@ struct TableHead {
 TableHead HeadOf(const YagiDesign& d, const std::string& fileName, float z0Ohm,
                  const ModelChoice& model);
 
-// The CSV header of analyze and sweep, without and with the gamma column.
-std::string PointsCsvHeader(bool gamma);
+// A matching network's parts as every report shows them: a value with its
+// unit ("1.250 in", "85.000 pF"; a length in `unit`), and the parts as JSON
+// members of `j` in their order, a length's key ending in the unit
+// (rod_dia_in, rod_dia_mm), every value with the figures' 4 decimals.
+std::string MatchPartText(const MatchPart& part, LengthUnit unit);
+void PutMatchParts(ReportJson& j, std::span<const MatchPart> parts, LengthUnit unit);
+
+// The CSV header of analyze and sweep, with the column of the SWR through
+// `network` when one is given (swr_gamma).
+std::string PointsCsvHeader(const MatchingNetwork* network);
 
 // analyze and sweep: the points computed before any refusal.
 void WritePoints(std::ostream& out, ReportFormat format, const std::string& command,

@@ -44,21 +44,20 @@ std::string ModelRefusalAt(float freqMhz, const Refusal& r) {
   return "at " + MhzText(freqMhz) + ": " + ModelRefusalWords(r);
 }
 
-std::string GammaRefusalText(const GammaRefusal& r) {
-  if (r.What == GammaRefusal::Kind::ModelRefused) return ModelRefusalAt(r.FreqMhz, r.Model);
-  const std::string where = "no gamma match at " + MhzText(r.FreqMhz) + ": ";
+std::string MatchRefusalText(const MatchRefusal& r) {
+  if (r.Model) return ModelRefusalAt(r.FreqMhz, *r.Model);
+  const std::string where = "no " + r.Network + " at " + MhzText(r.FreqMhz) + ": ";
   switch (r.What) {
-    case GammaRefusal::Kind::RodTouches:
+    case MatchRefusalKind::RodTouches:
       return where + "the rod would touch the driven element; choose a larger spacing";
-    case GammaRefusal::Kind::NoSectionForRod:
+    case MatchRefusalKind::NoSectionForRod:
       return where + "no section with this rod and spacing; choose different parameters";
-    case GammaRefusal::Kind::NoSectionForCable:
+    case MatchRefusalKind::NoSectionForCable:
       return where + "no section matches a line of this impedance; choose different parameters";
-    case GammaRefusal::Kind::ModelRefused:
-    case GammaRefusal::Kind::NotMatchable:
+    case MatchRefusalKind::NotMatchable:
       break;
   }
-  return where + "the feed admits no gamma match";
+  return where + "the feed admits no " + r.Network;
 }
 
 std::string NecGeometryRefusalText(const NecGeometryRefusal& r) {

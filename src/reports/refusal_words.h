@@ -24,7 +24,7 @@ std::string ModelRefusalWords(const Refusal& r);
 std::string ModelRefusalAt(float freqMhz, const Refusal& r);
 
 // "no gamma match at 14.000 MHz: ...".
-std::string GammaRefusalText(const GammaRefusal& r);
+std::string MatchRefusalText(const MatchRefusal& r);
 
 // Why the design has no NEC-2 deck.
 std::string NecGeometryRefusalText(const NecGeometryRefusal& r);

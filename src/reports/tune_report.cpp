@@ -7,9 +7,11 @@
 
 #include "autotune/tune_figures.h"
 #include "design/yagi_records.h"
+#include "matching/gamma_network.h"
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
 #include "reports/length_text.h"
+#include "reports/point_tables.h"
 #include "reports/report_text.h"
 
 namespace yagi {
@@ -33,6 +35,14 @@ std::string Right(const std::string& text, std::size_t width) { return TableCell
 
 std::string Left(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+// The values the design of the tuner's match found (its rod and cable are
+// the goal's).
+std::vector<MatchPart> DesignedParts(const GammaMatch& match) {
+  std::vector<MatchPart> parts = GammaNetwork(match).Parts();
+  std::erase_if(parts, [](const MatchPart& p) { return p.Role != PartRole::Designed; });
+  return parts;
 }
 
 const char* VariableWord(TuneVariableKind k) {
@@ -116,8 +126,15 @@ std::string SwrLine(const TuneReportHead& head, const DesignFigures& f) {
           Length(g.Gamma->RodSpace, head.Unit) + ", designed at " +
           Fixed(BandMiddleMhz(head.Settings.BandLowMhz, head.Settings.BandHighMhz), 3) + " MHz";
   if (f.Gamma) {
-    line += ": length " + Length(f.Gamma->GammaLen, head.Unit) + ", capacitor " +
-            Fixed(f.Gamma->GammaCap, kInchDecimals) + " pF";
+    // The designed parts of the line's description, after a colon.
+    std::string designed;
+    for (const MatchPart& part : DesignedParts(*f.Gamma)) {
+      if (!part.TextBefore.empty()) designed += part.TextBefore + MatchPartText(part, head.Unit);
+    }
+    // Each part's words begin with its separator (", length "): after the
+    // colon the first one's goes.
+    if (designed.starts_with(", ")) designed.erase(0, 2);
+    line += ": " + designed;
   } else {
     line += ": none with this rod";
   }
@@ -266,10 +283,9 @@ Json FiguresJson(const DesignFigures& f, LengthUnit unit) {
   }
   j["points"] = points;
   if (f.Gamma) {
-    j["gamma"] = {{"step_up", Number(f.Gamma->StepUp)},
-                  {"line_z0_ohm", Number(f.Gamma->GammaZ0)},
-                  {LengthKey("length_", unit), LengthJson(f.Gamma->GammaLen, unit, kDecimals)},
-                  {"capacitance_pf", Number(f.Gamma->GammaCap)}};
+    Json parts = Json::object();
+    PutMatchParts(parts, DesignedParts(*f.Gamma), unit);
+    j["gamma"] = std::move(parts);
   } else {
     j["gamma"] = nullptr;
   }

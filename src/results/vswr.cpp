@@ -21,7 +21,8 @@ constexpr float kTwoPiMicro = 6.28318e-6F;
 
 }  // namespace
 
-float GammaVswr(float& feedR, float& feedX, float freqMhz, const GammaMatch& match) {
+bool GammaSeenImpedance(float& feedR, float& feedX, float freqMhz, const GammaMatch& match,
+                        float& seenR, float& seenX) {
   if (feedR == 0.0F) feedR = kZeroStandIn;
   if (feedX == 0.0F) feedX = kZeroStandIn;
 
@@ -29,7 +30,7 @@ float GammaVswr(float& feedR, float& feedX, float freqMhz, const GammaMatch& mat
   const float r1 = (feedR / 2.0F) * match.StepUp;
   const float x1 = (feedX / 2.0F) * match.StepUp;
   // A zero step-up ratio shorts the cable.
-  if (r1 == 0.0F) return kVswrTotalReflection;
+  if (r1 == 0.0F) return false;
 
   // Parallel form Rp || jXp of R1 + jX1.
   const float q = x1 / r1;
@@ -69,13 +70,16 @@ float GammaVswr(float& feedR, float& feedX, float freqMhz, const GammaMatch& mat
 
   // The series capacitor; without capacitance (or frequency) it is an open.
   const float fc = kTwoPiMicro * freqMhz * match.GammaCap;
-  if (fc == 0.0F) return kVswrTotalReflection;
+  if (fc == 0.0F) return false;
   const float xc = -1.0F / fc;
-  const float xs2 = xs + xc;
+  seenR = rs;
+  seenX = xs + xc;
+  return true;
+}
 
-  const float z0 = match.CoaxZ0;
-  const float num = (rs - z0) * (rs - z0) + xs2 * xs2;
-  const float den = (rs + z0) * (rs + z0) + xs2 * xs2;
+float LineVswr(float seenR, float seenX, float z0) {
+  const float num = (seenR - z0) * (seenR - z0) + seenX * seenX;
+  const float den = (seenR + z0) * (seenR + z0) + seenX * seenX;
   if (!(den > 0.0F)) return kVswrTotalReflection;
   const float g = std::sqrt(num / den);
   // A reflection of 1 or more (a negative resistance, a short) has no finite
@@ -83,6 +87,13 @@ float GammaVswr(float& feedR, float& feedX, float freqMhz, const GammaMatch& mat
   if (!(g < 1.0F)) return kVswrTotalReflection;
   const float vswr = (1.0F + g) / (1.0F - g);
   return vswr < kVswrTotalReflection ? vswr : kVswrTotalReflection;
+}
+
+float GammaVswr(float& feedR, float& feedX, float freqMhz, const GammaMatch& match) {
+  float seenR = 0.0F;
+  float seenX = 0.0F;
+  if (!GammaSeenImpedance(feedR, feedX, freqMhz, match, seenR, seenX)) return kVswrTotalReflection;
+  return LineVswr(seenR, seenX, match.CoaxZ0);
 }
 
 }  // namespace yagi

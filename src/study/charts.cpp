@@ -6,19 +6,21 @@
 
 namespace yagi {
 
-SweepChart SweepChartOf(const YagiDesign& d, float z0Ohm, std::span<const PointFigures> points) {
+SweepChart SweepChartOf(const YagiDesign& d, float z0Ohm, std::span<const PointFigures> points,
+                        const StudyMatch* match) {
   SweepChart c;
   c.Title = SafeText(TrimmedLabel(d.Label));
   c.BandLowMhz = d.FreqLow;
   c.BandHighMhz = d.FreqHigh;
   c.Z0Ohm = z0Ohm;
+  if (match != nullptr) c.MatchedLegend = MatchedSwrLegend(*match->Network);
   for (const PointFigures& p : points) {
     SweepChartPoint q;
     q.FreqMhz = p.FreqMhz;
     q.GainDbi = p.ForwardGain;
     q.FrontBackDb = p.FrontBack;
     q.Swr = p.Swr;
-    if (p.SwrGamma) q.SwrGamma = *p.SwrGamma;
+    if (match != nullptr && p.SwrMatched) q.SwrMatched = *p.SwrMatched;
     c.Points.push_back(q);
   }
   return c;

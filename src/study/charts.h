@@ -12,7 +12,9 @@
 
 namespace yagi {
 
-SweepChart SweepChartOf(const YagiDesign& d, float z0Ohm, std::span<const PointFigures> points);
+// With `match`, the points' SWR through it is drawn too, named by its network.
+SweepChart SweepChartOf(const YagiDesign& d, float z0Ohm, std::span<const PointFigures> points,
+                        const StudyMatch* match = nullptr);
 PatternChart PatternChartOf(const YagiDesign& d, const PointFigures& figures,
                             const RadiationTables& r);
 

@@ -11,9 +11,7 @@
 #include <memory>
 
 #include "fullwave/fullwave_model.h"
-#include "gamma/gamma_section.h"
 #include "results/beam_figures.h"
-#include "results/vswr.h"
 
 namespace yagi {
 
@@ -58,43 +56,38 @@ float HighestMhz(std::span<const float> freqs) {
 
 }  // namespace
 
-std::variant<StudyGamma, GammaRefusal> DesignGamma(const YagiDesign& d, float freqMhz, float z0,
-                                                   const GammaRod& rod, const ModelChoice& model,
+std::variant<StudyMatch, MatchRefusal> DesignMatch(const YagiDesign& d, float freqMhz, float z0,
+                                                   const MatchDesigner& designer,
+                                                   const ModelChoice& model,
                                                    const StudyWork& work) {
-  GammaRefusal no;
+  MatchRefusal no;
+  no.Network = designer.Words();
   no.FreqMhz = freqMhz;
   RadiationTables r;
   if (auto refusal = AnalyseOnce(d, freqMhz, model, work, r)) {
-    no.What = GammaRefusal::Kind::ModelRefused;
     no.Model = *refusal;
     return no;
   }
-  const GammaSection s = DesignGammaOnFedElement(d, freqMhz, r.FeedR, r.FeedX, z0, rod);
-  switch (s.Verdict) {
-    case GammaVerdict::Designed:
-      return StudyGamma{MatchOf(s, z0, rod), freqMhz};
-    case GammaVerdict::LargerSpacing:
-      no.What = GammaRefusal::Kind::RodTouches;
-      break;
-    case GammaVerdict::OtherRod:
-      no.What = GammaRefusal::Kind::NoSectionForRod;
-      break;
-    case GammaVerdict::OtherCable:
-      no.What = GammaRefusal::Kind::NoSectionForCable;
-      break;
-    case GammaVerdict::NotMatchable:
-      no.What = GammaRefusal::Kind::NotMatchable;
-      break;
+  auto designed = designer.Design(d, {r.FeedR, r.FeedX}, freqMhz, z0);
+  if (auto* why = std::get_if<MatchRefusalKind>(&designed)) {
+    no.What = *why;
+    return no;
   }
-  return no;
+  return StudyMatch{std::get<std::shared_ptr<const MatchingNetwork>>(std::move(designed)), freqMhz,
+                    z0};
 }
 
-PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyGamma* gamma) {
+PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyMatch* match) {
   PointFigures p;
   p.FreqMhz = freqMhz;
-  // Through the match the feed impedance may be nudged off exactly 0, as the
-  // result lines show it.
-  if (gamma != nullptr) p.SwrGamma = GammaVswr(r.FeedR, r.FeedX, freqMhz, gamma->Match);
+  // Through the match the feed impedance becomes the one the network worked
+  // from (the gamma match's nudge off exactly 0), as the result lines show it.
+  if (match != nullptr) {
+    Impedance feed{r.FeedR, r.FeedX};
+    p.SwrMatched = SwrThrough(*match->Network, feed, freqMhz, match->Z0Ohm);
+    r.FeedR = feed.R;
+    r.FeedX = feed.X;
+  }
   p.ForwardGain = r.ForwardGain;
   p.FrontBack = r.FrontBack;
   p.FrontRear = FrontRear(r);
@@ -128,7 +121,7 @@ std::vector<PointOutcome> AnalysePoints(const YagiDesign& d, const FiguresReques
     return out;
   }
   const int jobs = admitted.Grant.Workers();
-  const StudyGamma* gamma = request.Gamma ? &*request.Gamma : nullptr;
+  const StudyMatch* match = request.Match ? &*request.Match : nullptr;
   // Each worker solves on a model of its own, made once on its first point.
   const BeamModelMaker make = ModelMaker(request.Model, request.Stop, admitted.Grant.PerWorker());
   tbb::enumerable_thread_specific<std::unique_ptr<BeamModel>> models(make);
@@ -144,7 +137,7 @@ std::vector<PointOutcome> AnalysePoints(const YagiDesign& d, const FiguresReques
                                                ? Refusal{.Kind = RefusalKind::Stopped}
                                                : model.Analyse(d, f, r);
                           if (!out[i].Refused)
-                            out[i].Figures = FiguresOf(f, r, request.Z0Ohm, gamma);
+                            out[i].Figures = FiguresOf(f, r, request.Z0Ohm, match);
                           if (request.Done != nullptr) {
                             request.Done->fetch_add(1, std::memory_order_relaxed);
                           }

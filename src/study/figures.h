@@ -1,11 +1,12 @@
 // The figures of a design at frequencies: every frequency analysed on all
 // cores (each worker with a model of its own, so the figures do not depend on
-// how many), the pattern of one frequency, and a gamma match designed on the
-// fed element. Typed requests in, typed results out: no console, no files.
-// MHz, ohms, inches.
+// how many), the pattern of one frequency, and a matching network (a gamma
+// match) designed on the fed element. Typed requests in, typed results out:
+// no console, no files. MHz, ohms, inches.
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -14,8 +15,8 @@
 
 #include "design/yagi_design.h"
 #include "hallen/refusal.h"
-#include "results/gamma_feed.h"
-#include "results/gamma_match.h"
+#include "matching/match_designer.h"
+#include "matching/matching_network.h"
 #include "results/radiation.h"
 #include "study/model_choice.h"
 
@@ -47,7 +48,7 @@ struct PointFigures {
   double Swr = 0.0;  // bare, on the line of the request's impedance
   std::optional<double> BeamwidthE;
   std::optional<double> BeamwidthH;
-  std::optional<float> SwrGamma;  // through the gamma match, when one is designed
+  std::optional<float> SwrMatched;  // through the matching network, when one is designed
   // Over ground (the model's ground set): ForwardGain is the gain at the
   // take-off angle, FrontBack the F/B at that elevation, BeamwidthE the
   // azimuth beamwidth at it and BeamwidthH the elevation beamwidth.
@@ -60,41 +61,38 @@ struct PointOutcome {
   std::optional<Refusal> Refused;  // set: Figures holds only FreqMhz
 };
 
-// A designed gamma match and where it was designed.
-struct StudyGamma {
-  GammaMatch Match;
+// A designed matching network, where it was designed and the line it
+// matches; shared, as every copy of a request shows the same network.
+struct StudyMatch {
+  std::shared_ptr<const MatchingNetwork> Network;
   float DesignFreqMhz = 0.0F;
+  float Z0Ohm = 50.0F;  // the line its SWR is computed on
 };
 
-// Why no gamma match was designed.
-struct GammaRefusal {
-  enum class Kind {
-    ModelRefused,  // the model refused the design at the frequency: `Model`
-    RodTouches,    // the rod would touch the fed element
-    NoSectionForRod,
-    NoSectionForCable,
-    NotMatchable,  // the feed admits no gamma match
-  };
-  Kind What = Kind::NotMatchable;
+// Why no matching network was designed.
+struct MatchRefusal {
+  std::string Network;  // the kind in words: "gamma match"
   float FreqMhz = 0.0F;
-  Refusal Model;
+  std::optional<Refusal> Model;  // set: the model refused the design at the frequency
+  MatchRefusalKind What = MatchRefusalKind::NotMatchable;  // otherwise: the designer's reason
 };
 
-// The gamma match for `rod` on a cable of `z0`, designed on the fed element at
-// `freqMhz` from the feed impedance the model finds there.
-std::variant<StudyGamma, GammaRefusal> DesignGamma(const YagiDesign& d, float freqMhz, float z0,
-                                                   const GammaRod& rod, const ModelChoice& model,
+// The network `designer` makes on a line of `z0`, designed on the fed
+// element at `freqMhz` from the feed impedance the model finds there.
+std::variant<StudyMatch, MatchRefusal> DesignMatch(const YagiDesign& d, float freqMhz, float z0,
+                                                   const MatchDesigner& designer,
+                                                   const ModelChoice& model,
                                                    const StudyWork& work = {});
 
 // The figures of one solved analysis (through a match the feed impedance in
-// `r` may be nudged off exactly 0, as the result lines show it).
-PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyGamma* gamma);
+// `r` becomes the one the network worked from, as the result lines show it).
+PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyMatch* match);
 
 struct FiguresRequest {
   ModelChoice Model;
   std::vector<float> FreqsMhz;  // analysed in this order
   float Z0Ohm = 50.0F;
-  std::optional<StudyGamma> Gamma;   // set: the SWR through it too
+  std::optional<StudyMatch> Match;   // set: the SWR through it too
   int Jobs = 0;                      // workers; 0: one per core
   std::atomic<int>* Done = nullptr;  // counts the points finished, for a progress display
   // Looked at between frequencies and by the model between its matrix

@@ -18,6 +18,7 @@
 #include "analyzer/analyzer.h"
 #include "cli/cli_run.h"
 #include "design/design_load.h"
+#include "matching/gamma_network.h"
 #include "numbers/number_format.h"
 #include "reports/point_tables.h"
 #include "results/result_lines.h"
@@ -153,19 +154,22 @@ TEST(CliFigures, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
   // The figures themselves, through the interactive program's result lines.
   const auto loaded = LoadDesign("3el-20m.yag");
   const YagiDesign& d = std::get<YagiDesign>(loaded);
-  const auto designed = DesignGamma(d, BandCentreMhz(d), 50.0F, *r.Gamma, kClassicModel);
-  ASSERT_TRUE(std::holds_alternative<StudyGamma>(designed));
-  const StudyGamma& gamma = std::get<StudyGamma>(designed);
-  EXPECT_NE(shown.find("Gamma Length = " + FormatReal(gamma.Match.GammaLen, 7, 3) + " Inches"),
+  const auto designed =
+      DesignMatch(d, BandCentreMhz(d), 50.0F, GammaDesigner(*r.Gamma), kClassicModel);
+  ASSERT_TRUE(std::holds_alternative<StudyMatch>(designed));
+  const StudyMatch& gamma = std::get<StudyMatch>(designed);
+  const auto* network = dynamic_cast<const GammaNetwork*>(gamma.Network.get());
+  ASSERT_NE(network, nullptr);
+  EXPECT_NE(shown.find("Gamma Length = " + FormatReal(network->Match().GammaLen, 7, 3) + " Inches"),
             std::string::npos);
-  EXPECT_NE(shown.find("Gamma Capacity = " + FormatReal(gamma.Match.GammaCap, 8, 3) + " pF"),
+  EXPECT_NE(shown.find("Gamma Capacity = " + FormatReal(network->Match().GammaCap, 8, 3) + " pF"),
             std::string::npos);
 
   const std::vector<float> freqs = SweepFrequencies(14.0F, 14.35F, 0.05F, 0);
   FiguresRequest request;
   request.Model = kClassicModel;
   request.FreqsMhz = freqs;
-  request.Gamma = gamma;
+  request.Match = gamma;
   const std::vector<PointOutcome> points = AnalysePoints(d, request);
 
   // The first result lines are the gamma choice's own display; the sweep's
@@ -187,7 +191,7 @@ TEST(CliFigures, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
     const PointFigures& p = points[i].Figures;
     EXPECT_EQ(ResultLine1(p.FreqMhz, p.ForwardGain, p.FrontBack), line1[i + 1]);
     EXPECT_EQ(ResultLine2(p.FeedR, p.FeedX), line2[i + 1]);
-    EXPECT_EQ(ResultLine3(*p.SwrGamma), line3[i]);
+    EXPECT_EQ(ResultLine3(*p.SwrMatched), line3[i]);
 
     // The CSV against the numbers on the screen: freq, gain, F/B; R, X; VSWR.
     const std::vector<double> n1 = NumbersIn(line1[i + 1]);

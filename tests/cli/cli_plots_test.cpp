@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/cli_run.h"
+#include "matching/gamma_network.h"
 #include "plots/png_image.h"
 #include "study/charts.h"
 
@@ -155,15 +156,20 @@ TEST(CliPlotCharts, FilledFromTheFigures) {
   p.FrontBack = 20.0F;
   p.FrontRear = 12.0;
   p.Swr = 1.5;
-  p.SwrGamma = 1.1F;
+  p.SwrMatched = 1.1F;
   p.BeamwidthE = 64.0;
-  const SweepChart sweep = SweepChartOf(d, 75.0F, std::span<const PointFigures>(&p, 1));
+  const SweepChart bare = SweepChartOf(d, 75.0F, std::span<const PointFigures>(&p, 1));
+  EXPECT_FALSE(bare.Points[0].SwrMatched.has_value());  // no network, no curve through one
+  EXPECT_EQ(bare.MatchedLegend, "");
+  const StudyMatch match{std::make_shared<GammaNetwork>(GammaMatch{}), 14.1F, 75.0F};
+  const SweepChart sweep = SweepChartOf(d, 75.0F, std::span<const PointFigures>(&p, 1), &match);
+  EXPECT_EQ(sweep.MatchedLegend, "SWR through the gamma match");
   ASSERT_EQ(sweep.Points.size(), 1U);
   EXPECT_EQ(sweep.Title, "TEST");
   EXPECT_EQ(sweep.Z0Ohm, 75.0);
   EXPECT_FLOAT_EQ(static_cast<float>(sweep.Points[0].FreqMhz), 14.1F);
   EXPECT_EQ(sweep.Points[0].Swr, 1.5);
-  EXPECT_FLOAT_EQ(static_cast<float>(*sweep.Points[0].SwrGamma), 1.1F);
+  EXPECT_FLOAT_EQ(static_cast<float>(*sweep.Points[0].SwrMatched), 1.1F);
 
   RadiationTables r;
   r.EPlaneDb[10] = 3.5F;  // dB below forward becomes -3.5 dB relative

@@ -121,6 +121,7 @@ SweepChart SampleSweep(bool withGamma) {
   chart.Title = "3el-20m.yag  3 element 20 m beam";
   chart.BandLowMhz = design.FreqLow;
   chart.BandHighMhz = design.FreqHigh;
+  if (withGamma) chart.MatchedLegend = "SWR through the gamma match";
   auto work = std::make_unique<AnalysisWork>();
   const double lo = design.FreqLow - 0.1;
   const double hi = design.FreqHigh + 0.1;
@@ -136,7 +137,7 @@ SweepChart SampleSweep(bool withGamma) {
     p.FrontBackDb = r.FrontBack;
     p.Swr = (1 + g) / (1 - g);
     // A second SWR curve to draw: lower, and 1 at mid band.
-    if (withGamma) p.SwrGamma = 1.0 + 0.3 * std::fabs(i - 10);
+    if (withGamma) p.SwrMatched = 1.0 + 0.3 * std::fabs(i - 10);
     chart.Points.push_back(p);
   }
   return chart;

@@ -55,7 +55,7 @@ TEST(PointTables, AMissingBeamwidthIsEmptyOrNull) {
   std::ostringstream csv;
   WritePoints(csv, ReportFormat::Csv, "analyze", head, One(p));
   EXPECT_EQ(csv.str(),
-            PointsCsvHeader(false) +
+            PointsCsvHeader(nullptr) +
                 ",model\n28.5000,2.1000,0.0000,0.0000,73.0000,42.5000,2.2500,78.00,,full\n");
   std::ostringstream json;
   WritePoints(json, ReportFormat::Json, "analyze", head, One(p));

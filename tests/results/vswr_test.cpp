@@ -199,5 +199,33 @@ TEST(GammaVswrTest, ParallelResonanceLeavesTheParallelResistance) {
   EXPECT_NEAR(vswr, 1.0F, 1e-3F);
 }
 
+// The VSWR of a load on a line, whatever network made the load: a resistive
+// load gives the larger of R / Z0 and Z0 / R; 50 + j50 on 50 ohm has
+// |G| = 1 / sqrt(5), so (1 + |G|) / (1 - |G|) = 2.618; a short, an open
+// circuit's overflow or a negative resistance reflect everything.
+TEST(LineVswrTest, AgainstTheClosedForms) {
+  struct Case {
+    float R, X, Z0;
+    double Expected;
+  };
+  const double g = 1.0 / std::sqrt(5.0);
+  const Case cases[] = {
+      {50.0F, 0.0F, 50.0F, 1.0},
+      {25.0F, 0.0F, 50.0F, 2.0},
+      {150.0F, 0.0F, 50.0F, 3.0},
+      {75.0F, 0.0F, 50.0F, 1.5},
+      {50.0F, 50.0F, 50.0F, (1.0 + g) / (1.0 - g)},
+      {50.0F, -50.0F, 50.0F, (1.0 + g) / (1.0 - g)},
+      {0.0F, 0.0F, 50.0F, kVswrTotalReflection},
+      {-10.0F, 5.0F, 50.0F, kVswrTotalReflection},
+      {1e30F, 1e30F, 50.0F, kVswrTotalReflection},
+  };
+  for (const Case& c : cases) {
+    // 32-bit steps: 1e-5 relative is a few dozen float roundings.
+    EXPECT_NEAR(LineVswr(c.R, c.X, c.Z0), c.Expected, 1e-5 * c.Expected)
+        << c.R << " j" << c.X << " on " << c.Z0;
+  }
+}
+
 }  // namespace
 }  // namespace yagi
