@@ -206,7 +206,9 @@ TEST_F(ServeApi, ThePageHoldsNoTokenSetsNoCookieAndFetchesNothingFromElsewhere) 
   EXPECT_EQ(r->get_header_value("Content-Type"), "text/html; charset=utf-8");
   EXPECT_NE(r->get_header_value("Content-Security-Policy").find("default-src 'none'"),
             std::string::npos);
-  for (const char* asset : {"/", "/app.js", "/style.css", "/index.html"}) {
+  std::vector<std::string> assets = {"/"};
+  for (const std::string& name : PageFilesOnDisk()) assets.push_back("/" + name);
+  for (const std::string& asset : assets) {
     for (const httplib::Headers& headers : {httplib::Headers{}, Auth()}) {
       auto a = Client().Get(asset, headers);
       ASSERT_TRUE(a);
