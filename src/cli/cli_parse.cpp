@@ -12,6 +12,8 @@
 #include "nec/nec_deck.h"
 #include "numbers/option_values.h"
 #include "numbers/text_case.h"
+#include "options/length_options.h"
+#include "options/site_options.h"
 #include "reports/length_text.h"
 #include "reports/point_tables.h"
 #include "study/figures.h"

@@ -10,9 +10,9 @@
 #include "exchange/design_import.h"
 #include "exchange/length_units.h"
 #include "plots/chart_values.h"
-#include "reports/ground_text.h"
 #include "reports/report_text.h"
 #include "results/gamma_feed.h"
+#include "study/beam_site.h"
 #include "study/model_choice.h"
 
 namespace yagi {
@@ -43,7 +43,7 @@ struct CliRequest {
   // and the boom's height; free space when Height is empty. heights: the
   // heights studied, from, to and the step.
   std::optional<HeightText> Height;
-  GroundPlane Ground = *GroundNamed("average");
+  GroundPlane Ground = DefaultGround();
   std::optional<HeightText> HeightFrom, HeightTo, HeightStep;
   // nec: the deck's segmentation, where it goes, and the comparison.
   int SegmentsPerWavelength = 21;

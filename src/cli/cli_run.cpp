@@ -70,15 +70,8 @@ std::variant<std::vector<float>, std::string> SweepOf(const CliRequest& r, const
          "; try --help";
 }
 
-// The model of the request over its ground at its height (metres; a height
-// in wavelengths at the band centre).
 ModelChoice ModelOver(const CliRequest& r, const YagiDesign& d) {
-  ModelChoice m = r.Model;
-  if (r.Height) {
-    m.Ground = r.Ground;
-    m.Ground->HeightM = HeightMetres(*r.Height, BandCentreMhz(d));
-  }
-  return m;
+  return ModelAtSite(r.Model, BeamSite{r.Height, r.Ground}, d);
 }
 
 int RunHeights(const CliRequest& request, const YagiDesign& d, std::ostream& out,
@@ -90,10 +83,10 @@ int RunHeights(const CliRequest& request, const YagiDesign& d, std::ostream& out
   h.FreqMhz = request.FreqsMhz.empty() ? centre : request.FreqsMhz.front();
   h.Z0Ohm = request.Z0Ohm;
   h.Jobs = request.Jobs;
-  const double from = HeightMetres(*request.HeightFrom, centre);
-  const double to = HeightMetres(*request.HeightTo, centre);
+  const double from = HeightMetres(*request.HeightFrom, d);
+  const double to = HeightMetres(*request.HeightTo, d);
   std::optional<double> step;
-  if (request.HeightStep) step = HeightMetres(*request.HeightStep, centre);
+  if (request.HeightStep) step = HeightMetres(*request.HeightStep, d);
   h.HeightsM = HeightSteps(from, to, step);
   if (h.HeightsM.empty()) {
     return fail(kExitUsage, "--step leads away from --to or makes more than " +

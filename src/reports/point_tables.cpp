@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "numbers/light_speed.h"
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
 #include "reports/length_text.h"
@@ -381,7 +382,7 @@ void WriteHeightsJson(std::ostream& out, const TableHead& head, const HeightsTab
 HeightsTable HeightsTableOf(const std::vector<HeightOutcome>& outcomes, float freqMhz) {
   HeightsTable t;
   t.FreqMhz = freqMhz;
-  t.WaveM = 299.792458 / freqMhz;
+  t.WaveM = kLightSpeedMMhz / freqMhz;
   for (const HeightOutcome& o : outcomes) {
     if (o.Refused) {
       t.Refused = o.Refused;

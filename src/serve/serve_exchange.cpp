@@ -10,6 +10,7 @@
 #include "nec/nec_deck.h"
 #include "numbers/safe_text.h"
 #include "numbers/text_case.h"
+#include "options/length_options.h"
 #include "reports/length_text.h"
 #include "reports/nec_tables.h"
 #include "reports/refusal_words.h"

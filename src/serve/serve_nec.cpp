@@ -25,7 +25,7 @@ ServeReply ServeSession::NecCheck(const ServeQuery& query, std::stop_token stop)
     if (over.Height) {
       // As `sorvatik nec`: wavelengths at the band centre.
       request.Model.Ground = over.Ground;
-      request.Model.Ground->HeightM = HeightMetres(*over.Height, BandCentreMhz(s.Design));
+      request.Model.Ground->HeightM = HeightMetres(*over.Height, s.Design);
     }
     request.Z0Ohm = Z0Of(query);
     request.SegmentsPerWavelength = SegmentsPerWavelengthOf(query);

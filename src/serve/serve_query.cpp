@@ -1,6 +1,7 @@
 #include "serve/serve_query.h"
 
-#include "reports/length_text.h"
+#include "options/length_options.h"
+#include "options/site_options.h"
 #include "study/figures.h"
 
 namespace yagi::serving {
@@ -100,8 +101,8 @@ ModelChoice ModelOver(const ServeQuery& query, const YagiDesign& d) {
   if (model.Kind != ModelKind::Full) {
     throw BadQuery{"height: only the full-wave model stands over a ground", "height"};
   }
-  model.Ground = ground.value_or(*GroundNamed("average"));
-  model.Ground->HeightM = HeightMetres(height, BandCentreMhz(d));
+  model.Ground = ground.value_or(DefaultGround());
+  model.Ground->HeightM = HeightMetres(height, d);
   return model;
 }
 

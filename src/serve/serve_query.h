@@ -11,8 +11,8 @@
 #include "exchange/length_units.h"
 #include "numbers/option_values.h"
 #include "plots/charts.h"
-#include "reports/ground_text.h"
 #include "serve/serve_session.h"
+#include "study/beam_site.h"
 #include "study/model_choice.h"
 
 namespace yagi::serving {
@@ -60,7 +60,7 @@ LengthUnit UnitsOf(const ServeQuery& query);
 // study takes wavelengths at the frequency its command line does.
 struct OverGround {
   std::optional<HeightText> Height;
-  GroundPlane Ground = *GroundNamed("average");
+  GroundPlane Ground = DefaultGround();
 };
 
 OverGround OverGroundOf(const ServeQuery& query, const ModelChoice& model);

@@ -4,9 +4,10 @@
 #include <sstream>
 
 #include "autotune/tune_figures.h"
+#include "options/site_options.h"
+#include "options/tune_options.h"
 #include "reports/exit_status.h"
 #include "reports/refusal_words.h"
-#include "reports/tune_options.h"
 #include "reports/tune_report.h"
 #include "serve/serve_design.h"
 #include "serve/serve_study.h"
@@ -84,7 +85,7 @@ ServeReply ServeSession::StartTune(const ServeQuery& query) {
     request.Model = asked.Model;
     if (asked.Over.Height) {
       request.Model.Ground = asked.Over.Ground;
-      request.Model.Ground->HeightM = TuneHeightMetres(*asked.Over.Height, s.Design);
+      request.Model.Ground->HeightM = HeightMetres(*asked.Over.Height, s.Design);
     }
     request.Settings = asked.Settings;
     request.Settings.BandLowMhz = s.Design.FreqLow;

@@ -13,11 +13,13 @@
 #include "design/yagi_file.h"
 #include "numbers/option_values.h"
 #include "numbers/safe_text.h"
+#include "options/length_options.h"
+#include "options/site_options.h"
+#include "options/tune_options.h"
 #include "reports/exit_status.h"
 #include "reports/length_text.h"
 #include "reports/point_tables.h"
 #include "reports/refusal_words.h"
-#include "reports/tune_options.h"
 #include "reports/tune_report.h"
 #include "study/tune_study.h"
 #include "tune_command/tune_progress.h"
@@ -312,11 +314,7 @@ int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bo
 
   TuneProgress own;
   TuneStudyRequest study;
-  study.Model = request.Model;
-  if (request.Height) {
-    study.Model.Ground = request.Ground;
-    study.Model.Ground->HeightM = TuneHeightMetres(*request.Height, *design);
-  }
+  study.Model = ModelAtSite(request.Model, BeamSite{request.Height, request.Ground}, *design);
   study.Settings = SettingsOf(request, design->FreqLow, design->FreqHigh);
   study.Jobs = request.Jobs;
   study.Progress = given != nullptr ? given : &own;

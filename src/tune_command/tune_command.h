@@ -14,9 +14,9 @@
 #include "autotune/tune_problem.h"
 #include "autotune/tuner.h"
 #include "exchange/length_units.h"
-#include "reports/ground_text.h"
 #include "reports/report_text.h"
 #include "results/gamma_feed.h"
+#include "study/beam_site.h"
 #include "study/model_choice.h"
 
 namespace yagi {
@@ -29,7 +29,7 @@ struct TuneRequest {
   // known) and the ground; the gain tuned is the gain at the take-off angle
   // and the F/B the one at its elevation.
   std::optional<HeightText> Height;
-  GroundPlane Ground = *GroundNamed("average");
+  GroundPlane Ground = DefaultGround();
   std::optional<float> BandLowMhz;  // both or neither; neither: the file's band
   std::optional<float> BandHighMhz;
   int Points = 3;

@@ -1,6 +1,5 @@
-#include "reports/tune_options.h"
+#include "options/tune_options.h"
 
-#include <cmath>
 #include <string>
 
 #include "numbers/option_values.h"
@@ -33,11 +32,6 @@ SwrLimit ParseMaxSwr(std::string_view option, std::string_view text) {
   if (!(swr >= 1.0)) throw BadOptionValue(std::string(option) + ": an SWR is 1 or more");
   limit.Max = static_cast<float>(swr);
   return limit;
-}
-
-double TuneHeightMetres(const HeightText& h, const YagiDesign& d) {
-  return HeightMetres(h,
-                      static_cast<float>(std::sqrt(static_cast<double>(d.FreqLow) * d.FreqHigh)));
 }
 
 }  // namespace yagi

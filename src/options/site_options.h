@@ -1,27 +1,19 @@
-// The ground and the height as the command lines take them: --ground NAME
-// or EPS,SIGMA, --height with a unit (12m, 40ft) or in wavelengths (0.75wl,
-// taken at the design's band centre, which every frequency of a study then
-// shares). One reading for both programs' command lines.
+// The beam's site as the faces take it from text: --height with a unit
+// (12m, 40ft) or in wavelengths (0.75wl), --ground NAME or EPS,SIGMA. One
+// reading for both programs' command lines and the page's query, each
+// message naming the option or parameter the text was given as.
 #pragma once
 
 #include <string_view>
 
 #include "fullwave/ground.h"
+#include "study/beam_site.h"
 
 namespace yagi {
-
-// A height as typed: a length (inches inside), or wavelengths.
-struct HeightText {
-  double Value = 0.0;
-  bool Wavelengths = false;
-};
 
 // A length as ParseLengthOption reads it (a bare number inches), or a
 // number followed by "wl". Throws BadOptionValue naming `option`.
 HeightText ParseHeightOption(std::string_view option, std::string_view text);
-
-// The height in metres; wavelengths at `bandCentreMhz`.
-double HeightMetres(const HeightText& h, float bandCentreMhz);
 
 // A named ground (model_choice.h's NamedGrounds, any case) or two numbers
 // EPS,SIGMA (a real ground; its constants are checked by the model, which

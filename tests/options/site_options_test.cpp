@@ -1,23 +1,31 @@
 // The reading of --height and --ground, and the names of the grounds.
-#include "reports/ground_text.h"
+#include "options/site_options.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "design/yagi_design.h"
 #include "numbers/option_values.h"
 #include "study/model_choice.h"
 
 namespace yagi {
 namespace {
 
-TEST(GroundText, HeightsWithUnitsAndWavelengths) {
+TEST(SiteOptions, HeightsWithUnitsAndWavelengths) {
   struct Case {
     const char* Text;
-    double Metres;  // at a band centre of 14.15 MHz
+    double Metres;
   };
-  const double wave = 299.792458 / 14.15;
+  // A band of 14.0 to 14.35 MHz: wavelengths are taken at its geometric
+  // centre, not at an edge (the edges are 1.2 % from it, far beyond the
+  // tolerance below).
+  YagiDesign d;
+  d.FreqLow = 14.0F;
+  d.FreqHigh = 14.35F;
+  const double wave = 299.792458 / std::sqrt(14.0 * 14.35);
   const Case cases[] = {
       {"12m", 12.0},         {"40ft", 40.0 * 0.3048}, {"0.75wl", 0.75 * wave},
       {"0.5WL", 0.5 * wave}, {"1200cm", 12.0},        {"120", 120.0 * 0.0254},
@@ -25,8 +33,9 @@ TEST(GroundText, HeightsWithUnitsAndWavelengths) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
     const HeightText h = ParseHeightOption("--height", c.Text);
-    // Exact but for rounding: 1e-9 m.
-    EXPECT_NEAR(HeightMetres(h, 14.15F), c.Metres, 1e-9 * std::max(1.0, c.Metres) + 1e-6);
+    // The band centre is a 32-bit real (as every frequency of a study is):
+    // 1e-7 of the wavelength; lengths are exact but for rounding.
+    EXPECT_NEAR(HeightMetres(h, d), c.Metres, 1e-7 * std::max(1.0, c.Metres));
   }
   for (const char* bad : {"", "wl", "tall", "12 parsecs", "1e999m"}) {
     SCOPED_TRACE(bad);
@@ -34,7 +43,7 @@ TEST(GroundText, HeightsWithUnitsAndWavelengths) {
   }
 }
 
-TEST(GroundText, NamedGroundsAndPairs) {
+TEST(SiteOptions, NamedGroundsAndPairs) {
   struct Case {
     const char* Text;
     GroundKind Kind;

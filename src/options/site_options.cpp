@@ -1,18 +1,13 @@
-#include "reports/ground_text.h"
+#include "options/site_options.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
-#include "exchange/length_units.h"
 #include "numbers/option_values.h"
 #include "numbers/text_case.h"
-#include "reports/length_text.h"
+#include "options/length_options.h"
 #include "study/model_choice.h"
 
 namespace yagi {
-
-namespace {}  // namespace
 
 HeightText ParseHeightOption(std::string_view option, std::string_view text) {
   const std::string lower = LowerAscii(text);
@@ -20,11 +15,6 @@ HeightText ParseHeightOption(std::string_view option, std::string_view text) {
     return HeightText{ParseOptionNumber(option, text.substr(0, text.size() - 2)), true};
   }
   return HeightText{ParseLengthOption(option, text), false};
-}
-
-double HeightMetres(const HeightText& h, float bandCentreMhz) {
-  if (h.Wavelengths) return h.Value * 299.792458 / bandCentreMhz;
-  return FromInches(h.Value, LengthUnit::Metres);
 }
 
 GroundPlane ParseGroundOption(std::string_view option, std::string_view text) {

@@ -10,7 +10,6 @@
 
 #include "autotune/tune_problem.h"
 #include "design/yagi_design.h"
-#include "reports/ground_text.h"
 
 namespace yagi {
 
@@ -32,9 +31,5 @@ struct SwrLimit {
   bool Cap = true;
 };
 SwrLimit ParseMaxSwr(std::string_view option, std::string_view text);
-
-// The boom's height for a run on `d`, metres: a height in wavelengths is
-// taken at the geometric middle of the design file's band.
-double TuneHeightMetres(const HeightText& h, const YagiDesign& d);
 
 }  // namespace yagi
