@@ -62,13 +62,16 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
       return Attachment(file.str(), "application/octet-stream", DownloadName(s.FileName, ".yag"));
     }
     if (what == "sweep.csv" || what == "pattern.csv") {
-      const float z0 = Z0Of(query);
-      const ModelChoice model = ModelOver(query, d);
+      const bool sweep = what == "sweep.csv";
+      const ServeSettings settings =
+          SettingsOf(query, kReadModel | kReadZ0 | kReadUnits | (sweep ? kReadSweep : 0U));
+      const float z0 = settings.Z0Ohm;
+      const ModelChoice model = ModelFor(settings, d);
       TableHead head = HeadOf(d, s.FileName, z0, model);
-      head.Unit = UnitsOf(query);
+      head.Unit = settings.Unit;
       std::ostringstream table;
-      if (what == "sweep.csv") {
-        const PointTable t = Analysed(d, SweepFreqs(query, d), z0, model, work);
+      if (sweep) {
+        const PointTable t = Analysed(d, SweepFreqs(settings.Sweep, d), z0, model, work);
         if (t.Refused) return ErrorReply(422, ModelRefusalAt(t.RefusedAtMhz, *t.Refused));
         WritePoints(table, ReportFormat::Csv, "sweep", head, t);
         return Attachment(table.str(), csvType, DownloadName(s.FileName, "-sweep.csv"));
@@ -84,7 +87,7 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
     }
     if (what == "build.svg" || what == "build.txt" || what == "build.csv") {
       BuildOptions options;
-      options.Unit = UnitsOf(query);
+      options.Unit = SettingsOf(query, kReadUnits).Unit;
       if (const auto overlap = One(query, "overlap")) {
         const double inches =
             AsOption("overlap", [&] { return ParseLengthOption("overlap", *overlap); });
@@ -105,19 +108,18 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
                         DownloadName(s.FileName, "-build.txt"));
     }
     if (what == "design.nec") {
-      const ModelChoice model = ModelOver(query, d);
+      const ServeSettings settings = SettingsOf(query, kReadModel | kReadSweep);
+      const ModelChoice model = ModelFor(settings, d);
       // As `sorvatik nec`: one frequency, a sweep, or the band centre.
       std::vector<float> freqs;
       const auto [first, last] = query.equal_range("f");
       for (auto it = first; it != last; ++it)
         freqs.push_back(static_cast<float>(Number("f", it->second)));
       if (freqs.size() > 1) throw BadQuery{"f: a deck is made at one frequency or a sweep", "f"};
-      const bool swept =
-          query.count("from") + query.count("to") + query.count("step") + query.count("points") > 0;
-      if (!freqs.empty() && swept) {
+      if (!freqs.empty() && settings.Sweep.Given) {
         throw BadQuery{"f: give one frequency or from, to and step, not both", "f"};
       }
-      if (swept) freqs = SweepFreqs(query, d);
+      if (settings.Sweep.Given) freqs = SweepFreqs(settings.Sweep, d);
       if (freqs.empty()) freqs.push_back(BandCentreMhz(d));
       auto deck = MakeNecDeck(d, s.FileName, freqs, kDefaultSegmentsPerWavelength,
                               model.Ground ? &*model.Ground : nullptr);
@@ -163,7 +165,7 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
       if (format != DesignFormat::Csv) {
         throw BadQuery{"units: only a CSV table is read in a unit of its choice", "units"};
       }
-      options.Unit = UnitsOf(query);
+      options.Unit = SettingsOf(query, kReadUnits).Unit;
     }
     const auto low = One(query, "band_low");
     const auto high = One(query, "band_high");
@@ -200,7 +202,8 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
     // Checked as a change sent from the page is, through the same JSON: what
     // comes back can be sent with PUT /api/design as it stands.
     const std::string json = Dump(DesignToJson(d, name));
-    auto checked = CheckDesign(query, json, Work(stopping_.get_token()));
+    auto checked =
+        CheckDesign(SettingsOf(query, kCheckedSettings), json, Work(stopping_.get_token()));
     if (auto* refused = std::get_if<ServeReply>(&checked)) return std::move(*refused);
     nlohmann::ordered_json reply = DesignToJson(std::get<CheckedDesign>(checked).Design, name);
     // What the importer took otherwise than the file wrote it (a band given

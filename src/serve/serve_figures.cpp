@@ -15,8 +15,9 @@ ServeReply ServeSession::Analyze(const ServeQuery& query, std::stop_token stop) 
   const Snapshot s = Take();
   const EitherStop either(stop, stopping_.get_token());
   try {
-    const float z0 = Z0Of(query);
-    const ModelChoice model = ModelOver(query, s.Design);
+    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0);
+    const float z0 = settings.Z0Ohm;
+    const ModelChoice model = ModelFor(settings, s.Design);
     std::vector<float> freqs;
     const auto [first, last] = query.equal_range("f");
     if (std::distance(first, last) > kMaxAnalyzeFrequencies) {
@@ -38,10 +39,11 @@ ServeReply ServeSession::Sweep(const ServeQuery& query, std::stop_token stop) co
   const Snapshot s = Take();
   const EitherStop either(stop, stopping_.get_token());
   try {
-    const float z0 = Z0Of(query);
-    const ModelChoice model = ModelOver(query, s.Design);
+    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0 | kReadSweep);
+    const float z0 = settings.Z0Ohm;
+    const ModelChoice model = ModelFor(settings, s.Design);
     const PointTable t =
-        Analysed(s.Design, SweepFreqs(query, s.Design), z0, model, Work(either.Token()));
+        Analysed(s.Design, SweepFreqs(settings.Sweep, s.Design), z0, model, Work(either.Token()));
     return {200, kJsonType, PointsJson("sweep", HeadOf(s.Design, s.FileName, z0, model), t)};
   } catch (const BadQuery& b) {
     return Bad(b);
@@ -79,10 +81,11 @@ ServeReply ServeSession::SweepPicture(const ServeQuery& query, Picture kind,
   const EitherStop either(stop, stopping_.get_token());
   const StudyWork work = Work(either.Token());
   try {
-    const float z0 = Z0Of(query);
-    const ModelChoice model = ModelOver(query, s.Design);
+    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0 | kReadSweep);
+    const float z0 = settings.Z0Ohm;
+    const ModelChoice model = ModelFor(settings, s.Design);
     const PngUse use = PngUseOf(query);
-    const std::vector<float> freqs = SweepFreqs(query, s.Design);
+    const std::vector<float> freqs = SweepFreqs(settings.Sweep, s.Design);
     const PointTable t = Analysed(s.Design, freqs, z0, model, work);
     if (t.Refused) return ErrorReply(422, ModelRefusalAt(t.RefusedAtMhz, *t.Refused));
     SweepChart chart = SweepChartOf(s.Design, z0, t.Points);
@@ -118,8 +121,9 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
   try {
     const float f = OptionalMhz(query, "f").value_or(BandCentreMhz(s.Design));
     const PatternView view = ViewOf(query);
-    const float z0 = Z0Of(query);
-    const ModelChoice model = ModelOver(query, s.Design);
+    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0);
+    const float z0 = settings.Z0Ohm;
+    const ModelChoice model = ModelFor(settings, s.Design);
     const PngUse use = PngUseOf(query);
     double floorDb = PatternChart{}.FloorDb;
     if (const auto floor = One(query, "floor")) {

@@ -5,6 +5,7 @@
 #include "nec_engine/nec_run.h"
 #include "reports/nec_tables.h"
 #include "reports/refusal_words.h"
+#include "serve/serve_settings.h"
 #include "serve/serve_study.h"
 
 namespace yagi {
@@ -20,15 +21,11 @@ ServeReply ServeSession::NecCheck(const ServeQuery& query, std::stop_token stop)
   const EitherStop either(stop, stopping_.get_token());
   NecCompareRequest request;
   try {
-    request.Model = ModelOf(query);
-    const OverGround over = OverGroundOf(query, request.Model);
-    if (over.Height) {
-      // As `sorvatik nec`: wavelengths at the band centre.
-      request.Model.Ground = over.Ground;
-      request.Model.Ground->HeightM = HeightMetres(*over.Height, s.Design);
-    }
-    request.Z0Ohm = Z0Of(query);
-    request.SegmentsPerWavelength = SegmentsPerWavelengthOf(query);
+    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0 | kReadSegments);
+    // As `sorvatik nec`: wavelengths at the band centre.
+    request.Model = ModelFor(settings, s.Design);
+    request.Z0Ohm = settings.Z0Ohm;
+    request.SegmentsPerWavelength = settings.SegmentsPerWavelength;
   } catch (const BadQuery& b) {
     return Bad(b);
   }

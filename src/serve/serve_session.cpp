@@ -85,7 +85,13 @@ ServeReply ServeSession::GetDesign() const {
 
 ServeReply ServeSession::PutDesign(const ServeQuery& query, const std::string& body) {
   const StudyWork work = Work(stopping_.get_token());
-  auto checked = CheckDesign(query, body, work);
+  ServeSettings settings;
+  try {
+    settings = SettingsOf(query, kCheckedSettings);
+  } catch (const BadQuery& b) {
+    return Bad(b);
+  }
+  auto checked = CheckDesign(settings, body, work);
   if (auto* refused = std::get_if<ServeReply>(&checked)) return std::move(*refused);
   const CheckedDesign& c = std::get<CheckedDesign>(checked);
   std::string fileName;
@@ -172,17 +178,19 @@ std::optional<ServeSession::Pinned> ServeSession::Reference() const {
 
 ServeReply ServeSession::PutReference(const ServeQuery& query, const std::string& body) {
   const StudyWork work = Work(stopping_.get_token());
-  auto checked = CheckDesign(query, body, work);
+  ServeSettings settings;
+  try {
+    settings = SettingsOf(query, kCheckedSettings);
+  } catch (const BadQuery& b) {
+    return Bad(b);
+  }
+  auto checked = CheckDesign(settings, body, work);
   if (auto* refused = std::get_if<ServeReply>(&checked)) return std::move(*refused);
   const CheckedDesign& c = std::get<CheckedDesign>(checked);
   const Pinned pinned{c.Design, FileNamed(body)};
   const Snapshot s = Take();
-  ModelChoice model;
-  try {
-    model = ModelOver(query, s.Design);
-  } catch (const BadQuery& b) {
-    return Bad(b);
-  }
+  // At the design's site: a height in wavelengths at the design's band.
+  const ModelChoice model = ModelFor(settings, s.Design);
   {
     const std::lock_guard lock(mutex_);
     reference_ = pinned;

@@ -8,8 +8,9 @@
 // Its parts, by concern: serve_session.cpp (the design, its edits, saves,
 // the reference), serve_figures.cpp (figures and pictures),
 // serve_exchange.cpp (downloads and imports), serve_tune.cpp and
-// serve_nec.cpp; the query read in serve_query.h, the studies they share in
-// serve_study.h.
+// serve_nec.cpp; the page's settings read once per request in
+// serve_settings.h, the query's other values in serve_query.h, the studies
+// they share in serve_study.h.
 #pragma once
 
 #include <tbb/global_control.h>

@@ -38,26 +38,17 @@ std::vector<float> BandPoints(const YagiDesign& d) {
   return {d.FreqLow, BandCentreMhz(d), d.FreqHigh};
 }
 
-std::variant<CheckedDesign, ServeReply> CheckDesign(const ServeQuery& query,
+std::variant<CheckedDesign, ServeReply> CheckDesign(const ServeSettings& settings,
                                                     const std::string& body,
                                                     const StudyWork& work) {
   CheckedDesign c;
-  try {
-    c.Z0 = Z0Of(query);
-    ModelOf(query);
-  } catch (const BadQuery& b) {
-    return Bad(b);
-  }
+  c.Z0 = settings.Z0Ohm;
   auto taken = DesignFromJson(body);
   if (auto* e = std::get_if<DesignJsonError>(&taken)) {
     return ErrorReply(e->Status, e->Error, e->Field);
   }
   c.Design = std::get<YagiDesign>(taken);
-  try {
-    c.Model = ModelOver(query, c.Design);
-  } catch (const BadQuery& b) {
-    return Bad(b);
-  }
+  c.Model = ModelFor(settings, c.Design);
   try {
     c.Table = Analysed(c.Design, BandPoints(c.Design), c.Z0, c.Model, work);
   } catch (const BadQuery& b) {

@@ -15,6 +15,7 @@
 #include "reports/point_tables.h"
 #include "serve/serve_query.h"
 #include "serve/serve_session.h"
+#include "serve/serve_settings.h"
 #include "study/figures.h"
 #include "study/work_budget.h"
 
@@ -77,6 +78,9 @@ std::vector<float> BandPoints(const YagiDesign& d);
 // A design sent as JSON, checked as every change is: its shape and values
 // against what the data file holds, then analysed at its band points on
 // the request's model, so that a design the model refuses is never taken.
+// The settings a design is checked with: the model at its site, the line.
+inline constexpr unsigned kCheckedSettings = kReadModel | kReadZ0;
+
 struct CheckedDesign {
   YagiDesign Design;
   float Z0 = 50.0F;
@@ -84,7 +88,8 @@ struct CheckedDesign {
   PointTable Table;
 };
 
-std::variant<CheckedDesign, ServeReply> CheckDesign(const ServeQuery& query,
+// The settings read with kCheckedSettings.
+std::variant<CheckedDesign, ServeReply> CheckDesign(const ServeSettings& settings,
                                                     const std::string& body, const StudyWork& work);
 // The `file` a design's JSON names, or none.
 std::string FileNamed(const std::string& body);

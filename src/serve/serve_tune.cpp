@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "autotune/tune_figures.h"
-#include "options/site_options.h"
 #include "options/tune_options.h"
 #include "reports/exit_status.h"
 #include "reports/refusal_words.h"
 #include "reports/tune_report.h"
 #include "serve/serve_design.h"
+#include "serve/serve_settings.h"
 #include "serve/serve_study.h"
 #include "serve/serve_tune_job.h"
 #include "study/tune_study.h"
@@ -23,16 +23,15 @@ namespace {
 // What a Tune request asks: zandril tune's options of the same names, with
 // its defaults (TuneSettings' own); the band is the design's.
 struct TuneAsked {
-  ModelChoice Model;
-  OverGround Over;
+  // The model and its site, as every study of the page reads them.
+  ServeSettings Site;
   TuneSettings Settings;
   bool CapSwr = true;
 };
 
 TuneAsked TuneAskedOf(const ServeQuery& query) {
   TuneAsked a;
-  a.Model = ModelOf(query);
-  a.Over = OverGroundOf(query, a.Model);
+  a.Site = SettingsOf(query, kReadModel);
   TuneSettings& s = a.Settings;
   if (const auto text = One(query, "min_fb")) {
     s.Goal.MinFrontBack = AsOption("min_fb", [&] { return ParseMinFrontBack("min_fb", *text); });
@@ -82,11 +81,7 @@ ServeReply ServeSession::StartTune(const ServeQuery& query) {
   job->Run = std::thread([job, s, asked, budget] {
     // zandril tune on the design as it is now, over its band.
     TuneStudyRequest request;
-    request.Model = asked.Model;
-    if (asked.Over.Height) {
-      request.Model.Ground = asked.Over.Ground;
-      request.Model.Ground->HeightM = HeightMetres(*asked.Over.Height, s.Design);
-    }
+    request.Model = ModelFor(asked.Site, s.Design);
     request.Settings = asked.Settings;
     request.Settings.BandLowMhz = s.Design.FreqLow;
     request.Settings.BandHighMhz = s.Design.FreqHigh;
