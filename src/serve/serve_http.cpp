@@ -431,7 +431,6 @@ std::vector<std::string> PageFileNames() {
 }
 
 struct HttpServer final : ServeServer::Impl {
-  ServeSession& Session;
   std::string Token;
   BoundedServer Http;
   std::optional<ServeGuard> Guard;
@@ -441,7 +440,7 @@ struct HttpServer final : ServeServer::Impl {
   const ServeRoutes Routes;
 
   HttpServer(ServeSession& session, std::string token, YagiServeRoutesMaker routesOf)
-      : Session(session), Token(std::move(token)), Routes(routesOf(session, PageFileNames())) {
+      : Token(std::move(token)), Routes(routesOf(session, PageFileNames())) {
     Serve();
   }
 
