@@ -25,6 +25,7 @@
 #include "serve/serve_design.h"
 #include "serve/serve_guard.h"
 #include "serve/serve_http_module.h"
+#include "serve/serve_routes.h"
 
 namespace yagi {
 
@@ -393,18 +394,54 @@ class BoundedServer : public httplib::Server {
   std::map<std::string, int> perAddress_;
 };
 
-bool IsPageRequest(const std::string& path) { return !path.starts_with("/api/"); }
+// The body handed to a route that takes none.
+const std::string kNoBody;
+
+// A path as the library's pattern (a regular expression matched whole) that
+// matches it alone: "/api/plot/sweep.svg" and not "/api/plot/sweepXsvg".
+std::string LiteralPattern(const std::string& path) {
+  std::string pattern;
+  for (const char c : path) {
+    if (std::strchr(".[]{}()\\*+?^$|", c) != nullptr) pattern.push_back('\\');
+    pattern.push_back(c);
+  }
+  return pattern;
+}
+
+// Only what the page itself holds, from this address.
+constexpr const char* kPagePolicy =
+    "default-src 'none'; script-src 'self'; style-src 'self'; "
+    "img-src 'self' blob: data:; connect-src 'self'; form-action 'none'; "
+    "frame-ancestors 'none'; base-uri 'none'";
+
+void SendPageFile(httplib::Response& res, const std::string& name) {
+  for (const PageAsset& a : PageAssets()) {
+    if (a.Name != name) continue;
+    res.set_content(std::string(a.Body), std::string(ContentTypeOf(a.Name)).c_str());
+    res.set_header("Content-Security-Policy", kPagePolicy);
+    return;
+  }
+  Send(res, ErrorReply(404, "no such page"));
+}
+
+std::vector<std::string> PageFileNames() {
+  std::vector<std::string> names;
+  for (const PageAsset& a : PageAssets()) names.emplace_back(a.Name);
+  return names;
+}
 
 struct HttpServer final : ServeServer::Impl {
-  ServeSession& Session;
   std::string Token;
   BoundedServer Http;
   std::optional<ServeGuard> Guard;
   std::string Host;
   int Port = -1;
+  // Every route, registered from here and admitted by its entry.
+  const ServeRoutes Routes;
 
-  HttpServer(ServeSession& session, std::string token) : Session(session), Token(std::move(token)) {
-    Routes();
+  HttpServer(ServeSession& session, std::string token, YagiServeRoutesMaker routesOf)
+      : Token(std::move(token)), Routes(routesOf(session, PageFileNames())) {
+    Serve();
   }
 
   // Whether the request may go on; when not, `res` holds the refusal.
@@ -423,13 +460,16 @@ struct HttpServer final : ServeServer::Impl {
     // The page's own files hold nothing of the design and are loaded
     // before the page has the token; everything else asks for it, in the
     // X-Token header only: an address or a cookie would carry it elsewhere.
-    if (!IsPageRequest(req.path) && !Guard->TokenGiven(req.get_header_value("X-Token"))) {
+    // An address no route answers asks for the token as well.
+    const ServeRoute* route = RouteFor(Routes, req.method, req.path);
+    if ((route == nullptr || route->NeedsToken) &&
+        !Guard->TokenGiven(req.get_header_value("X-Token"))) {
       return refuse("the token of this run is missing or wrong (send it as the X-Token header)");
     }
     return true;
   }
 
-  void Routes() {
+  void Serve() {
     Http.set_payload_max_length(kServeBodyLimit);
     // Answers go out as soon as they are written: with Nagle's delay a page
     // waits tens of milliseconds for the last piece of every picture.
@@ -524,107 +564,44 @@ struct HttpServer final : ServeServer::Impl {
       if (connection.Ending()) res.set_header("Connection", "close");
     });
 
-    const auto page = [this](const std::string& name) {
-      return [this, name](const httplib::Request&, httplib::Response& res) {
-        for (const PageAsset& a : PageAssets()) {
-          if (a.Name != name) continue;
-          res.set_content(std::string(a.Body), std::string(ContentTypeOf(a.Name)).c_str());
-          // Only what the page itself holds, from this address.
-          res.set_header("Content-Security-Policy",
-                         "default-src 'none'; script-src 'self'; style-src 'self'; "
-                         "img-src 'self' blob: data:; connect-src 'self'; form-action 'none'; "
-                         "frame-ancestors 'none'; base-uri 'none'");
-          return;
-        }
-        Send(res, ErrorReply(404, "no such page"));
-      };
-    };
-    Http.Get("/", page("index.html"));
-    for (const PageAsset& a : PageAssets())
-      Http.Get("/" + std::string(a.Name), page(std::string(a.Name)));
-
-    Http.Get("/api/design", [this](const httplib::Request&, httplib::Response& res) {
-      Send(res, Session.GetDesign());
-    });
-    Http.Get("/api/limits", [](const httplib::Request&, httplib::Response& res) {
-      Send(res, {200, kJsonType, FieldLimitsJson().dump(2) + "\n"});
-    });
-    Http.Put("/api/design", WithBody([this](const ServeQuery& query, const std::string& body) {
-               return Session.PutDesign(query, body);
-             }));
-    // The studies of many frequencies end when their client leaves.
-    Http.Get("/api/analyze", Watched(&ServeSession::Analyze));
-    Http.Get("/api/sweep", Watched(&ServeSession::Sweep));
-    Http.Get("/api/plot/sweep.svg", Watched(&ServeSession::SweepSvg));
-    Http.Get("/api/plot/pattern.svg", [this](const httplib::Request& req, httplib::Response& res) {
-      Send(res, Session.PatternSvg(QueryOf(req)));
-    });
-    Http.Post("/api/save", WithBody([this](const ServeQuery&, const std::string& body) {
-                return Session.Save(body);
-              }));
-    Http.Post("/api/tune", WithBody([this](const ServeQuery& query, const std::string&) {
-                return Session.StartTune(query);
-              }));
-    Http.Get("/api/tune", [this](const httplib::Request&, httplib::Response& res) {
-      Send(res, Session.TuneState());
-    });
-    // Tune's cancel and the NEC-2 check.
-    Http.Delete("/api/tune", WithBody([this](const ServeQuery&, const std::string&) {
-                  return Session.CancelTune();
-                }));
-    Http.Get("/api/nec", Watched(&ServeSession::NecCheck));
-    WorkbenchRoutes();
+    // Every route from the one table, and no other.
+    for (const ServeRoute& route : Routes) Register(route);
   }
 
-  // The workbench's interface: the reference design, the pictures as PNG
-  // too and over ground, the downloads and the import.
-  void WorkbenchRoutes() {
-    const auto query = [this](ServeReply (ServeSession::*answer)(const ServeQuery&) const) {
-      return [this, answer](const httplib::Request& req, httplib::Response& res) {
-        Send(res, (Session.*answer)(QueryOf(req)));
-      };
-    };
-    Http.Put("/api/reference", WithBody([this](const ServeQuery& asked, const std::string& body) {
-               return Session.PutReference(asked, body);
-             }));
-    Http.Delete("/api/reference", WithBody([this](const ServeQuery&, const std::string&) {
-                  return Session.DeleteReference();
-                }));
-    Http.Get("/api/reference", [this](const httplib::Request&, httplib::Response& res) {
-      Send(res, Session.GetReference());
-    });
-    Http.Get("/api/plot/sweep.png", Watched(&ServeSession::SweepPng));
-    Http.Get("/api/plot/pattern.png", query(&ServeSession::PatternPng));
-    Http.Get("/api/plot/elevation.svg", query(&ServeSession::ElevationSvg));
-    Http.Get("/api/plot/elevation.png", query(&ServeSession::ElevationPng));
-    for (const char* name : {"design.yag", "sweep.csv", "pattern.csv", "build.svg", "build.txt",
-                             "build.csv", "design.nec"}) {
-      Http.Get(
-          std::string("/api/download/") + name,
-          [this, file = std::string(name)](const httplib::Request& req, httplib::Response& res) {
-            const ClientWatch watch(Http.Stopping());
-            Send(res, Session.Download(file, QueryOf(req), watch.Token()));
-          });
+  // The answer for one route of the table, as the library calls it.
+  void Register(const ServeRoute& route) {
+    const std::string pattern = route.Path == kAnyPath ? ".*" : LiteralPattern(route.Path);
+    if (route.Kind == RouteKind::Body) {
+      auto handler = WithBody([&route](const ServeQuery& query, const std::string& body) {
+        return route.Answer(ServeCall{query, body, {}});
+      });
+      if (route.Method == "PUT") Http.Put(pattern, handler);
+      if (route.Method == "POST") Http.Post(pattern, handler);
+      if (route.Method == "DELETE") Http.Delete(pattern, handler);
+      return;
     }
-    Http.Post("/api/import", WithBody([this](const ServeQuery& asked, const std::string& body) {
-                return Session.Import(asked, body);
-              }));
-    // Any other address a body is sent to: read as every body is, then 404.
-    const auto nowhere = WithBody([](const ServeQuery&, const std::string&) {
-      return ErrorReply(404, "no such page or interface");
-    });
-    Http.Post(".*", nowhere);
-    Http.Put(".*", nowhere);
-    Http.Delete(".*", nowhere);
-  }
-
-  // A route whose work ends when its client leaves or the server stops.
-  httplib::Server::Handler Watched(ServeReply (ServeSession::*answer)(const ServeQuery&,
-                                                                      std::stop_token) const) {
-    return [this, answer](const httplib::Request& req, httplib::Response& res) {
-      const ClientWatch watch(Http.Stopping());
-      Send(res, (Session.*answer)(QueryOf(req), watch.Token()));
-    };
+    httplib::Server::Handler handler;
+    switch (route.Kind) {
+      case RouteKind::PageFile:
+        handler = [name = route.Path == "/" ? std::string("index.html") : route.Path.substr(1)](
+                      const httplib::Request&, httplib::Response& res) { SendPageFile(res, name); };
+        break;
+      case RouteKind::Watched:
+        // A route whose work ends when its client leaves or the server stops.
+        handler = [this, &route](const httplib::Request& req, httplib::Response& res) {
+          const ClientWatch watch(Http.Stopping());
+          const ServeQuery query = QueryOf(req);
+          Send(res, route.Answer(ServeCall{query, kNoBody, watch.Token()}));
+        };
+        break;
+      default:
+        handler = [&route](const httplib::Request& req, httplib::Response& res) {
+          const ServeQuery query = QueryOf(req);
+          Send(res, route.Answer(ServeCall{query, kNoBody, {}}));
+        };
+        break;
+    }
+    Http.Get(pattern, handler);
   }
 
   // A route that takes a body, read here: counted as it comes, inflated and
@@ -708,7 +685,7 @@ struct HttpServer final : ServeServer::Impl {
 
 }  // namespace yagi
 
-extern "C" yagi::ServeServer::Impl* YagiServeHttpNew(yagi::ServeSession& session,
-                                                     const char* token) {
-  return new yagi::HttpServer(session, token);
+extern "C" yagi::ServeServer::Impl* YagiServeHttpNew(yagi::ServeSession& session, const char* token,
+                                                     yagi::YagiServeRoutesMaker routesOf) {
+  return new yagi::HttpServer(session, token, routesOf);
 }

@@ -14,7 +14,7 @@ namespace yagi {
 
 namespace {
 
-using Factory = ServeServer::Impl* (*)(ServeSession&, const char*);
+using Factory = ServeServer::Impl* (*)(ServeSession&, const char*, YagiServeRoutesMaker);
 
 Factory LoadFactory(std::string& why) {
   static std::once_flag once;
@@ -47,7 +47,8 @@ Factory LoadFactory(std::string& why) {
 }  // namespace
 
 ServeServer::ServeServer(ServeSession& session, std::string token) {
-  if (const Factory make = LoadFactory(unloaded_)) impl_.reset(make(session, token.c_str()));
+  if (const Factory make = LoadFactory(unloaded_))
+    impl_.reset(make(session, token.c_str(), &ServeRoutesOf));
 }
 
 ServeServer::~ServeServer() = default;

@@ -6,8 +6,14 @@
 #include <string>
 
 #include "serve/serve_http.h"
+#include "serve/serve_routes.h"
 
 namespace yagi {
+
+// The route table's maker, handed over by the program: its routes' answers
+// (the whole session) are then linked into the program, which exports them
+// to the module.
+using YagiServeRoutesMaker = ServeRoutes (*)(ServeSession&, const std::vector<std::string>&);
 
 struct ServeServer::Impl {
   virtual ~Impl() = default;
@@ -20,6 +26,6 @@ struct ServeServer::Impl {
 
 }  // namespace yagi
 
-// Routes set; the caller owns the server.
-extern "C" yagi::ServeServer::Impl* YagiServeHttpNew(yagi::ServeSession& session,
-                                                     const char* token);
+// Routes set from `routesOf`'s table; the caller owns the server.
+extern "C" yagi::ServeServer::Impl* YagiServeHttpNew(yagi::ServeSession& session, const char* token,
+                                                     yagi::YagiServeRoutesMaker routesOf);

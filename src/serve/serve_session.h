@@ -5,6 +5,12 @@
 // a change is checked and analysed whole before it replaces the design, so
 // an error never leaves half of it applied. Pictures are drawn one at a time
 // (Cairo's font caches are shared). MHz, ohms, inches.
+// Its parts, by concern: serve_session.cpp (the design, its edits, saves,
+// the reference), serve_figures.cpp (figures and pictures),
+// serve_exchange.cpp (downloads and imports), serve_tune.cpp and
+// serve_nec.cpp; the page's settings read once per request in
+// serve_settings.h, the query's other values in serve_query.h, the studies
+// they share in serve_study.h.
 #pragma once
 
 #include <tbb/global_control.h>

@@ -21,6 +21,7 @@
 #include "serve/serve_design.h"
 #include "serve/serve_fixture.h"
 #include "serve/serve_http.h"
+#include "serve/serve_routes.h"
 #include "serve/serve_session.h"
 #include "study/figures.h"
 #include "tune_command/tune_command.h"
@@ -77,16 +78,44 @@ class ServeApi : public test::ServeFixture {
   }
 };
 
+// The page's own files as the folder compiled into the program holds them:
+// these alone are answered without the token.
+bool IsPageFile(const std::string& path) {
+  if (path == "/") return true;
+  const fs::path page(YAGI_PAGE_DIR);
+  return path.size() > 1 && path.find('/', 1) == std::string::npos &&
+         fs::is_regular_file(page / path.substr(1));
+}
+
+// An address a route answers: its own, or for the route that answers any
+// address, one that no other route does.
+std::string AddressOf(const ServeRoute& route) {
+  return route.Path == kAnyPath ? "/api/no-such-route" : route.Path;
+}
+
+// A request as a script sends one; a body of "[" (and model=bogus in the
+// query) makes every route that changes or studies something answer 400 at
+// once.
+httplib::Result Ask(httplib::Client& c, const std::string& method, const std::string& path,
+                    const httplib::Headers& headers) {
+  if (method == "GET") return c.Get(path, headers);
+  if (method == "PUT") return c.Put(path, headers, "[", "application/json");
+  if (method == "POST") return c.Post(path, headers, "[", "application/json");
+  return c.Delete(path, headers, "[", "application/json");
+}
+
+std::vector<std::string> PageFilesOnDisk() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(YAGI_PAGE_DIR))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// Every route of the table the server registers, asked without the token,
+// with a wrong one, with it only in the address or in a cookie: refused,
+// nothing of the design in the answer, the design's file untouched.
 TEST_F(ServeApi, WithoutTheTokenNothingIsAnswered) {
   const std::string label = "3 EL 20 M BEAM";
-  struct Ask {
-    const char* Method;
-    const char* Path;
-  };
-  const Ask asks[] = {{"GET", "/api/design"},  {"GET", "/api/sweep"},
-                      {"GET", "/api/analyze"}, {"GET", "/api/plot/sweep.svg"},
-                      {"PUT", "/api/design"},  {"POST", "/api/save"},
-                      {"GET", "/api/tune"},    {"GET", "/api/nothing"}};
   std::string wrong = token_;
   wrong[0] = wrong[0] == '0' ? '1' : '0';
   // Only the header counts: the token in the address or in a cookie does not.
@@ -99,21 +128,65 @@ TEST_F(ServeApi, WithoutTheTokenNothingIsAnswered) {
                       {{{"X-Token", wrong}}, ""},
                       {{{"Cookie", "sorvatik_token=" + token_}}, ""},
                       {{}, inQuery}};
-  for (const Way& w : ways) {
-    for (const Ask& a : asks) {
+  const ServeRoutes routes = ServeRoutesOf(*session_, PageFilesOnDisk());
+  int asked = 0;
+  for (const ServeRoute& route : routes) {
+    const std::string address = AddressOf(route);
+    if (IsPageFile(address)) continue;
+    ++asked;
+    for (const Way& w : ways) {
       auto c = Client();
-      const std::string path = a.Path + w.Query;
-      httplib::Result r = std::string(a.Method) == "GET" ? c.Get(path, w.Headers)
-                          : std::string(a.Method) == "PUT"
-                              ? c.Put(path, w.Headers, "{}", "application/json")
-                              : c.Post(path, w.Headers, "", "application/json");
+      const std::string path = address + w.Query;
+      httplib::Result r = Ask(c, route.Method, path, w.Headers);
       ASSERT_TRUE(r) << path;
-      EXPECT_EQ(r->status, 403) << a.Method << " " << path;
+      EXPECT_EQ(r->status, 403) << route.Method << " " << path;
       EXPECT_EQ(r->body.find(label), std::string::npos) << path;
       EXPECT_EQ(r->body.find("freq_mhz"), std::string::npos) << path;
     }
   }
+  // Every interface of the page, the downloads and the catch-alls.
+  EXPECT_GE(asked, 30);
+  // An address no route answers asks for the token too.
+  auto nothing = Client().Get("/api/nothing");
+  ASSERT_TRUE(nothing);
+  EXPECT_EQ(nothing->status, 403);
   EXPECT_EQ(ReadFile(path_), ReadFile(fs::path(YAGI_EXAMPLES_DIR) / "3el-20m.yag"));
+}
+
+// Every route of the table: another Host is refused whatever the token, a
+// change from another page is refused, the page's own files need no token,
+// and a request with all three right is admitted (whatever its route then
+// answers, it is not the guard's 403).
+TEST_F(ServeApi, EveryRouteChecksHostAndOriginAndAdmitsThePage) {
+  const ServeRoutes routes = ServeRoutesOf(*session_, PageFilesOnDisk());
+  const std::string own = "127.0.0.1:" + std::to_string(port_);
+  int pageFiles = 0;
+  for (const ServeRoute& route : routes) {
+    const std::string address = AddressOf(route);
+    const std::string path = address + "?model=bogus";
+    const std::string& m = route.Method;
+    SCOPED_TRACE(m + " " + address);
+    auto c = Client();
+    auto elsewhere = Ask(c, m, path, {{"X-Token", token_}, {"Host", "evil.example:80"}});
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(elsewhere->status, 403);
+    if (m != "GET") {
+      auto other = Ask(c, m, path, {{"X-Token", token_}, {"Origin", "http://evil.example"}});
+      ASSERT_TRUE(other);
+      EXPECT_EQ(other->status, 403);
+    }
+    if (IsPageFile(address)) {
+      ++pageFiles;
+      auto bare = Ask(c, m, path, {});
+      ASSERT_TRUE(bare);
+      EXPECT_EQ(bare->status, 200);
+    }
+    auto admitted =
+        Ask(c, m, path, {{"X-Token", token_}, {"Host", own}, {"Origin", "http://" + own}});
+    ASSERT_TRUE(admitted);
+    EXPECT_NE(admitted->status, 403) << admitted->body;
+  }
+  EXPECT_EQ(pageFiles, static_cast<int>(PageFilesOnDisk().size()) + 1);
 }
 
 TEST_F(ServeApi, TheTokenIsTakenFromTheHeader) {
@@ -133,7 +206,9 @@ TEST_F(ServeApi, ThePageHoldsNoTokenSetsNoCookieAndFetchesNothingFromElsewhere) 
   EXPECT_EQ(r->get_header_value("Content-Type"), "text/html; charset=utf-8");
   EXPECT_NE(r->get_header_value("Content-Security-Policy").find("default-src 'none'"),
             std::string::npos);
-  for (const char* asset : {"/", "/app.js", "/style.css", "/index.html"}) {
+  std::vector<std::string> assets = {"/"};
+  for (const std::string& name : PageFilesOnDisk()) assets.push_back("/" + name);
+  for (const std::string& asset : assets) {
     for (const httplib::Headers& headers : {httplib::Headers{}, Auth()}) {
       auto a = Client().Get(asset, headers);
       ASSERT_TRUE(a);

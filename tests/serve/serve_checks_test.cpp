@@ -1,9 +1,12 @@
 // The pieces of the server that decide without a network: who is let in
-// (token, Host, Origin), which JSON is a design, which names may be saved.
+// (token, Host, Origin), which JSON is a design, which names may be saved,
+// the page's settings as the model takes them.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -13,6 +16,7 @@
 #include "serve/design_save.h"
 #include "serve/serve_design.h"
 #include "serve/serve_guard.h"
+#include "serve/serve_settings.h"
 #include "study/figures.h"
 
 namespace yagi {
@@ -341,6 +345,89 @@ TEST(ServeSave, NamesOnlyInTheDesignsFolder) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(!SaveNameRefusal(c.Name).has_value(), c.Taken) << '"' << c.Name << '"';
+  }
+}
+
+// The page's height and ground, read once from the query, as the model
+// stands over them: a height in wavelengths at the band's centre (the
+// geometric mean of its edges, as on the command line), a length as it is,
+// average ground unless one is named; no height (or an empty one) is free
+// space, a ground named without one unused.
+TEST(ServeSettings, TheHeightInWavelengthsIsTakenAtTheBandCentre) {
+  auto loaded = LoadDesign(std::string(YAGI_EXAMPLES_DIR) + "/3el-20m.yag");
+  ASSERT_TRUE(std::holds_alternative<YagiDesign>(loaded));
+  const YagiDesign& d = std::get<YagiDesign>(loaded);
+  // The band of 3el-20m.yag; c in m MHz (CODATA, exact).
+  const double centreMhz = std::sqrt(14.0 * 14.35);
+  const double c = 299.792458;
+  struct Case {
+    ServeQuery Query;
+    std::optional<double> HeightM;  // none: free space
+    double Permittivity = 0.0;
+  };
+  const Case cases[] = {
+      {{{"height", "0.5wl"}}, 0.5 * c / centreMhz, 13.0},  // 10.575 m (10.707 at the low edge)
+      {{{"height", "1wl"}, {"ground", "poor"}}, c / centreMhz, 5.0},
+      {{{"height", "12m"}, {"ground", "average"}}, 12.0, 13.0},
+      {{{"height", "40ft"}, {"ground", "10,0.01"}}, 40 * 0.3048, 10.0},
+      {{{"height", "480"}}, 480 * 0.0254, 13.0},  // a bare number is inches
+      {{{"ground", "poor"}}, std::nullopt},
+      {{{"height", ""}, {"ground", "poor"}}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const Case& k : cases) {
+    const auto settings = serving::SettingsOf(k.Query, serving::kReadModel);
+    const ModelChoice model = serving::ModelFor(settings, d);
+    const std::string asked = k.Query.empty() ? "(none)" : k.Query.begin()->second;
+    ASSERT_EQ(model.Ground.has_value(), k.HeightM.has_value()) << asked;
+    if (!k.HeightM) continue;
+    // The band's edges are floats: 1e-6 relative covers their rounding.
+    EXPECT_NEAR(model.Ground->HeightM, *k.HeightM, 1e-6 * *k.HeightM) << asked;
+    EXPECT_EQ(model.Ground->Permittivity, k.Permittivity) << asked;
+  }
+}
+
+// A setting that cannot be taken is refused naming its parameter, as the
+// command line refuses its option; a setting the route does not read is
+// never looked at.
+TEST(ServeSettings, ABadSettingIsRefusedNamingItsParameter) {
+  using serving::kReadModel;
+  using serving::kReadSegments;
+  using serving::kReadSweep;
+  using serving::kReadUnits;
+  using serving::kReadZ0;
+  struct Case {
+    ServeQuery Query;
+    unsigned Read;
+    const char* Field;  // "": taken
+  };
+  const Case cases[] = {
+      {{{"model", "fast"}}, kReadModel, "model"},
+      {{{"model", "classic"}, {"height", "10m"}}, kReadModel, "height"},
+      {{{"model", "classic"}, {"ground", "poor"}}, kReadModel, ""},
+      {{{"height", "tall"}}, kReadModel, "height"},
+      {{{"ground", "mud"}}, kReadModel, "ground"},
+      {{{"z0", "0"}}, kReadZ0, "z0"},
+      {{{"z0", "fifty"}}, kReadZ0, "z0"},
+      {{{"units", "yards"}}, kReadUnits, "units"},
+      {{{"segments_per_wavelength", "0"}}, kReadSegments, "segments_per_wavelength"},
+      {{{"points", "1"}}, kReadSweep, "points"},
+      {{{"step", "0.1"}, {"points", "5"}}, kReadSweep, "step"},
+      {{{"step", "0"}}, kReadSweep, "step"},
+      // Not read, not refused: a tuning run's points are the tuner's.
+      {{{"points", "1"}}, kReadModel | kReadZ0, ""},
+      {{{"z0", "0"}}, kReadModel, ""},
+  };
+  for (const Case& k : cases) {
+    const std::string asked = k.Query.begin()->first + "=" + k.Query.begin()->second;
+    try {
+      serving::SettingsOf(k.Query, k.Read);
+      EXPECT_STREQ(k.Field, "") << asked << " was taken";
+    } catch (const serving::BadQuery& b) {
+      EXPECT_EQ(b.Field, k.Field) << asked << ": " << b.Error;
+      EXPECT_EQ(b.Status, 400) << asked;
+      EXPECT_TRUE(b.Error.starts_with(b.Field)) << b.Error;
+    }
   }
 }
 

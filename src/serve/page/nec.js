@@ -1,0 +1,52 @@
+// The NEC-2 check.
+'use strict';
+
+// ---- the NEC-2 check ----------------------------------------------------------------------------
+
+const NEC_COLUMNS = [['gain', 'Gain dBi', 'gain_dbi', 'nec_gain_dbi', 'gain_diff_db'],
+                     ['fb', 'F/B dB', 'fb_db', 'nec_fb_db', 'fb_diff_db'],
+                     ['r', 'R \u03a9', 'r_ohm', 'nec_r_ohm', 'r_diff_ohm'],
+                     ['x', 'X \u03a9', 'x_ohm', 'nec_x_ohm', 'x_diff_ohm']];
+
+function showNec(answer) {
+  const table = $('nec-table');
+  table.textContent = '';
+  const head = table.createTHead().insertRow();
+  for (const h of ['MHz', ''].concat(NEC_COLUMNS.map((c) => c[1]))) {
+    const th = document.createElement('th');
+    th.textContent = h;
+    head.appendChild(th);
+  }
+  const body = table.createTBody();
+  const model = answer.model === 'classic' ? 'classic model' : 'full-wave model';
+  for (const p of answer.points) {
+    for (const [cls, name, col] of [['model', model, 2], ['nec', 'NEC-2', 3], ['diff', '\u0394', 4]]) {
+      const row = body.insertRow();
+      row.className = cls;
+      row.insertCell().textContent = cls === 'model' ? fix(p.freq_mhz, 3) : '';
+      row.insertCell().textContent = name;
+      for (const c of NEC_COLUMNS) row.insertCell().textContent = fix(p[c[col]], 2);
+    }
+  }
+  $('nec-state').textContent = 'nec2c, ' + answer.segments + ' segments (' +
+      answer.segments_per_wavelength + ' per wavelength); \u0394 = model \u2212 NEC-2';
+}
+
+$('nec').addEventListener('click', async () => {
+  $('nec-panel').hidden = false;
+  $('nec-state').textContent = 'running nec2c\u2026';
+  $('nec-table').textContent = '';
+  $('nec').disabled = true;
+  try {
+    await settled();
+    const res = await api('/api/nec?' + studyQuery());
+    if (!res.ok) {
+      $('nec-state').textContent = 'not run: ' + (await errorOf(res)).error;
+      return;
+    }
+    showNec(await res.json());
+  } finally {
+    $('nec').disabled = false;
+  }
+});
+$('nec-close').addEventListener('click', () => { $('nec-panel').hidden = true; });

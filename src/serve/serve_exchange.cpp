@@ -1,0 +1,218 @@
+// Files in and out of the served design: the downloads (the data file, the
+// sweep and pattern tables, the build sheet, the NEC-2 deck), each as the
+// command line writes it, and the import of another program's file.
+#include <filesystem>
+#include <sstream>
+
+#include "design/yagi_file.h"
+#include "exchange/build_sheet.h"
+#include "exchange/design_import.h"
+#include "nec/nec_deck.h"
+#include "numbers/safe_text.h"
+#include "numbers/text_case.h"
+#include "options/length_options.h"
+#include "reports/length_text.h"
+#include "reports/nec_tables.h"
+#include "reports/refusal_words.h"
+#include "serve/serve_design.h"
+#include "serve/serve_study.h"
+
+namespace yagi {
+
+using namespace serving;
+
+namespace {
+
+// A file name to offer for a download: the design file's name without its
+// .yag, with `tail` after it, with nothing a header or a folder could take
+// otherwise (quotes, slashes, backslashes, semicolons, control characters
+// and bytes outside ASCII become '_'; leading dots go, so that the file
+// offered is not hidden).
+std::string DownloadName(const std::string& designFile, const std::string& tail) {
+  std::string stem = std::filesystem::path(designFile).filename().string();
+  if (LowerAscii(stem).ends_with(".yag")) stem.resize(stem.size() - 4);
+  stem.erase(0, stem.find_first_not_of('.'));
+  for (char& c : stem) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x7F || c == '"' || c == '/' || c == '\\' || c == ';') c = '_';
+  }
+  if (stem.empty()) stem = "design";
+  return stem + tail;
+}
+
+ServeReply Attachment(std::string body, const char* type, std::string name) {
+  ServeReply r{200, type, std::move(body), std::move(name)};
+  return r;
+}
+
+}  // namespace
+
+ServeReply ServeSession::Download(const std::string& what, const ServeQuery& query,
+                                  std::stop_token stop) const {
+  const Snapshot s = Take();
+  const EitherStop either(stop, stopping_.get_token());
+  const StudyWork work = Work(either.Token());
+  const YagiDesign& d = s.Design;
+  const char* const csvType = "text/csv; charset=utf-8";
+  const char* const textType = "text/plain; charset=utf-8";
+  try {
+    if (what == "design.yag") {
+      std::ostringstream file;
+      WriteDesign(file, d);
+      return Attachment(file.str(), "application/octet-stream", DownloadName(s.FileName, ".yag"));
+    }
+    if (what == "sweep.csv" || what == "pattern.csv") {
+      const bool sweep = what == "sweep.csv";
+      const ServeSettings settings =
+          SettingsOf(query, kReadModel | kReadZ0 | kReadUnits | (sweep ? kReadSweep : 0U));
+      const float z0 = settings.Z0Ohm;
+      const ModelChoice model = ModelFor(settings, d);
+      TableHead head = HeadOf(d, s.FileName, z0, model);
+      head.Unit = settings.Unit;
+      std::ostringstream table;
+      if (sweep) {
+        const PointTable t = Analysed(d, SweepFreqs(settings.Sweep, d), z0, model, work);
+        if (t.Refused) return ErrorReply(422, ModelRefusalAt(t.RefusedAtMhz, *t.Refused));
+        WritePoints(table, ReportFormat::Csv, "sweep", head, t);
+        return Attachment(table.str(), csvType, DownloadName(s.FileName, "-sweep.csv"));
+      }
+      const float f = OptionalMhz(query, "f").value_or(BandCentreMhz(d));
+      auto pattern = Pattern(d, f, z0, model, work);
+      if (auto* refusal = std::get_if<Refusal>(&pattern)) {
+        return ErrorReply(422, ModelRefusalAt(f, *refusal));
+      }
+      const PatternResult& p = std::get<PatternResult>(pattern);
+      WritePattern(table, ReportFormat::Csv, head, p.Figures, p.Tables);
+      return Attachment(table.str(), csvType, DownloadName(s.FileName, "-pattern.csv"));
+    }
+    if (what == "build.svg" || what == "build.txt" || what == "build.csv") {
+      BuildOptions options;
+      options.Unit = SettingsOf(query, kReadUnits).Unit;
+      if (const auto overlap = One(query, "overlap")) {
+        const double inches =
+            AsOption("overlap", [&] { return ParseLengthOption("overlap", *overlap); });
+        if (!(inches >= 0.0)) throw BadQuery{"overlap: the overlap must be 0 or more", "overlap"};
+        options.OverlapInches = inches;
+      }
+      const BuildSheetOutcome made = MakeBuildSheet(d, options);
+      if (made.Refused) return ErrorReply(422, *made.Refused);
+      if (what == "build.svg") {
+        return Attachment(BuildSheetSvg(made.Sheet), kSvgType,
+                          DownloadName(s.FileName, "-build.svg"));
+      }
+      if (what == "build.csv") {
+        return Attachment(BuildSheetCsv(made.Sheet), csvType,
+                          DownloadName(s.FileName, "-build.csv"));
+      }
+      return Attachment(BuildSheetText(made.Sheet), textType,
+                        DownloadName(s.FileName, "-build.txt"));
+    }
+    if (what == "design.nec") {
+      const ServeSettings settings = SettingsOf(query, kReadModel | kReadSweep);
+      const ModelChoice model = ModelFor(settings, d);
+      // As `sorvatik nec`: one frequency, a sweep, or the band centre.
+      std::vector<float> freqs;
+      const auto [first, last] = query.equal_range("f");
+      for (auto it = first; it != last; ++it)
+        freqs.push_back(static_cast<float>(Number("f", it->second)));
+      if (freqs.size() > 1) throw BadQuery{"f: a deck is made at one frequency or a sweep", "f"};
+      if (!freqs.empty() && settings.Sweep.Given) {
+        throw BadQuery{"f: give one frequency or from, to and step, not both", "f"};
+      }
+      if (settings.Sweep.Given) freqs = SweepFreqs(settings.Sweep, d);
+      if (freqs.empty()) freqs.push_back(BandCentreMhz(d));
+      auto deck = MakeNecDeck(d, s.FileName, freqs, kDefaultSegmentsPerWavelength,
+                              model.Ground ? &*model.Ground : nullptr);
+      if (auto* refusal = std::get_if<NecGeometryRefusal>(&deck)) {
+        return ErrorReply(422, NecGeometryRefusalText(*refusal));
+      }
+      return Attachment(std::get<NecDeck>(deck).Text, textType, DownloadName(s.FileName, ".nec"));
+    }
+  } catch (const BadQuery& b) {
+    return Bad(b);
+  }
+  return ErrorReply(404,
+                    "no such download: design.yag, sweep.csv, pattern.csv, build.svg, "
+                    "build.txt, build.csv or design.nec");
+}
+
+ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body) const {
+  const std::string name =
+      std::filesystem::path(One(query, "name").value_or("")).filename().string();
+  std::optional<DesignFormat> format;
+  bool dataFile = false;
+  try {
+    if (const auto given = One(query, "format"); given && !given->empty()) {
+      if (*given == "yag") {
+        dataFile = true;
+      } else if (*given == "nec" || *given == "csv" || *given == "maa") {
+        format = DesignFormatOfName("." + *given);
+      } else {
+        throw BadQuery{"format: " + Quoted(*given) + " is not yag, nec, csv or maa", "format"};
+      }
+    } else {
+      format = DesignFormatOfName(name);
+      dataFile = !format && LowerAscii(name).ends_with(".yag");
+      if (!format && !dataFile) {
+        throw BadQuery{"cannot tell the format of " + Quoted(name) +
+                           " from its name (.yag, .nec, .csv, .maa); give format yag, nec, csv "
+                           "or maa",
+                       "format"};
+      }
+    }
+    DesignImportOptions options;
+    if (const auto units = One(query, "units"); units && !units->empty()) {
+      if (format != DesignFormat::Csv) {
+        throw BadQuery{"units: only a CSV table is read in a unit of its choice", "units"};
+      }
+      options.Unit = SettingsOf(query, kReadUnits).Unit;
+    }
+    const auto low = One(query, "band_low");
+    const auto high = One(query, "band_high");
+    const bool lowGiven = low && !low->empty();
+    const bool highGiven = high && !high->empty();
+    if (lowGiven != highGiven) {
+      throw BadQuery{"band_low and band_high are given both or neither",
+                     lowGiven ? "band_high" : "band_low"};
+    }
+    if (lowGiven) {
+      const float lo = AsOption("band_low", [&] {
+        return ParsePositiveOption("band_low", *low, "the low edge must be");
+      });
+      const float hi = AsOption("band_high", [&] {
+        return ParsePositiveOption("band_high", *high, "the high edge must be");
+      });
+      if (hi < lo) throw BadQuery{"band_high: the high edge is below the low edge", "band_high"};
+      if (dataFile) throw BadQuery{"band_low: a data file keeps its own band", "band_low"};
+      options.Band = BandMhz{lo, hi};
+    }
+    YagiDesign d;
+    std::vector<std::string> notes;
+    if (dataFile) {
+      std::istringstream in(body);
+      if (const auto error = ReadDesign(in, d)) {
+        return ErrorReply(422, DescribeReadError(name, *error));
+      }
+    } else {
+      const ImportOutcome imported = ImportDesignText(*format, body, options);
+      if (imported.Error) return ErrorReply(422, DescribeImportError(*imported.Error));
+      d = imported.Design;
+      notes = imported.Notes;
+    }
+    // Checked as a change sent from the page is, through the same JSON: what
+    // comes back can be sent with PUT /api/design as it stands.
+    const std::string json = Dump(DesignToJson(d, name));
+    auto checked =
+        CheckDesign(SettingsOf(query, kCheckedSettings), json, Work(stopping_.get_token()));
+    if (auto* refused = std::get_if<ServeReply>(&checked)) return std::move(*refused);
+    nlohmann::ordered_json reply = DesignToJson(std::get<CheckedDesign>(checked).Design, name);
+    // What the importer took otherwise than the file wrote it (a band given
+    // high edge first), one line each; absent when there is none.
+    if (!notes.empty()) reply["notes"] = notes;
+    return {200, kJsonType, Dump(reply) + "\n"};
+  } catch (const BadQuery& b) {
+    return Bad(b);
+  }
+}
+
+}  // namespace yagi
