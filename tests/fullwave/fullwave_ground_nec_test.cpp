@@ -7,7 +7,8 @@
 // wavelength, as the free-space comparison's converged reference; its
 // elevation cut in steps of 0.25 degree, the take-off angle and the gain
 // there read from it by GroundFiguresOf (nec_output.h: a least-squares
-// parabola through the lobe's top).
+// parabola through the lobe's top). F/B at take-off, for beams of uniform
+// tubes only, in FrontBackOverGroundAgainstNec below.
 //
 // Tolerances. Perfect ground, where both models are exact image theory of
 // their own currents: take-off 0.5 degree, gain 0.1 dB, R and X 2 ohm.
@@ -78,6 +79,7 @@ struct NecOverGround {
   double GainDbi = 0.0;
   double R = 0.0;
   double X = 0.0;
+  double FrontBackDb = 0.0;  // at take-off, against 180 degrees less take-off
 };
 
 // nec2c's figures at one height, or the reason there are none.
@@ -118,7 +120,8 @@ std::optional<NecOverGround> RunNec(const YagiDesign& d, float freqMhz, double h
                        .TakeOffDeg = *figures->TakeOffDeg,
                        .GainDbi = figures->ForwardGain,
                        .R = figures->FeedR,
-                       .X = figures->FeedX};
+                       .X = figures->FeedX,
+                       .FrontBackDb = figures->FrontBack};
 }
 
 // NEC-2's gain at an elevation, linear between its points.
@@ -190,6 +193,76 @@ TEST_P(OverGroundAgainstNec, TakeOffGainAndImpedanceAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, OverGroundAgainstNec, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<GroundCase>& p) { return p.param.Name; });
+
+// F/B over ground: the forward field at take-off against the rear field at
+// the same elevation behind, at 0.5, 1 and 2 wavelengths over perfect,
+// average and poor ground (a quarter wavelength up the reflection
+// coefficient misses the ground's near field, see above). Only beams of
+// uniform tubes, where NEC-2's thin-wire kernel converges: the examples'
+// steps of radius are where it is least sure, and F/B, a ratio to a rear
+// lobe several times weaker than the main one, magnifies the currents'
+// differences most. (A lone dipole's F/B is 0 dB by symmetry in both.)
+std::vector<GroundCase> UniformCases() {
+  const std::vector<std::pair<std::string, YagiDesign>> designs = {
+      {"2el", fd::TwoElement(14.15)},
+      {"nbs688_3el", fd::Nbs688(3, 14.15)},
+  };
+  std::vector<GroundCase> cases;
+  for (const auto& [name, d] : designs) {
+    for (const NamedGround& g : kGrounds) {
+      if (g.Perfect || std::string(g.Name) == "average" || std::string(g.Name) == "poor") {
+        cases.push_back({name + "_" + g.Name, d, g});
+      }
+    }
+  }
+  return cases;
+}
+
+class FrontBackOverGroundAgainstNec : public testing::TestWithParam<GroundCase> {};
+
+TEST_P(FrontBackOverGroundAgainstNec, FrontBackAtTakeOffAgrees) {
+  const GroundCase& c = GetParam();
+  const YagiDesign& d = c.Design;
+  ASSERT_GT(d.Numel, 0);
+  const auto f = static_cast<float>(fd::BandCentre(d));
+  const double waveM = 299.792458 / f;
+  FullWaveModel m;
+  for (double heightWl : {0.5, 1.0, 2.0}) {
+    SCOPED_TRACE(testing::Message() << c.Name << " at " << heightWl << " wavelengths");
+    const double h = heightWl * waveM;
+    std::string error;
+    const std::optional<NecOverGround> nec = RunNec(d, f, h, c.Ground, error);
+    ASSERT_TRUE(nec.has_value()) << error;
+    FullWaveOptions o;
+    o.Ground = GroundPlane{.Kind = c.Ground.Perfect ? GroundKind::Perfect : GroundKind::Real,
+                           .HeightM = h,
+                           .Permittivity = c.Ground.Permittivity,
+                           .ConductivitySm = c.Ground.ConductivitySm};
+    RadiationTables r;
+    ASSERT_FALSE(m.Analyse(d, f, o, r).has_value());
+    ASSERT_TRUE(r.OverGround.has_value());
+    const GroundFigures& g = *r.OverGround;
+    const double dFb = g.FrontBackDb - nec->FrontBackDb;
+    // 0.5 dB: F/B is the forward gain (within 0.1 dB of NEC-2's over
+    // perfect ground, 0.3 dB over real) less the rear's at the same
+    // elevation, a lobe 10 to 17 dB down whose field is the near-cancelling
+    // sum of the elements' waves, so it carries the currents' differences
+    // several times magnified; NEC-2's rear is read off its 0.25-degree cut
+    // between points. Measured worst 0.25 dB, on the NBS rods of 0.0085
+    // wavelength (NEC-2's segments 2.9 radii long, below its kernel's 8).
+    // A rear taken at the horizon instead of behind the take-off is off by
+    // thousands of dB; a real ground's reflection of the wrong sign by 1 to
+    // 5 dB half a wavelength up.
+    EXPECT_LE(std::fabs(dFb), 0.5) << "F/B " << g.FrontBackDb << " NEC " << nec->FrontBackDb;
+    std::printf("FB-TABLE %-22s h %4.2f wl  take-off %6.2f/%6.2f  F/B %6.2f/%6.2f (d %+5.2f)\n",
+                c.Name.c_str(), heightWl, g.TakeOffDeg, nec->TakeOffDeg, g.FrontBackDb,
+                nec->FrontBackDb, dFb);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(UniformTubes, FrontBackOverGroundAgainstNec,
+                         testing::ValuesIn(UniformCases()),
                          [](const testing::TestParamInfo<GroundCase>& p) { return p.param.Name; });
 
 }  // namespace
