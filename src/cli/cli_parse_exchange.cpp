@@ -8,6 +8,7 @@
 #include "cli/cli_parse_parts.h"
 #include "exchange/design_formats.h"
 #include "numbers/option_values.h"
+#include "options/format_options.h"
 #include "options/length_options.h"
 #include "reports/length_text.h"
 
@@ -20,51 +21,6 @@ using BadValue = BadOptionValue;
 DesignFormat ToDesignFormat(const std::string& text, FormatUse use) {
   if (const auto f = DesignFormatNamed(text); f && FormatDoes(FormatInfo(*f), use)) return *f;
   throw BadValue("--format: " + Quoted(text) + " is not " + FormatNamesText(use));
-}
-
-// "a, b and c".
-std::string Joined(const std::vector<std::string>& items, std::string_view last) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? last : std::string_view(", ");
-    text += items[i];
-  }
-  return text;
-}
-
-// Why --units is refused for a format with a unit of its own: "NEC-2 decks
-// and MMANA-GAL files are in metres; only a CSV table is read in a unit of
-// its choice".
-std::string UnitsRefusal(FormatUse use) {
-  std::vector<LengthUnit> units;
-  std::vector<std::string> chosen;
-  for (const DesignFormatInfo& f : DesignFormats()) {
-    if (!FormatDoes(f, use)) continue;
-    if (!f.FileUnit) {
-      chosen.push_back(std::string(f.Article) + " " + std::string(f.Noun));
-    } else if (std::find(units.begin(), units.end(), *f.FileUnit) == units.end()) {
-      units.push_back(*f.FileUnit);
-    }
-  }
-  std::vector<std::string> clauses;
-  for (LengthUnit unit : units) {
-    std::vector<std::string> nouns;
-    std::string alone;
-    for (const DesignFormatInfo& f : DesignFormats()) {
-      if (!FormatDoes(f, use) || f.FileUnit != unit) continue;
-      nouns.push_back(std::string(f.Noun) + "s");
-      alone = std::string(f.Article) + " " + std::string(f.Noun);
-    }
-    const std::string in = " in " + std::string(UnitWords(unit));
-    clauses.push_back(nouns.size() == 1 ? alone + " is" + in
-                                        : Joined(nouns, " and ") + " are" + in);
-  }
-  std::string text = Joined(clauses, "; ");
-  if (!chosen.empty()) {
-    text += "; only " + Joined(chosen, " or ") +
-            (use == FormatUse::Read ? " is read" : " is written") + " in a unit of its choice";
-  }
-  return text;
 }
 
 SheetFormat ToSheetFormat(const std::string& text) {
@@ -134,7 +90,8 @@ CliRequest ConvertExchange(CliCommand command, const Typed& t, const CLI::App& c
   const bool import = command == CliCommand::Import;
   const FormatUse use = import ? FormatUse::Read : FormatUse::Write;
   r.Exchange = ExchangeFormat(t, cmd, import ? r.DesignPath : r.OutputPath, use);
-  if (r.Units && FormatInfo(r.Exchange).FileUnit) throw BadValue("--units: " + UnitsRefusal(use));
+  if (r.Units && FormatInfo(r.Exchange).FileUnit)
+    throw BadValue("--units: " + FormatUnitsRefusal(use));
   if (import) ConvertImport(t, cmd, r);
   return r;
 }

@@ -1,15 +1,17 @@
 // Files in and out of the served design: the downloads (the data file, the
-// sweep and pattern tables, the build sheet, the NEC-2 deck), each as the
-// command line writes it, and the import of another program's file.
+// sweep and pattern tables, the build sheet, the NEC-2 deck and the design
+// in each format the format table writes), each as the command line writes
+// it, and the import of another program's file in any format it reads.
 #include <filesystem>
 #include <sstream>
 
 #include "design/yagi_file.h"
 #include "exchange/build_sheet.h"
-#include "exchange/design_import.h"
+#include "exchange/design_formats.h"
 #include "nec/nec_deck.h"
 #include "numbers/safe_text.h"
 #include "numbers/text_case.h"
+#include "options/format_options.h"
 #include "options/length_options.h"
 #include "reports/length_text.h"
 #include "reports/nec_tables.h"
@@ -45,7 +47,48 @@ ServeReply Attachment(std::string body, const char* type, std::string name) {
   return r;
 }
 
+// The download of the design in a format of the table: "design" and the
+// format's usual extension ("design.csv").
+std::string FormatDownload(const DesignFormatInfo& f) {
+  return "design" + std::string(f.Extensions.front());
+}
+
+// "a, b or c".
+std::string NamesText(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
 }  // namespace
+
+std::vector<std::string> ServeSession::DownloadNames() {
+  std::vector<std::string> names = {"design.yag", "sweep.csv", "pattern.csv", "build.svg",
+                                    "build.txt",  "build.csv", "design.nec"};
+  for (const DesignFormatInfo& f : DesignFormats()) {
+    if (FormatDoes(f, FormatUse::Write)) names.push_back(FormatDownload(f));
+  }
+  return names;
+}
+
+ServeReply ServeSession::Formats() const {
+  Json formats = Json::array();
+  for (const DesignFormatInfo& f : DesignFormats()) {
+    Json extensions = Json::array();
+    for (const std::string_view e : f.Extensions) extensions.push_back(e);
+    formats.push_back(
+        {{"name", f.Name},
+         {"noun", f.Noun},
+         {"article", f.Article},
+         {"extensions", extensions},
+         {"download", FormatDoes(f, FormatUse::Write) ? Json(FormatDownload(f)) : Json(nullptr)},
+         {"unit", f.FileUnit ? Json(UnitName(*f.FileUnit)) : Json(nullptr)}});
+  }
+  return {200, kJsonType, Dump(Json{{"formats", formats}}) + "\n"};
+}
 
 ServeReply ServeSession::Download(const std::string& what, const ServeQuery& query,
                                   std::stop_token stop) const {
@@ -128,12 +171,26 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
       }
       return Attachment(std::get<NecDeck>(deck).Text, textType, DownloadName(s.FileName, ".nec"));
     }
+    for (const DesignFormatInfo& f : DesignFormats()) {
+      if (!FormatDoes(f, FormatUse::Write) || what != FormatDownload(f)) continue;
+      // A format that holds no unit of its own is written in the page's.
+      LengthUnit unit = LengthUnit::Inches;
+      if (const auto units = One(query, "units"); units && !units->empty()) {
+        if (f.FileUnit) {
+          throw BadQuery{"units: " + FormatUnitsRefusal(FormatUse::Write), "units"};
+        }
+        unit = SettingsOf(query, kReadUnits).Unit;
+      }
+      const DesignExport made = ExportDesignText(f.Format, d, unit);
+      if (made.Refused) return ErrorReply(422, *made.Refused);
+      const std::string extension(f.Extensions.front());
+      return Attachment(made.Text, extension == ".csv" ? csvType : textType,
+                        DownloadName(s.FileName, extension));
+    }
   } catch (const BadQuery& b) {
     return Bad(b);
   }
-  return ErrorReply(404,
-                    "no such download: design.yag, sweep.csv, pattern.csv, build.svg, "
-                    "build.txt, build.csv or design.nec");
+  return ErrorReply(404, "no such download: " + NamesText(DownloadNames()));
 }
 
 ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body) const {
@@ -145,25 +202,27 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
     if (const auto given = One(query, "format"); given && !given->empty()) {
       if (*given == "yag") {
         dataFile = true;
-      } else if (*given == "nec" || *given == "csv" || *given == "maa") {
-        format = DesignFormatOfName("." + *given);
+      } else if (const auto named = DesignFormatNamed(*given)) {
+        format = named;
       } else {
-        throw BadQuery{"format: " + Quoted(*given) + " is not yag, nec, csv or maa", "format"};
+        throw BadQuery{
+            "format: " + Quoted(*given) + " is not yag, " + FormatNamesText(FormatUse::Read),
+            "format"};
       }
     } else {
       format = DesignFormatOfName(name);
       dataFile = !format && LowerAscii(name).ends_with(".yag");
       if (!format && !dataFile) {
-        throw BadQuery{"cannot tell the format of " + Quoted(name) +
-                           " from its name (.yag, .nec, .csv, .maa); give format yag, nec, csv "
-                           "or maa",
+        throw BadQuery{"cannot tell the format of " + Quoted(name) + " from its name (.yag, " +
+                           FormatExtensionsText(FormatUse::Read) + "); give format yag, " +
+                           FormatNamesText(FormatUse::Read),
                        "format"};
       }
     }
     DesignImportOptions options;
     if (const auto units = One(query, "units"); units && !units->empty()) {
-      if (format != DesignFormat::Csv) {
-        throw BadQuery{"units: only a CSV table is read in a unit of its choice", "units"};
+      if (!format || FormatInfo(*format).FileUnit) {
+        throw BadQuery{"units: " + FormatUnitsRefusal(FormatUse::Read), "units"};
       }
       options.Unit = SettingsOf(query, kReadUnits).Unit;
     }
@@ -176,15 +235,16 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
                      lowGiven ? "band_high" : "band_low"};
     }
     if (lowGiven) {
-      const float lo = AsOption("band_low", [&] {
-        return ParsePositiveOption("band_low", *low, "the low edge must be");
-      });
-      const float hi = AsOption("band_high", [&] {
-        return ParsePositiveOption("band_high", *high, "the high edge must be");
-      });
-      if (hi < lo) throw BadQuery{"band_high: the high edge is below the low edge", "band_high"};
+      BandEdges band;
+      try {
+        band = ParseBandOption("band_low", *low, "band_high", *high);
+      } catch (const BadOptionValue& e) {
+        // The message names the edge at fault; so does the field.
+        const std::string why = e.what();
+        throw BadQuery{why, why.starts_with("band_high") ? "band_high" : "band_low"};
+      }
       if (dataFile) throw BadQuery{"band_low: a data file keeps its own band", "band_low"};
-      options.Band = BandMhz{lo, hi};
+      options.Band = BandMhz{band.LowMhz, band.HighMhz};
     }
     YagiDesign d;
     std::vector<std::string> notes;

@@ -64,13 +64,12 @@ ServeRoutes ServeRoutesOf(ServeSession& session, const std::vector<std::string>&
   add("PUT", "/api/reference", K::Body, By(session, &ServeSession::PutReference));
   add("DELETE", "/api/reference", K::Body, By(session, &ServeSession::DeleteReference));
   add("GET", "/api/reference", K::Query, By(session, &ServeSession::GetReference));
-  for (const char* name : {"design.yag", "sweep.csv", "pattern.csv", "build.svg", "build.txt",
-                           "build.csv", "design.nec"}) {
-    add("GET", std::string("/api/download/") + name, K::Watched,
-        [&session, file = std::string(name)](const ServeCall& call) {
-          return session.Download(file, call.Query, call.Stop);
-        });
+  for (const std::string& name : ServeSession::DownloadNames()) {
+    add("GET", "/api/download/" + name, K::Watched, [&session, file = name](const ServeCall& call) {
+      return session.Download(file, call.Query, call.Stop);
+    });
   }
+  add("GET", "/api/formats", K::Query, By(session, &ServeSession::Formats));
   add("POST", "/api/import", K::Body, By(session, &ServeSession::Import));
   // Any other address a body is sent to: read as every body is, then 404.
   for (const char* method : {"POST", "PUT", "DELETE"}) {

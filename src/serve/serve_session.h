@@ -23,6 +23,7 @@
 #include <stop_token>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "design/yagi_design.h"
 #include "plots/charts.h"
@@ -131,9 +132,16 @@ class ServeSession {
   // --height H --plot`.
   ServeReply ElevationSvg(const ServeQuery& query) const;
   ServeReply ElevationPng(const ServeQuery& query) const;
-  // `what` is the file asked for: design.yag, sweep.csv, pattern.csv,
-  // build.svg, build.txt, build.csv or design.nec, each as the command line
-  // writes it.
+  // The files Download offers: design.yag, sweep.csv, pattern.csv,
+  // build.svg, build.txt, build.csv, design.nec, and "design" with the usual
+  // extension of each format the format table writes (design.csv,
+  // design.maa).
+  static std::vector<std::string> DownloadNames();
+  // The format table as the page offers it: each format's name, noun,
+  // extensions, its download (null where it is not written) and the unit it
+  // holds (null where the page's is used).
+  ServeReply Formats() const;
+  // `what` is one of DownloadNames(), each as the command line writes it.
   ServeReply Download(const std::string& what, const ServeQuery& query,
                       std::stop_token stop = {}) const;
   // Another program's file (or a data file) in the body: the design it

@@ -538,6 +538,13 @@ TEST_F(Workbench, DownloadsAreWhatTheCommandLinesWrite) {
       {"/api/download/design.nec", {"nec", path_}, text, "3el-20m.nec"},
       {"/api/download/design.nec?f=14.2&height=12m&ground=poor",
        Joined({"nec", path_, "-f", "14.2"}, ground), text, "3el-20m.nec"},
+      // Every format the format table writes, as `sorvatik export` writes it.
+      {"/api/download/design.csv", {"export", path_, "--format", "csv"}, csv, "3el-20m.csv"},
+      {"/api/download/design.csv?units=mm",
+       {"export", path_, "--format", "csv", "--units", "mm"},
+       csv,
+       "3el-20m.csv"},
+      {"/api/download/design.maa", {"export", path_, "--format", "maa"}, text, "3el-20m.maa"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Query);
@@ -571,6 +578,8 @@ TEST_F(Workbench, DownloadsAreWhatTheCommandLinesWrite) {
       {"/api/download/design.nec?f=1e30", 422, ""},
       {"/api/download/pattern.csv?f=abc", 400, "f"},
       {"/api/download/sweep.csv?points=1", 400, "points"},
+      {"/api/download/design.maa?units=mm", 400, "units"},  // metres, whatever is asked
+      {"/api/download/design.csv?units=yards", 400, "units"},
   };
   for (const Bad& b : bad) {
     auto r = Get(b.Query);
@@ -582,6 +591,32 @@ TEST_F(Workbench, DownloadsAreWhatTheCommandLinesWrite) {
   auto none = Get("/api/download/design.exe");
   ASSERT_TRUE(none);
   EXPECT_EQ(none->status, 404);
+
+  // Each format the page offers, read back, is the design (to 0.001 in).
+  auto formats = Get("/api/formats");
+  ASSERT_TRUE(formats && formats->status == 200);
+  int offered = 0;
+  const json table = json::parse(formats->body);
+  for (const json& f : table["formats"]) {
+    if (f["download"].is_null()) continue;
+    ++offered;
+    const std::string name = f["download"];
+    SCOPED_TRACE(name);
+    auto file = Get("/api/download/" + name + (f["unit"].is_null() ? "?units=cm" : ""));
+    ASSERT_TRUE(file && file->status == 200) << (file ? file->body : "no answer");
+    auto back = Client().Post("/api/import?name=" + name + (f["unit"].is_null() ? "&units=cm" : ""),
+                              Auth(), file->body, "text/plain");
+    ASSERT_TRUE(back && back->status == 200) << (back ? back->body : "no answer");
+    const json got = json::parse(back->body)["elements"], want = Design()["elements"];
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t e = 0; e < want.size(); ++e) {
+      ASSERT_EQ(got[e]["tubes"].size(), want[e]["tubes"].size());
+      for (std::size_t t = 0; t < want[e]["tubes"].size(); ++t)
+        for (const char* key : {"dia_in", "len_in"})
+          EXPECT_NEAR(got[e]["tubes"][t][key], want[e]["tubes"][t][key], 0.0011) << e << key;
+    }
+  }
+  EXPECT_EQ(offered, 2) << "the CSV table and the MMANA-GAL file";
 }
 
 // The name offered is the design file's, with nothing a header or a folder
@@ -741,6 +776,7 @@ TEST_F(Workbench, AnImportThatCannotBeTakenIsToldWhy) {
       {"?name=deck.nec&band_high=146", "band_low"},
       {"?name=deck.nec&band_low=146&band_high=144", "band_high"},
       {"?name=deck.nec&band_low=-1&band_high=144", "band_low"},
+      {"?name=deck.nec&band_low=144&band_high=-1", "band_high"},
   };
   for (const Bad& b : bad) {
     auto r = Client().Post(std::string("/api/import") + b.Query, Auth(), nec, "text/plain");

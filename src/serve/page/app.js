@@ -19,6 +19,7 @@ async function start() {
     return;
   }
   if (lim.ok) limits = await lim.json();
+  await offerFormats();
   design = await res.json();
   savedText = textOf(design);
   undo.start(savedText);

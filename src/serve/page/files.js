@@ -102,6 +102,31 @@ const DOWNLOADS = {
   'build.csv': () => '/api/download/build.csv?units=' + unit,
 };
 
+// The formats of the server's format table (/api/formats): the file
+// pickers take every extension it reads, and each format it writes is
+// offered as a download after the NEC-2 deck, in the page's unit where the
+// format holds none of its own.
+async function offerFormats() {
+  const res = await api('/api/formats');
+  if (!res.ok) return;
+  const { formats } = await res.json();
+  const accept = ['.yag'].concat(...formats.map((f) => f.extensions)).join(',');
+  $('import-file').accept = accept;
+  $('reference-file').accept = accept;
+  let after = document.querySelector('[data-download="design.nec"]');
+  for (const f of formats) {
+    if (!f.download) continue;
+    DOWNLOADS[f.download] = () => '/api/download/' + f.download + (f.unit ? '' : '?units=' + unit);
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.dataset.download = f.download;
+    b.textContent = 'Design as ' + f.article + ' ' + f.noun + ' (' + f.extensions[0] + ')';
+    b.addEventListener('click', () => download(f.download));
+    after.after(b);
+    after = b;
+  }
+}
+
 function fileNameOf(res, fallback) {
   const cd = res.headers.get('Content-Disposition') || '';
   const m = /filename="([^"]+)"/.exec(cd);
