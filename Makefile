@@ -1,7 +1,8 @@
 # make run   installs what is missing, builds, starts the analyzer
 # make test  installs what is missing, builds with sanitizers, runs every test
-#            (and each fuzz target briefly on its seeds)
+#            (each fuzz target on its seeds among them); CI runs this
 # make fuzz  runs every fuzz target for FUZZ_SECONDS (default 600), all at once
+# make fuzz-check  each libFuzzer target for FUZZ_CHECK_SECONDS from its seeds
 # make soak  one long session of each program, memory sampled as it runs
 # make format        every C++ file through .clang-format
 # make format-check  lists the files that .clang-format would change (CI runs it)
@@ -32,12 +33,20 @@ optimizer: setup
 	cmake --build build -j $(JOBS) --target zandril
 	./build/src/programs/zandril
 
+# The sanitizers' build: Ninja, whose compiles of a library's users need not
+# wait for the library's link; -g1 (line tables, all that the sanitizers'
+# reports name) instead of -g; benchmarks off. The fuzz targets run on their
+# seeds among the tests, through a driver of their own (fuzz/seed_driver.cpp):
+# no second build of the libraries with clang.
+SANITIZE_FLAGS = -O2 -g1 -DNDEBUG
 test: setup
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAGI_SANITIZE=ON -DYAGI_BENCH=OFF >/dev/null
+	@if [ -f build-test/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' build-test/CMakeCache.txt; then \
+	  echo "build-test was made by another generator: starting it again"; rm -rf build-test; fi
+	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)" -DYAGI_SANITIZE=ON -DYAGI_BENCH=OFF >/dev/null
 	cmake --build build-test -j $(JOBS)
-	$(MAKE) --no-print-directory fuzz-check
-	# CTest last, so that its summary closes the run: a line per test group,
-	# the failures with their output, the whole output in a file.
+	# The summary closes the run: a line per test group, the failures with
+	# their output, the whole output in a file.
 	python3 scripts/test_summary.py build-test -j $(JOBS)
 
 bench: setup

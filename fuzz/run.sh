@@ -27,44 +27,8 @@ runs=$build/fuzz-run
 [ $fresh = 1 ] && runs=$build/fuzz-smoke && rm -rf "$runs"
 mkdir -p "$runs"
 
-# Read-only everywhere but $runs, when this machine lets us.
-sandbox=()
-if unshare --mount --propagation private true 2>/dev/null; then
-  sandbox=(unshare --mount --propagation private)
-elif unshare --user --map-root-user --mount --propagation private true 2>/dev/null; then
-  sandbox=(unshare --user --map-root-user --mount --propagation private)
-fi
-if [ ${#sandbox[@]} -gt 0 ]; then
-  inner='mount --bind "$RUNS" "$RUNS" && mount -o remount,bind,ro / && exec "$@"'
-else
-  echo "fuzz/run.sh: no private mount namespace here; the targets run unconfined" >&2
-  inner='exec "$@"'
-fi
+. "$here/seeds.sh"
 
-# Seeds: fuzz/corpus/TARGET/ holds those stored nowhere else. A dialog target
-# also starts from what is typed in every transcript of its program, and the
-# data file reader from the sample designs and the files the dialogs meet in
-# their working folder (tests/fixtures/scratch.files); stage_seeds TARGET
-# FOLDER copies those kept elsewhere into FOLDER, as libFuzzer reads folders.
-stage_seeds() {
-  local program f
-  case $1 in
-    analyzer | optimizer)
-      program=sorvatik
-      [ "$1" = optimizer ] && program=zandril
-      mkdir -p "$2" || return 1
-      for f in "$repo/tests/transcripts/$program"/*.in; do cp "$f" "$2/$(basename "$f" .in)" || return 1; done
-      ;;
-    read_design) bash "$repo/tests/fixtures/lay_out.sh" "$repo/tests/fixtures/scratch.files" "$2" ;;
-    import)
-      # The tables, decks and MMANA-GAL files kept in the tree for other tests.
-      mkdir -p "$2" || return 1
-      for f in "$repo"/examples/*.csv "$repo"/tests/fixtures/exchange/* "$repo"/tests/nec/golden/*.nec; do
-        [ -f "$f" ] && { cp "$f" "$2/" || return 1; }
-      done
-      ;;
-  esac
-}
 for t in "$@"; do
   rm -rf "$runs/$t/seeds"
   stage_seeds "$t" "$runs/$t/seeds" || { echo "fuzz/run.sh: cannot lay out the seeds of $t" >&2; exit 1; }
@@ -74,10 +38,7 @@ pids=()
 for t in "$@"; do
   dir=$runs/$t
   mkdir -p "$dir/corpus" "$dir/findings" "$dir/scratch"
-  seeds=()
-  [ -d "$here/corpus/$t" ] && seeds+=("$here/corpus/$t")
-  [ "$t" = read_design ] && seeds+=("$repo/examples")
-  [ -d "$dir/seeds" ] && seeds+=("$dir/seeds")
+  seed_folders "$t" "$dir/seeds"
   dict=()
   [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
   # Long enough for a 10000-point sweep of a small design under the sanitizers;

@@ -8,8 +8,8 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libcairo2-dev libexpat1-dev libsleef-dev fonts-dejavu-core clang libclang-rt-14-dev clang-format
           libpixman-1-dev libfontconfig-dev libfreetype-dev libpng-dev libbrotli-dev libbz2-dev zlib1g-dev
-          libcli11-dev nlohmann-json3-dev libtbb-dev nec2c libnlopt-cxx-dev
-          libcpp-httplib-dev libeigen3-dev chromium chromium-driver python3-selenium nodejs)
+          libcli11-dev nlohmann-json3-dev libtbb-dev nec2c libnlopt-cxx-dev ninja-build
+          libcpp-httplib-dev libssl-dev libeigen3-dev chromium chromium-driver python3-selenium nodejs)
 
 missing=()
 for p in "${packages[@]}"; do

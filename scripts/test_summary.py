@@ -11,6 +11,17 @@ whole output is kept in BUILD_DIR/Testing/ctest-output.log, each test's
 status and output in BUILD_DIR/Testing/ctest-junit.xml (read here: CTest's
 result lines are hard to take apart, the names of parameterised tests hold
 blanks and dots).
+
+CTest starts the tests it knows to be long first, from the times of the
+build's earlier runs (BUILD_DIR/Testing/Temporary/CTestCostData.txt). A
+fresh build has none, so it is given tests/ctest_costs.txt, the seconds of
+the long tests in a sanitizer build; without it the longest tests could
+start last and hold up the end of the run.
+
+    test_summary.py --record-costs BUILD_DIR
+
+writes tests/ctest_costs.txt again from that build's last run: every test
+of 2 s or more.
 """
 import os
 import re
@@ -26,10 +37,57 @@ def group_of(name):
     return ".".join(parts[:2])
 
 
+COSTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "ctest_costs.txt")
+LONG_SECONDS = 2.0
+
+
+def cost_data(build):
+    return os.path.join(os.path.abspath(build), "Testing", "Temporary", "CTestCostData.txt")
+
+
+def seed_costs(build):
+    """Gives a build without cost data of its own the stored costs."""
+    target = cost_data(build)
+    if os.path.exists(target) or not os.path.exists(COSTS):
+        return
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    with open(COSTS) as stored, open(target, "w") as out:
+        for line in stored:
+            if line.startswith("#") or not line.strip():
+                continue
+            seconds, name = line.rstrip("\n").split(" ", 1)
+            out.write(f"{name} 1 {seconds}\n")
+        out.write("---\n")
+
+
+def record_costs(build):
+    """tests/ctest_costs.txt from the build's own cost data: its long tests."""
+    rows = []
+    with open(cost_data(build)) as data:
+        for line in data:
+            if line.startswith("---"):
+                break
+            name, _runs, seconds = line.rstrip("\n").rsplit(" ", 2)
+            # CTest reads a name only up to its first blank (a parameterised
+            # test's "  # GetParam() = ...").
+            if float(seconds) >= LONG_SECONDS and " " not in name:
+                rows.append((float(seconds), name))
+    with open(COSTS, "w") as out:
+        out.write("# Seconds of the long tests in a sanitizer build (make test), longest first:\n"
+                  "# CTest starts them first in a fresh build. Written by\n"
+                  "# scripts/test_summary.py --record-costs BUILD_DIR.\n")
+        for seconds, name in sorted(rows, reverse=True):
+            out.write(f"{seconds:.1f} {name}\n")
+    return 0
+
+
 def main():
+    if sys.argv[1] == "--record-costs":
+        return record_costs(sys.argv[2])
     build, args = sys.argv[1], sys.argv[2:]
     testing = os.path.join(os.path.abspath(build), "Testing")
     os.makedirs(testing, exist_ok=True)
+    seed_costs(build)
     log_path = os.path.join(testing, "ctest-output.log")
     junit = os.path.join(testing, "ctest-junit.xml")
     if os.path.exists(junit):

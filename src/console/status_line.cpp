@@ -5,14 +5,17 @@
 namespace yagi {
 
 StatusLine::StatusLine(std::ostream& terminal, bool enabled,
-                       std::function<std::string(double)> text)
-    : terminal_(terminal), text_(std::move(text)), start_(std::chrono::steady_clock::now()) {
+                       std::function<std::string(double)> text, std::chrono::milliseconds quiet)
+    : terminal_(terminal),
+      text_(std::move(text)),
+      quiet_(quiet),
+      start_(std::chrono::steady_clock::now()) {
   if (enabled) thread_ = std::thread([this] { Run(); });
 }
 
 void StatusLine::Run() {
   std::unique_lock lock(mutex_);
-  if (wake_.wait_for(lock, kQuietTime, [this] { return stop_; })) return;
+  if (wake_.wait_for(lock, quiet_, [this] { return stop_; })) return;
   for (;;) {
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();

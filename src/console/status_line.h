@@ -21,7 +21,9 @@ class StatusLine {
 
   // `enabled` false (the stream is no terminal) makes it do nothing at all.
   // `text` is called from the line's own thread with the seconds elapsed.
-  StatusLine(std::ostream& terminal, bool enabled, std::function<std::string(double)> text);
+  // `quiet` is how long the work runs before the line first appears.
+  StatusLine(std::ostream& terminal, bool enabled, std::function<std::string(double)> text,
+             std::chrono::milliseconds quiet = kQuietTime);
   StatusLine(const StatusLine&) = delete;
   StatusLine& operator=(const StatusLine&) = delete;
   ~StatusLine() { Finish(); }
@@ -34,6 +36,7 @@ class StatusLine {
 
   std::ostream& terminal_;
   std::function<std::string(double)> text_;
+  std::chrono::milliseconds quiet_;
   std::chrono::steady_clock::time_point start_;
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -1,9 +1,7 @@
 #include "nec_engine/nec_run.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,11 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "design/child_spawn.h"
 #include "design/file_channel.h"
 #include "design/temporary_names.h"
 #include "numbers/safe_text.h"
-
-extern char** environ;
 
 namespace yagi {
 
@@ -122,38 +119,22 @@ NecRunOutcome RunNecEngineWithin(const std::string& deck, const NecRunLimits& li
     }
   }
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, messagesPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::string program = kNecEngine;
-  std::string input = "-i" + deckPath;
-  std::string output = "-o" + listingPath;
-  char* argv[] = {program.data(), input.data(), output.data(), nullptr};
   pid_t pid = 0;
   // nec2c is registered to be ended by a signal that ends the program, so
   // that it does not write on in the folder being removed. The signals are
   // held from its start until it is registered, so that one arriving in
-  // between still ends it; the engine itself starts with none held.
+  // between still ends it; the engine itself starts with none held. A group
+  // of its own, so that the engine's children (a wrapper script's, say) end
+  // with it.
   sigset_t ending;
   sigemptyset(&ending);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&ending, signal);
   sigset_t before;
   ::pthread_sigmask(SIG_BLOCK, &ending, &before);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  // A group of its own, so that the engine's children (a wrapper script's,
-  // say) end with it.
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-  const int spawned = posix_spawnp(&pid, kNecEngine, &actions, &attr, argv, environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
+  const int spawned = SpawnChild({.Argv = {kNecEngine, "-i" + deckPath, "-o" + listingPath},
+                                  .OutputPath = messagesPath,
+                                  .OwnProcessGroup = true},
+                                 pid);
   std::optional<TemporaryChild> registered;
   if (spawned == 0) registered.emplace(pid);
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);

@@ -1,9 +1,7 @@
 #include "serve/serve_main.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "design/child_spawn.h"
 #include "design/design_load.h"
 #include "design/file_channel.h"
 #include "design/temporary_names.h"
@@ -25,8 +24,6 @@
 #include "serve/serve_guard.h"
 #include "serve/serve_http.h"
 #include "serve/serve_session.h"
-
-extern char** environ;
 
 namespace yagi {
 
@@ -97,25 +94,8 @@ class HandOver {
 // Opens `file` in the desktop's browser without a shell; the opener's output
 // does not mix with ours. Returns its process, or -1.
 pid_t OpenBrowser(const std::string& file) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (int fd = 0; fd <= 2; ++fd) {
-    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  }
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  // The opener takes Ctrl-C as any program does, not with our signals blocked.
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
-  std::string program = "xdg-open";
-  std::string arg = file;
-  char* argv[] = {program.data(), arg.data(), nullptr};
-  if (posix_spawnp(&pid, program.c_str(), &actions, &attr, argv, environ) != 0) pid = -1;
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
+  if (SpawnChild({.Argv = {"xdg-open", file}}, pid) != 0) pid = -1;
   return pid;
 }
 

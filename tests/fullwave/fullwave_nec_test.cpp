@@ -37,6 +37,7 @@
 #include "fullwave/fullwave_model.h"
 #include "fullwave_designs.h"
 #include "nec/nec_deck.h"
+#include "nec/nec_listing_cache.h"
 #include "nec/nec_output.h"
 #include "nec_engine/nec_run.h"
 
@@ -88,7 +89,8 @@ NecRun RunNec(const YagiDesign& d, const std::vector<float>& freqs, int perWavel
   }
   std::ostringstream deck;
   WriteNecDeck(deck, d, "test", g.Geometry, freqs);
-  const NecRunOutcome outcome = RunNecEngine(deck.str());
+  // The longest decks' listings are kept (tests/nec/listing_cache).
+  const NecRunOutcome outcome = RunNecEngineCached(deck.str());
   if (outcome.What != NecRunOutcome::Status::Done) {
     run.Error =
         outcome.What == NecRunOutcome::Status::Missing ? "nec2c is not installed" : outcome.Reason;
