@@ -11,7 +11,6 @@ namespace yagi {
 namespace {
 
 constexpr int kBarCells = 30;
-constexpr long kLongestQuietMs = 60000;
 
 std::string Seconds(double s) {
   char buf[32];
@@ -40,24 +39,10 @@ std::string ProgressLine(int done, int total, double elapsedSeconds) {
   return line;
 }
 
-std::chrono::milliseconds ProgressQuietTime(const char* fromEnvironment) {
-  if (fromEnvironment == nullptr) return ProgressBar::kQuietTime;
-  const char* end = fromEnvironment + std::strlen(fromEnvironment);
-  long ms = -1;
-  const auto [ptr, ec] = std::from_chars(fromEnvironment, end, ms);
-  if (ec != std::errc() || ptr != end || ptr == fromEnvironment || ms < 0 || ms > kLongestQuietMs) {
-    return ProgressBar::kQuietTime;
-  }
-  return std::chrono::milliseconds(ms);
-}
-
 ProgressBar::ProgressBar(std::ostream& terminal, bool enabled, int total,
                          const std::atomic<int>& done)
-    : line_(
-          terminal, enabled,
-          [total, &done](double elapsed) {
-            return ProgressLine(done.load(std::memory_order_relaxed), total, elapsed);
-          },
-          ProgressQuietTime(std::getenv("YAGI_PROGRESS_QUIET_MS"))) {}
+    : line_(terminal, enabled, [total, &done](double elapsed) {
+        return ProgressLine(done.load(std::memory_order_relaxed), total, elapsed);
+      }) {}
 
 }  // namespace yagi

@@ -2,12 +2,8 @@
 // all, the time elapsed and an estimate of the time left, redrawn in place on
 // one line. It appears only when its stream is a terminal and the work has
 // run longer than half a second, and it leaves the line empty when done.
-//
-// For the tests only: YAGI_PROGRESS_QUIET_MS in the environment, a whole
-// number of milliseconds up to a minute, replaces the half second, so that a
-// test sees the bar drawn and cleared over a short sweep, or not drawn at all
-// within a delay longer than its sweep, without half a second's work made
-// long enough for every machine. Anything else there is ignored.
+// (YAGI_PROGRESS_QUIET_MS replaces the half second for the tests: see
+// console/status_line.h.)
 #pragma once
 
 #include <atomic>
@@ -21,10 +17,6 @@ namespace yagi {
 
 // The bar's line for `done` of `total` after `elapsed` seconds, 0 <= done <= total.
 std::string ProgressLine(int done, int total, double elapsedSeconds);
-
-// How long the work runs before the bar appears: kQuietTime, or the tests'
-// YAGI_PROGRESS_QUIET_MS when it is set to a whole number within bounds.
-std::chrono::milliseconds ProgressQuietTime(const char* fromEnvironment);
 
 class ProgressBar {
  public:

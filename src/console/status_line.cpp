@@ -1,8 +1,33 @@
 #include "console/status_line.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace yagi {
+
+namespace {
+
+constexpr long kLongestQuietMs = 60000;
+
+}  // namespace
+
+std::chrono::milliseconds StatusLine::QuietTimeOf(const char* fromEnvironment) {
+  if (fromEnvironment == nullptr) return kQuietTime;
+  const char* end = fromEnvironment + std::strlen(fromEnvironment);
+  long ms = -1;
+  const auto [ptr, ec] = std::from_chars(fromEnvironment, end, ms);
+  if (ec != std::errc() || ptr != end || ptr == fromEnvironment || ms < 0 || ms > kLongestQuietMs) {
+    return kQuietTime;
+  }
+  return std::chrono::milliseconds(ms);
+}
+
+std::chrono::milliseconds StatusLine::QuietTime() {
+  return QuietTimeOf(std::getenv("YAGI_PROGRESS_QUIET_MS"));
+}
 
 StatusLine::StatusLine(std::ostream& terminal, bool enabled,
                        std::function<std::string(double)> text, std::chrono::milliseconds quiet)

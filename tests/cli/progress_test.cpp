@@ -27,7 +27,7 @@ TEST(ProgressLine, PointsDoneElapsedAndLeft) {
             "[##############################] 21/21 points, 1.2 s elapsed, 0.0 s left");
 }
 
-TEST(ProgressQuietTime, OnlyAWholeNumberOfMillisecondsUpToAMinuteReplacesTheHalfSecond) {
+TEST(StatusLineQuietTime, OnlyAWholeNumberOfMillisecondsUpToAMinuteReplacesTheHalfSecond) {
   using std::chrono::milliseconds;
   const struct {
     const char* Set;
@@ -38,7 +38,7 @@ TEST(ProgressQuietTime, OnlyAWholeNumberOfMillisecondsUpToAMinuteReplacesTheHalf
       {"", milliseconds(500)},        {"5ms", milliseconds(500)},   {" 5", milliseconds(500)},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ProgressQuietTime(c.Set), c.Want) << (c.Set != nullptr ? c.Set : "(unset)");
+    EXPECT_EQ(StatusLine::QuietTimeOf(c.Set), c.Want) << (c.Set != nullptr ? c.Set : "(unset)");
   }
 }
 

@@ -29,8 +29,9 @@ ProgramRun RunTune(const std::string& outName, bool onTerminal) {
   char folderName[] = "/tmp/tune-progress.XXXXXX";
   if (mkdtemp(folderName) == nullptr) return {};
   const std::string folder = folderName;
-  // Long enough on one job to pass half a second on any machine we build on:
-  // 21 band points make every evaluation 21 analyses.
+  // A short run, the line's quiet time 0 (console/status_line.h) so that it
+  // is drawn at once however fast the machine: the first redraw comes with
+  // the first tenth of a second, which 7 points and 40 evaluations outlast.
   std::vector<std::string> argv = {YAGI_ZANDRIL,
                                    "tune",
                                    std::string(YAGI_EXAMPLES_DIR) + "/8el-2m.yag",
@@ -39,12 +40,14 @@ ProgramRun RunTune(const std::string& outName, bool onTerminal) {
                                    "--vary",
                                    "both",
                                    "--points",
-                                   "21",
+                                   "7",
                                    "--max-evals",
-                                   "80",
+                                   "40",
                                    "--jobs",
                                    "1"};
+  ::setenv("YAGI_PROGRESS_QUIET_MS", "0", 1);
   const ProgramRun run = RunWithStderrOn(onTerminal, argv, folder);
+  ::unsetenv("YAGI_PROGRESS_QUIET_MS");
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   return run;
