@@ -7,6 +7,7 @@
 #include "exchange/csv_table.h"
 #include "exchange/design_import.h"
 #include "exchange/maa_file.h"
+#include "numbers/listed_text.h"
 #include "numbers/text_case.h"
 
 namespace yagi {
@@ -43,16 +44,6 @@ constexpr bool InEnumOrder() {
   return true;
 }
 static_assert(InEnumOrder());
-
-// "a, b or c".
-std::string Listed(std::span<const std::string> items, std::string_view last) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? last : std::string_view(", ");
-    text += items[i];
-  }
-  return text;
-}
 
 }  // namespace
 

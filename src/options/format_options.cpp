@@ -4,23 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/listed_text.h"
 #include "reports/length_text.h"
 
 namespace yagi {
-
-namespace {
-
-// "a, b and c".
-std::string Joined(const std::vector<std::string>& items, std::string_view last) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? last : std::string_view(", ");
-    text += items[i];
-  }
-  return text;
-}
-
-}  // namespace
 
 std::string FormatUnitsRefusal(FormatUse use) {
   std::vector<LengthUnit> units;
@@ -44,11 +31,11 @@ std::string FormatUnitsRefusal(FormatUse use) {
     }
     const std::string in = " in " + std::string(UnitWords(unit));
     clauses.push_back(nouns.size() == 1 ? alone + " is" + in
-                                        : Joined(nouns, " and ") + " are" + in);
+                                        : Listed(nouns, " and ") + " are" + in);
   }
-  std::string text = Joined(clauses, "; ");
+  std::string text = Listed(clauses, "; ");
   if (!chosen.empty()) {
-    text += "; only " + Joined(chosen, " or ") +
+    text += "; only " + Listed(chosen, " or ") +
             (use == FormatUse::Read ? " is read" : " is written") + " in a unit of its choice";
   }
   return text;

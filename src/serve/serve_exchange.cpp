@@ -9,6 +9,7 @@
 #include "exchange/build_sheet.h"
 #include "exchange/design_formats.h"
 #include "nec/nec_deck.h"
+#include "numbers/listed_text.h"
 #include "numbers/safe_text.h"
 #include "numbers/text_case.h"
 #include "options/format_options.h"
@@ -51,16 +52,6 @@ ServeReply Attachment(std::string body, const char* type, std::string name) {
 // format's usual extension ("design.csv").
 std::string FormatDownload(const DesignFormatInfo& f) {
   return "design" + std::string(f.Extensions.front());
-}
-
-// "a, b or c".
-std::string NamesText(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
-    text += names[i];
-  }
-  return text;
 }
 
 }  // namespace
@@ -190,7 +181,7 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
   } catch (const BadQuery& b) {
     return Bad(b);
   }
-  return ErrorReply(404, "no such download: " + NamesText(DownloadNames()));
+  return ErrorReply(404, "no such download: " + Listed(DownloadNames(), " or "));
 }
 
 ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body) const {

@@ -2,8 +2,6 @@
 // colours, SVG documents through an XML parser and their paths, the sample
 // charts, and a fixture with a scratch folder (kept with YAGI_KEEP_CHARTS).
 #pragma once
-#include "plots/charts.h"
-
 #include <cairo.h>
 #include <expat.h>
 #include <gtest/gtest.h>
@@ -24,6 +22,7 @@
 
 #include "design/yagi_file.h"
 #include "hallen/analysis.h"
+#include "plots/charts.h"
 #include "plots/png_image.h"
 #include "results/radiation.h"
 
@@ -348,6 +347,5 @@ class ChartsTest : public ::testing::Test {
 
   fs::path dir_;
 };
-
 
 }  // namespace yagi::testing_charts
