@@ -26,9 +26,13 @@ function historyOf(changes) {
 
 // Undo from the newest step until it goes no further: the texts shown on
 // the way, as the page steps through them.
+// Undo until the history says no more; never more undos than it has steps,
+// so that a history that always offers another undo fails here, not by
+// running out of memory.
 function undoneAll(h) {
   const shown = [];
   while (h.canUndo()) {
+    assert.ok(shown.length < h.steps.length, 'an undo offered below the first step');
     h.moveTo(h.target(-1, false));
     shown.push(h.steps[h.at]);
   }
