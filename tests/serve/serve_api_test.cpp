@@ -518,6 +518,25 @@ TEST_F(ServeApi, SavesGoIntoTheDesignsFolderAndReadBackWithTheCommandLine) {
       << "no temporary file is left";
 }
 
+// A save that cannot be done is told as a failure, never as saved: a
+// write-protected file is never replaced (even for root, who may write it),
+// so it stands for every failed write here, in process.
+TEST_F(ServeApi, AFailedSaveIsToldAndNotSaved) {
+  const fs::path own = folder_ / "3el-20m.yag";
+  const std::string before = ReadFile(own);
+  fs::permissions(own, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (const char* body : {"", R"({"as": "3el-20m.yag", "replace": true})"}) {
+    auto r = Save(body);
+    ASSERT_TRUE(r) << body;
+    EXPECT_EQ(r->status, 500) << body << ": " << r->body;
+    const json answer = json::parse(r->body);
+    EXPECT_FALSE(answer.contains("saved")) << r->body;
+    EXPECT_NE(answer.value("error", "").find("write-protected"), std::string::npos) << r->body;
+  }
+  fs::permissions(own, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(ReadFile(own), before);
+}
+
 TEST_F(ServeApi, TuneRunsTheTuningCommandAndAppliesNothing) {
   const std::string before = Design().dump();
   auto idle = Client().Get("/api/tune", Auth());
