@@ -28,6 +28,8 @@ std::string Reason(const ImportError& e) {
   switch (e.Kind) {
     case Unreadable:
       return "not a number: " + e.Text;
+    case Expression:
+      return e.Text;
     case FileEnds:
       return "the file ends before " + e.Text;
     case Expected:

@@ -18,6 +18,8 @@ namespace yagi {
 enum class ImportErrorKind {
   // The text itself.
   Unreadable,             // a field that is not a number; `Text` says which (QuotedField)
+  Expression,             // a symbol or an expression that gives no number; `Text` the
+                          // field (QuotedField) and why
   FileEnds,               // the file ends before `Text`
   Expected,               // `Text` was expected here, and something else found
   UnsupportedCard,        // a NEC-2 card no Yagi of straight tubes needs; `Text` its name

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "exchange/length_units.h"
+#include "exchange/nec_symbols.h"
 #include "exchange/text_lines.h"
 #include "exchange/wire_design.h"
 
@@ -74,16 +76,40 @@ std::optional<Card> ReadFixed(std::string_view line, const CardLayout& layout) {
   return card;
 }
 
-// A field that does not read (`Text` the field quoted), or an integer
-// beyond kLargestCardInteger (`TooLarge`).
+// A field that does not read (`Text` the field quoted), an integer beyond
+// kLargestCardInteger (`TooLarge`), or an expression that gives no number
+// or no whole one (`Expression`: `Text` the field quoted and why).
 struct BadField {
   std::string Text;
   bool TooLarge = false;
+  bool Expression = false;
 };
+
+std::string NumberText(double value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", value);
+  return buf;
+}
+
+// A free field's value: a number as written, or, once the deck has SY
+// cards, an expression. Before the first SY card a deck is plain NEC-2
+// input, where a field that is no number is a typing error and is refused
+// as not a number.
+std::optional<double> FieldValue(std::string_view field, const NecSymbols& symbols, BadField& bad) {
+  if (auto v = ReadNumber(field)) return v;
+  if (!symbols.AnyDefined()) {
+    bad = {QuotedField(field), false, false};
+    return std::nullopt;
+  }
+  SymbolValue got = symbols.Evaluate(field);
+  if (!got.Value) bad = {QuotedField(field) + ": " + got.Error, false, true};
+  return got.Value;
+}
 
 // Free fields: the integers first, then the reals; missing ones are 0. The
 // bad field, when one does not read, goes to `bad`.
-std::optional<Card> ReadFree(std::string_view line, const CardLayout& layout, BadField& bad) {
+std::optional<Card> ReadFree(std::string_view line, const CardLayout& layout,
+                             const NecSymbols& symbols, BadField& bad) {
   const std::vector<std::string_view> fields =
       SplitFields(line.size() > 2 ? line.substr(2) : std::string_view(), false);
   Card card;
@@ -95,9 +121,16 @@ std::optional<Card> ReadFree(std::string_view line, const CardLayout& layout, Ba
     }
     // An integer written with a point ("1.") is still taken as the whole
     // number it is, as Fortran list input would.
-    const auto v = ReadNumber(fields[next]);
-    if (!v || std::trunc(*v) != *v || std::fabs(*v) > kLargestCardInteger) {
-      bad = {QuotedField(fields[next]), v && std::trunc(*v) == *v};
+    const bool written = ReadNumber(fields[next]).has_value();
+    const auto v = FieldValue(fields[next], symbols, bad);
+    if (!v) return std::nullopt;
+    if (!written && std::trunc(*v) != *v) {
+      bad = {QuotedField(fields[next]) + ": gives " + NumberText(*v) + ", not a whole number",
+             false, true};
+      return std::nullopt;
+    }
+    if (std::trunc(*v) != *v || std::fabs(*v) > kLargestCardInteger) {
+      bad = {QuotedField(fields[next]), std::trunc(*v) == *v, false};
       return std::nullopt;
     }
     card.Ints.push_back(static_cast<long>(*v));
@@ -107,21 +140,19 @@ std::optional<Card> ReadFree(std::string_view line, const CardLayout& layout, Ba
       card.Reals.push_back(0.0);
       continue;
     }
-    const auto v = ReadNumber(fields[next]);
-    if (!v) {
-      bad = {QuotedField(fields[next]), false};
-      return std::nullopt;
-    }
+    const auto v = FieldValue(fields[next], symbols, bad);
+    if (!v) return std::nullopt;
     card.Reals.push_back(*v);
   }
   return card;
 }
 
-std::optional<Card> ReadCard(std::string_view line, const CardLayout& layout, BadField& bad) {
+std::optional<Card> ReadCard(std::string_view line, const CardLayout& layout,
+                             const NecSymbols& symbols, BadField& bad) {
   if (line.find(',') == std::string_view::npos) {
     if (auto card = ReadFixed(line, layout)) return card;
   }
-  return ReadFree(line, layout, bad);
+  return ReadFree(line, layout, symbols, bad);
 }
 
 template <std::size_t N>
@@ -186,6 +217,7 @@ ImportOutcome ImportNecDeck(std::string_view text, const NecImportOptions& optio
   };
 
   WireModel model;
+  NecSymbols symbols;
   std::vector<long> tags;
   std::vector<long> segments;
   std::optional<std::string> firstComment;
@@ -211,6 +243,12 @@ ImportOutcome ImportNecDeck(std::string_view text, const NecImportOptions& optio
       continue;
     }
     if (name == "EN") break;
+    if (name == "SY") {
+      const std::string wrong =
+          symbols.Define(line.size() > 2 ? line.substr(2) : std::string_view());
+      if (!wrong.empty()) return fail(ImportErrorKind::Expression, lineNo, "SY card", wrong);
+      continue;
+    }
     // A card of no known name is refused as that, before its fields are
     // read as numbers they may not be.
     if (!IsOneOf(name, kReadCards) && !IsOneOf(name, kLoadCards) && !IsOneOf(name, kSkippedCards)) {
@@ -218,10 +256,13 @@ ImportOutcome ImportNecDeck(std::string_view text, const NecImportOptions& optio
     }
     const bool geometryCard = !geometryEnded && name != "GE" && name.front() == 'G';
     BadField bad;
-    const auto card = ReadCard(line, geometryCard ? kGeometryLayout : kProgramLayout, bad);
+    const auto card = ReadCard(line, geometryCard ? kGeometryLayout : kProgramLayout, symbols, bad);
     if (!card && bad.TooLarge) {
       return fail(ImportErrorKind::Expected, lineNo, name + " card",
                   "an integer of at most 15 digits, not " + bad.Text);
+    }
+    if (!card && bad.Expression) {
+      return fail(ImportErrorKind::Expression, lineNo, name + " card", bad.Text);
     }
     if (!card) return fail(ImportErrorKind::Unreadable, lineNo, name + " card", bad.Text);
 

@@ -11,11 +11,19 @@
 //
 // Taken: CM/CE (the first CM text is the label unless the caller gives
 // one), GW, GS, GE, EX (one voltage source: types 0 and 5), FR (linear or
-// multiplicative steps), and cards that do not change the antenna (GN, GD,
-// RP, NE, NH, XQ, PQ, PT, EK, KH, WG, NX, PL, EN, which ends the deck).
-// Refused: loads and networks (LD, TL, NT), wires that are not straight
-// lines of their own (GA, GH, GC, GF, SP, SM, SC), copies and moves (GM, GR,
-// GX), symbols (SY), and any other card.
+// multiplicative steps), SY (symbols), and cards that do not change the
+// antenna (GN, GD, RP, NE, NH, XQ, PQ, PT, EK, KH, WG, NX, PL, EN, which
+// ends the deck). Refused: loads and networks (LD, TL, NT), wires that are
+// not straight lines of their own (GA, GH, GC, GF, SP, SM, SC), copies and
+// moves (GM, GR, GX), and any other card.
+//
+// Symbols: from the first SY card on, a free field that is not a number is
+// an expression of the symbols defined so far (nec_symbols.h: the grammar,
+// the functions, trigonometry in degrees, the limits), one field each, so
+// written without blanks ("-L/2", not "- L / 2"). An integer field's
+// expression must give a whole number. A field in the fixed columns is a
+// number, as before. An unknown symbol, a division by zero or bad syntax
+// refuses the deck at its line, naming the field and what is wrong.
 //
 // The EX card's tag and segment are looked up whole (never cut to an int)
 // among the wires; a tag given to two wires and fed is refused as an
