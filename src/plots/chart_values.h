@@ -86,6 +86,17 @@ struct HeightsChart {
   std::vector<HeightsChartPoint> Points;  // in height order
 };
 
+// A second design's cuts over the same ground at the same frequency, each
+// below its own take-off maximum (its azimuth cut at its own take-off
+// angle), drawn dashed over the first.
+struct GroundPatternReference {
+  std::string Title;
+  double TakeOffDeg = 0.0;
+  double GainDbi = 0.0;
+  std::array<double, 181> ElevationDb{};
+  std::array<double, 181> AzimuthDb{};
+};
+
 // A pattern over ground: the elevation cut through the boom (index the
 // elevation, 0 the forward horizon, 180 the rear) and the azimuth cut at the
 // take-off elevation (index the azimuth from forward, the other side
@@ -101,6 +112,7 @@ struct GroundPatternChart {
   std::optional<double> BeamwidthAzimuthDeg;
   std::array<double, 181> ElevationDb{};
   std::array<double, 181> AzimuthDb{};
+  std::optional<GroundPatternReference> Reference;
   double FloorDb = kDefaultPatternFloorDb;  // below 0 (PatternFloorUsable)
 };
 

@@ -509,18 +509,27 @@ void DrawGroundPattern(cairo_t* cr, const GroundPatternChart& chart) {
   cairo_move_to(cr, ex - outer - 10.0, ey);
   cairo_line_to(cr, ex + outer + 10.0, ey);
   cairo_stroke(cr);
-  SetColour(cr, kHPlaneColour);
-  cairo_set_line_width(cr, 2.0);
-  for (int a = 0; a <= 180; ++a) {
-    const ChartPixel p = Polar(ex, ey, outer, a * kPi / 180.0,
-                               chart.ElevationDb[static_cast<std::size_t>(a)], false, floorDb);
-    if (a == 0) {
-      cairo_move_to(cr, p.X, p.Y);
-    } else {
-      cairo_line_to(cr, p.X, p.Y);
+  // The reference first, dashed, so that the present design's curve lies
+  // over it.
+  const auto elevationCurve = [&](const std::array<double, 181>& db, Rgb colour, bool dashed) {
+    cairo_save(cr);
+    SetColour(cr, colour);
+    cairo_set_line_width(cr, dashed ? 1.5 : 2.0);
+    if (dashed) cairo_set_dash(cr, kReferenceDash, 2, 0.0);
+    for (int a = 0; a <= 180; ++a) {
+      const ChartPixel p =
+          Polar(ex, ey, outer, a * kPi / 180.0, db[static_cast<std::size_t>(a)], false, floorDb);
+      if (a == 0) {
+        cairo_move_to(cr, p.X, p.Y);
+      } else {
+        cairo_line_to(cr, p.X, p.Y);
+      }
     }
-  }
-  cairo_stroke(cr);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  };
+  if (chart.Reference) elevationCurve(chart.Reference->ElevationDb, kHPlaneColour, true);
+  elevationCurve(chart.ElevationDb, kHPlaneColour, false);
   // The take-off angle, dashed.
   const ChartPixel to = Polar(ex, ey, outer, chart.TakeOffDeg * kPi / 180.0, 0.0, false, floorDb);
   SetColour(cr, kBandEdge);
@@ -558,20 +567,27 @@ void DrawGroundPattern(cairo_t* cr, const GroundPatternChart& chart) {
     cairo_arc(cr, ax, ay, PolarRadius(level, aOuter, floorDb), 0.0, 2.0 * kPi);
     cairo_stroke(cr);
   }
-  SetColour(cr, kEPlaneColour);
-  cairo_set_line_width(cr, 2.0);
-  for (int deg = 0; deg <= 360; ++deg) {
-    const int a = deg <= 180 ? deg : 360 - deg;
-    const ChartPixel p = Polar(ax, ay, aOuter, deg * kPi / 180.0,
-                               chart.AzimuthDb[static_cast<std::size_t>(a)], true, floorDb);
-    if (deg == 0) {
-      cairo_move_to(cr, p.X, p.Y);
-    } else {
-      cairo_line_to(cr, p.X, p.Y);
+  const auto azimuthCurve = [&](const std::array<double, 181>& db, Rgb colour, bool dashed) {
+    cairo_save(cr);
+    SetColour(cr, colour);
+    cairo_set_line_width(cr, dashed ? 1.5 : 2.0);
+    if (dashed) cairo_set_dash(cr, kReferenceDash, 2, 0.0);
+    for (int deg = 0; deg <= 360; ++deg) {
+      const int a = deg <= 180 ? deg : 360 - deg;
+      const ChartPixel p =
+          Polar(ax, ay, aOuter, deg * kPi / 180.0, db[static_cast<std::size_t>(a)], true, floorDb);
+      if (deg == 0) {
+        cairo_move_to(cr, p.X, p.Y);
+      } else {
+        cairo_line_to(cr, p.X, p.Y);
+      }
     }
-  }
-  cairo_close_path(cr);
-  cairo_stroke(cr);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  };
+  if (chart.Reference) azimuthCurve(chart.Reference->AzimuthDb, kEPlaneColour, true);
+  azimuthCurve(chart.AzimuthDb, kEPlaneColour, false);
   SetColour(cr, kInk);
   Text(cr, ax, ay + aOuter + 40.0, "Azimuth (horizontal) at the take-off angle; forward up", 12,
        Align::Centre);
@@ -590,6 +606,24 @@ void DrawGroundPattern(cairo_t* cr, const GroundPatternChart& chart) {
     Text(cr, x, row, name, 13);
     Text(cr, x + 200.0, row, value, 13);
     row += 17.0;
+  }
+  // The reference's dash, name and figures beside the design's, below the
+  // azimuth plot's caption.
+  if (chart.Reference) {
+    const GroundPatternReference& ref = *chart.Reference;
+    cairo_save(cr);
+    SetColour(cr, kInk);
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_dash(cr, kReferenceDash, 2, 0.0);
+    cairo_move_to(cr, 640.0, 568.0);
+    cairo_line_to(cr, 666.0, 568.0);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    SetColour(cr, kInk);
+    FittedText(cr, 672.0, 568.0, "reference: " + ref.Title, 13, kGroundWidth - 672.0 - 40.0);
+    Text(cr, 672.0, 585.0,
+         "take-off " + Fixed(ref.TakeOffDeg, 1) + "\u00b0, gain " + Fixed(ref.GainDbi, 2) + " dBi",
+         13);
   }
   Text(cr, kGroundWidth / 2.0, kGroundHeight - 14.0,
        "Rings in dB below the take-off maximum, the centres " + RingText(floorDb, ringStep), 12,

@@ -146,6 +146,16 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
     if (p.Tables.OverGround) {
       GroundPatternChart chart = GroundPatternChartOf(s.Design, model, p.Figures, p.Tables);
       chart.FloorDb = floorDb;
+      if (reference) {
+        auto other = Pattern(reference->Design, f, z0, model, work);
+        auto* r = std::get_if<PatternResult>(&other);
+        if (r && r->Tables.OverGround) {
+          const GroundPatternChart drawn =
+              GroundPatternChartOf(reference->Design, model, r->Figures, r->Tables);
+          chart.Reference = GroundPatternReference{drawn.Title, drawn.TakeOffDeg, drawn.GainDbi,
+                                                   drawn.ElevationDb, drawn.AzimuthDb};
+        }
+      }
       why = DrawnUnder(drawing_, kind == Picture::Png, use, [&] {
         return kind == Picture::Svg ? GroundPatternChartSvg(chart, picture)
                                     : GroundPatternChartPng(chart, picture, use);

@@ -430,5 +430,42 @@ TEST_F(ChartsTest, AReferenceIsDrawnDashedInThePlanesColours) {
   }
 }
 
+// Over ground a reference is drawn as in free space: each cut dashed in its
+// own colour under the present design's solid one; without one, no dashes
+// in the cuts' colours (the take-off line's dash is of another colour).
+TEST_F(ChartsTest, AReferenceOverGroundIsDrawnDashedInEachCutsColour) {
+  GroundPatternChart chart;
+  chart.Title = "synthetic";
+  chart.Ground = "perfect ground, 10.000 m up";
+  chart.FreqMhz = 14.0;
+  chart.TakeOffDeg = 20.0;
+  for (int a = 0; a <= 180; ++a) {
+    chart.ElevationDb[static_cast<std::size_t>(a)] = -std::abs(a - 20) * 0.2;
+    chart.AzimuthDb[static_cast<std::size_t>(a)] = -a * 0.15;
+  }
+  GroundPatternChart compared = chart;
+  GroundPatternReference ref{"other", 40.0, 9.5, {}, {}};
+  for (int a = 0; a <= 180; ++a) {
+    ref.ElevationDb[static_cast<std::size_t>(a)] = -std::abs(a - 40) * 0.2;
+    ref.AzimuthDb[static_cast<std::size_t>(a)] = -a * 0.1;
+  }
+  compared.Reference = ref;
+  const auto dashes = [](const GroundPatternChart& c, const char* stroke) {
+    std::string svg;
+    EXPECT_EQ(GroundPatternChartSvg(c, svg), "");
+    std::pair<int, int> n{0, 0};  // solid, dashed
+    for (const SvgPath& p : SvgPaths(svg)) {
+      if (!IsCurve(p, stroke)) continue;
+      (Has(p.Style, "stroke-dasharray") ? n.second : n.first) += 1;
+    }
+    return n;
+  };
+  for (const char* stroke : {kEStroke, kHStroke}) {
+    SCOPED_TRACE(stroke);
+    EXPECT_EQ(dashes(chart, stroke), std::make_pair(1, 0));
+    EXPECT_EQ(dashes(compared, stroke), std::make_pair(1, 1));
+  }
+}
+
 }  // namespace
 }  // namespace yagi

@@ -49,13 +49,30 @@ function numberCell(row, field, inches) {
   row.appendChild(td);
 }
 
-// The range shows under a cell while it has the focus, unless a reason does.
+// The range of the cell with the focus shows on the line above the table
+// (and as the cell's title), unless a reason shows under the cell: a note
+// floating under the cell would hide the row below.
 function hint(input, on) {
-  const reason = input.parentElement.querySelector('.reason');
-  if (!reason || input.classList.contains('bad')) return;
+  const line = $('cell-hint');
+  if (!on) {
+    if (line.dataset.field === input.dataset.field) {
+      line.textContent = '';
+      delete line.dataset.field;
+    }
+    return;
+  }
   const range = rangeOf(kindOf(input.dataset.field));
-  reason.textContent = on && range ? range.text : '';
-  reason.classList.toggle('hint', on);
+  if (input.classList.contains('bad') || !range) return;
+  line.dataset.field = input.dataset.field;
+  line.textContent = cellName(input.dataset.field) + ': ' + range.text;
+}
+
+// "element 3, tube 2 length" for elements[2].tubes[1].len_in.
+function cellName(field) {
+  const m = /^elements\[(\d+)\]\.(?:tubes\[(\d+)\]\.)?(\w+)$/.exec(field || '');
+  if (!m) return field;
+  const what = { spacing_in: 'spacing to next', dia_in: 'diameter', len_in: 'length' }[m[3]] || m[3];
+  return 'element ' + (Number(m[1]) + 1) + ', ' + (m[2] === undefined ? '' : 'tube ' + (Number(m[2]) + 1) + ' ') + what;
 }
 
 function actionButton(td, text, title, onClick, disabled = false) {
@@ -189,10 +206,7 @@ function mark(input, reason) {
   input.classList.add('bad');
   input.title = reason;
   const r = reasonFor(input);
-  if (r) {
-    r.classList.remove('hint');
-    r.textContent = reason;
-  }
+  if (r) r.textContent = reason;
 }
 
 // The cells' values set into a copy of the accepted design; null (and the
