@@ -3,15 +3,20 @@
 #            (each fuzz target on its seeds among them); CI runs this
 # make fuzz  runs every fuzz target for FUZZ_SECONDS (default 600), all at once
 # make fuzz-check  each libFuzzer target for FUZZ_CHECK_SECONDS from its seeds
+# make install  builds both programs and installs them, their man pages and
+#               the example designs under PREFIX (default /usr/local);
+#               make install PREFIX=~/.local needs no root
 # make soak  one long session of each program, memory sampled as it runs
 # make format        every C++ file through .clang-format
 # make format-check  lists the files that .clang-format would change (CI runs it)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 600
 FUZZ_CHECK_SECONDS ?= 6
+PREFIX ?= /usr/local
+BUILD_DIR ?= build
 FUZZ_TARGETS = read_design list_read console_read import analyzer optimizer
 
-.PHONY: all setup build run optimizer test bench clean fuzz fuzz-build fuzz-check soak format format-check
+.PHONY: all setup build run optimizer install test bench clean fuzz fuzz-build fuzz-check soak format format-check
 
 all: build
 
@@ -32,6 +37,18 @@ optimizer: setup
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAGI_TESTS=OFF >/dev/null
 	cmake --build build -j $(JOBS) --target zandril
 	./build/src/programs/zandril
+
+# The install rules are the top CMakeLists.txt's (cmake --install): the
+# programs to PREFIX/bin, the HTTP module of `sorvatik serve` beside them under
+# PREFIX/lib, the man pages to PREFIX/share/man/man1, the examples to
+# PREFIX/share/doc/yagi_tools/examples. A BUILD_DIR that exists is taken as it
+# is configured (the tests' own, say) and only the programs are brought up to
+# date in it; a new one is configured like `make run`'s, without the tests.
+install: setup
+	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAGI_TESTS=OFF >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target sorvatik zandril
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The sanitizers' build: Ninja, whose compiles of a library's users need not
 # wait for the library's link; -g1 (line tables, all that the sanitizers'

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# cmake --install of a build tree, into a --prefix and under a DESTDIR: the
-# two programs run from where they land, the man pages render without a
-# warning, and every example design is there.
+# cmake --install of a build tree, into a --prefix and under a DESTDIR, and
+# `make install PREFIX=...` of the same tree: the two programs run from where
+# they land, the man pages render without a warning, and every example design
+# is there. make install is handed this build tree (BUILD_DIR) so that it
+# brings the programs up to date in it, as configured, instead of building
+# a second tree.
 set -u
 build=$1
 examples=$2
+source=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -39,4 +43,24 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null || fail "cmake --ins
 check_tree "$work/prefix"
 DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/yagi >/dev/null || fail "cmake --install with DESTDIR failed"
 check_tree "$work/dest/opt/yagi"
+
+# The make target as a user without root runs it: a prefix under $HOME, its ~
+# left to the recipe's shell (a POSIX sh passes `PREFIX=~/.local` through as it
+# is; bash expands it first), nothing written outside it. The set-up is left out (-o setup): the
+# packages are the suite's, not this test's, to install. The make, DESTDIR and
+# PREFIX of whatever started the suite stay out of it.
+unset MAKEFLAGS MFLAGS MAKELEVEL DESTDIR PREFIX
+mkdir -p "$work/home"
+cache_before=$(cksum <"$build/CMakeCache.txt")
+HOME=$work/home make -s -C "$source" -o setup install BUILD_DIR="$build" JOBS=1 \
+  PREFIX='~/.local' >"$work/make.out" 2>&1 || { cat "$work/make.out"; fail "make install failed"; }
+check_tree "$work/home/.local"
+outside=$(grep -v "^$work/home/.local/" "$build/install_manifest.txt")
+[ -z "$outside" ] || fail "make install wrote outside its prefix: $outside"
+# The tree is taken as it is configured (here with the tests), not configured
+# again like a new one.
+[ "$(cksum <"$build/CMakeCache.txt")" = "$cache_before" ] || fail "make install configured $build again"
+# Without PREFIX, /usr/local.
+make -n -C "$source" -o setup install BUILD_DIR="$build" | grep -q -- "--prefix /usr/local\$" ||
+  fail "make install does not default to /usr/local"
 exit $failed
