@@ -99,7 +99,11 @@ struct GroundPatternChart {
   double FrontBackDb = 0.0;
   std::optional<double> BeamwidthElevationDeg;
   std::optional<double> BeamwidthAzimuthDeg;
-  std::array<double, 181> ElevationDb{};
+  // The elevation cut, ElevationStepsPerDegree entries a degree (more the
+  // higher the beam, so that every lobe is drawn from several points):
+  // 180 * ElevationStepsPerDegree + 1 of them when drawn.
+  int ElevationStepsPerDegree = 1;
+  std::vector<double> ElevationDb = std::vector<double>(181);
   std::array<double, 181> AzimuthDb{};
   double FloorDb = kDefaultPatternFloorDb;  // below 0 (PatternFloorUsable)
 };

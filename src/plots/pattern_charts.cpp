@@ -511,8 +511,12 @@ void DrawGroundPattern(cairo_t* cr, const GroundPatternChart& chart) {
   cairo_stroke(cr);
   SetColour(cr, kHPlaneColour);
   cairo_set_line_width(cr, 2.0);
-  for (int a = 0; a <= 180; ++a) {
-    const ChartPixel p = Polar(ex, ey, outer, a * kPi / 180.0,
+  // Every step of the cut, so that a high beam's close lobes are drawn as
+  // lobes, not as the spikes of a whole-degree sampling.
+  const int perDegree = std::max(1, chart.ElevationStepsPerDegree);
+  const int steps = std::min(180 * perDegree + 1, static_cast<int>(chart.ElevationDb.size()));
+  for (int a = 0; a < steps; ++a) {
+    const ChartPixel p = Polar(ex, ey, outer, a * kPi / (180.0 * perDegree),
                                chart.ElevationDb[static_cast<std::size_t>(a)], false, floorDb);
     if (a == 0) {
       cairo_move_to(cr, p.X, p.Y);

@@ -63,7 +63,7 @@ TEST_F(ChartsTest, TheElevationHalfCircleHasItsHorizonAtZeroAndItsZenithAtNinety
     chart.Ground = "perfect ground, 10.000 m up";
     chart.FreqMhz = 14.0;
     chart.TakeOffDeg = lobe;
-    chart.ElevationDb.fill(-60.0);
+    std::fill(chart.ElevationDb.begin(), chart.ElevationDb.end(), -60.0);
     chart.AzimuthDb.fill(-60.0);
     for (int a = lobe - 2; a <= lobe + 2; ++a) {
       if (a >= 0 && a <= 180)
