@@ -278,7 +278,8 @@ std::string NecSymbols::Define(std::string_view definitions) {
   while (!definitions.empty()) {
     const std::size_t comma = definitions.find(',');
     const std::string_view one = TrimBlanks(definitions.substr(0, comma));
-    definitions = comma == std::string_view::npos ? std::string_view() : definitions.substr(comma + 1);
+    definitions =
+        comma == std::string_view::npos ? std::string_view() : definitions.substr(comma + 1);
     // A comma too many ("SY a=1,") defines nothing, as a blank field is.
     if (one.empty()) continue;
     std::size_t end = 0;

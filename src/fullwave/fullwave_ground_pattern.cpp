@@ -12,8 +12,16 @@
 // sin a sin p and -Gamma_v (the image current is reversed, and the vertical
 // coefficient is of the magnetic field), over the wire factor at u = cos a
 // sin p. The take-off angle is the maximum of the elevation cut, found on
-// whole degrees and then by golden section between the neighbours; the
-// -3 dB points by bisection between whole degrees.
+// the cut's steps and then by golden section between the neighbours; the
+// -3 dB points by bisection between steps.
+//
+// The elevation cut's step follows the height: the image pattern of a
+// horizontal wire at height h has its lobes Delta(sin e) = lambda / (2 h) =
+// pi / (k h) apart, near the horizon as many radians of elevation, so a step
+// of pi / (8 k h) gives every lobe at least 8 points. The step is a whole
+// degree over a whole number of steps from ElevationStepsPerDegree's list,
+// never coarser than a degree (so up to some 3.6 wavelengths nothing
+// changes) and never finer than 0.05 degree, the table's size.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -34,7 +42,21 @@ constexpr double kDegree = kPi / 180.0;
 // Lobes of the elevation cut whose tops are this close are taken as equal.
 constexpr double kEqualLobesDb = 0.05;
 
-using ElevationTable = std::array<double, kElevationDirections>;
+using ElevationTable = std::array<double, kMaxElevationDirections>;
+using AzimuthTable = std::array<double, kElevationDirections>;
+
+// The steps per degree of the elevation cut for wires up to topKh (k times
+// the highest wire's height) above the ground: the fewest of the list that
+// give a lobe 8 points, the last when none does.
+int ElevationStepsPerDegree(double topKh) {
+  constexpr std::array<int, 6> kSteps{1, 2, 4, 5, 10, 20};
+  static_assert(kSteps.back() * 180 + 1 == kMaxElevationDirections);
+  const double wanted = 8.0 * topKh * kDegree / kPi;
+  for (const int n : kSteps) {
+    if (n >= wanted) return n;
+  }
+  return kSteps.back();
+}
 
 // The field of the elevation cut at elevation eRad (volts at unit distance).
 // The wires' phases of one direction come from one call of the vector sine
@@ -85,8 +107,16 @@ class ElevationField {
   double fieldScale_;
 };
 
+// The elevation cut on its steps: Count directions Step apart from the
+// forward horizon to the rear one.
+struct ElevationCut {
+  ElevationTable Field{};
+  int Count = kElevationDirections;
+  double Step = kDegree;
+};
+
 struct TakeOff {
-  int BestDeg = 0;    // the whole degree of the main lobe's top
+  int Best = 0;       // the step of the main lobe's top
   double Rad = 0.0;   // the take-off angle
   double Peak = 0.0;  // the field there
 };
@@ -94,19 +124,20 @@ struct TakeOff {
 // The main lobe: the lowest whose top is within kEqualLobesDb of the
 // highest (over perfect ground a dipole's lobes in this cut are all of one
 // height, and then the lowest, the one that reaches farthest, is taken);
-// its top by golden section between the whole degrees either side.
-TakeOff FindTakeOff(const ElevationTable& elevation, const ElevationField& field) {
+// its top by golden section between the steps either side.
+TakeOff FindTakeOff(const ElevationCut& cut, const ElevationField& field) {
+  const ElevationTable& elevation = cut.Field;
+  const int count = cut.Count;
   double top = 0.0;
-  for (const double v : elevation) top = std::max(top, v);
+  for (int q = 0; q < count; ++q) top = std::max(top, elevation[static_cast<std::size_t>(q)]);
   int best = 0;
   const double equal = top * std::pow(10.0, -kEqualLobesDb / 20.0);
-  while (best + 1 < kElevationDirections && elevation[static_cast<std::size_t>(best)] < equal)
-    ++best;
-  while (best + 1 < kElevationDirections &&
+  while (best + 1 < count && elevation[static_cast<std::size_t>(best)] < equal) ++best;
+  while (best + 1 < count &&
          elevation[static_cast<std::size_t>(best + 1)] >= elevation[static_cast<std::size_t>(best)])
     ++best;
-  double lo = std::max(0, best - 1) * kDegree;
-  double hi = std::min(kElevationDirections - 1, best + 1) * kDegree;
+  double lo = std::max(0, best - 1) * cut.Step;
+  double hi = std::min(count - 1, best + 1) * cut.Step;
   const double golden = 0.5 * (std::sqrt(5.0) - 1.0);
   double a = hi - golden * (hi - lo);
   double b = lo + golden * (hi - lo);
@@ -127,25 +158,26 @@ TakeOff FindTakeOff(const ElevationTable& elevation, const ElevationField& field
       fa = field(a);
     }
   }
-  TakeOff t{.BestDeg = best, .Rad = 0.5 * (lo + hi), .Peak = 0.0};
+  TakeOff t{.Best = best, .Rad = 0.5 * (lo + hi), .Peak = 0.0};
   t.Peak = field(t.Rad);
   if (elevation[static_cast<std::size_t>(best)] > t.Peak) {
-    t.Rad = best * kDegree;
+    t.Rad = best * cut.Step;
     t.Peak = elevation[static_cast<std::size_t>(best)];
   }
   return t;
 }
 
-// The beamwidth of the main lobe between its -3 dB points: whole degrees
-// away from take-off until the field is below, then bisection; none when
-// the field does not fall that far on a side.
-std::optional<double> ElevationBeamwidthDeg(const ElevationTable& elevation,
-                                            const ElevationField& field, const TakeOff& t) {
+// The beamwidth of the main lobe between its -3 dB points: steps away from
+// take-off until the field is below, then bisection; none when the field
+// does not fall that far on a side.
+std::optional<double> ElevationBeamwidthDeg(const ElevationCut& cut, const ElevationField& field,
+                                            const TakeOff& t) {
+  const ElevationTable& elevation = cut.Field;
   const double half = t.Peak / std::sqrt(2.0);
   const auto edge = [&](int direction) -> std::optional<double> {
     double inside = t.Rad;
-    for (int q = t.BestDeg + direction; q >= 0 && q < kElevationDirections; q += direction) {
-      const double at = q * kDegree;
+    for (int q = t.Best + direction; q >= 0 && q < cut.Count; q += direction) {
+      const double at = q * cut.Step;
       if ((at - t.Rad) * direction <= 0.0) continue;
       if (elevation[static_cast<std::size_t>(q)] < half) {
         double outside = at;
@@ -168,7 +200,7 @@ std::optional<double> ElevationBeamwidthDeg(const ElevationTable& elevation,
 // The azimuth cut at elevation aRad; p and 180 - p share the wire factors
 // (sin p). When every wire is at one height the ground's factors are common
 // to all and are taken out of the sums.
-ElevationTable AzimuthCut(Work& w, double aRad) {
+AzimuthTable AzimuthCut(Work& w, double aRad) {
   const double fieldScale = kEtaOver4Pi / w.K;
   const double cosA = std::cos(aRad);
   const double sinA = std::sin(aRad);
@@ -184,7 +216,7 @@ ElevationTable AzimuthCut(Work& w, double aRad) {
   const bool oneHeight = w.Heights.size() == 1;
   const Complex horizontal = horizontalOf(w.Heights[0]);
   const Complex vertical = verticalOf(w.Heights[0]);
-  ElevationTable azimuth{};
+  AzimuthTable azimuth{};
   for (int deg = 0; deg <= 90; ++deg) {
     const double p = deg * kDegree;
     const double cosP = std::cos(p);
@@ -253,30 +285,42 @@ std::optional<Refusal> FullWaveModel::Work::GroundTables(RadiationTables& r) {
     return std::max(10.0 * std::log10(std::max(v * v, 1e-300) / powerScale), -999.99);
   };
 
-  ElevationTable elevation{};
-  for (int q = 0; q < kElevationDirections; ++q) {
-    elevation[static_cast<std::size_t>(q)] = field(q * kDegree);
+  double topKh = 0.0;
+  for (const double h : Heights) topKh = std::max(topKh, K * h);
+  const int perDegree = ElevationStepsPerDegree(topKh);
+  // On the stack (some 29 kB at the finest step), filled only as far as
+  // the step reaches: no allocation per analysis.
+  ElevationCut cut;
+  cut.Count = 180 * perDegree + 1;
+  cut.Step = kDegree / perDegree;
+  for (int q = 0; q < cut.Count; ++q) {
+    cut.Field[static_cast<std::size_t>(q)] = field(q * cut.Step);
   }
-  const TakeOff takeOff = FindTakeOff(elevation, field);
+  const ElevationTable& elevation = cut.Field;
+  const TakeOff takeOff = FindTakeOff(cut, field);
   GroundFigures f;
+  f.ElevationDirections = cut.Count;
+  f.ElevationStepsPerDegree = perDegree;
   f.TakeOffDeg = takeOff.Rad / kDegree;
   f.GainDbi = dbi(takeOff.Peak);
   f.FrontBackDb = 20.0 * std::log10(takeOff.Peak / std::max(field(kPi - takeOff.Rad), 1e-300));
-  f.ElevationBeamwidthDeg = ElevationBeamwidthDeg(elevation, field, takeOff);
-  for (std::size_t q = 0; q < kElevationDirections; ++q) {
-    f.ElevationDbi[q] = static_cast<float>(dbi(elevation[q]));
+  f.ElevationBeamwidthDeg = ElevationBeamwidthDeg(cut, field, takeOff);
+  for (int q = 0; q < cut.Count; ++q) {
+    const auto uq = static_cast<std::size_t>(q);
+    f.ElevationDbi[uq] = static_cast<float>(dbi(elevation[uq]));
   }
-  const ElevationTable azimuth = AzimuthCut(*this, takeOff.Rad);
+  const AzimuthTable azimuth = AzimuthCut(*this, takeOff.Rad);
   for (std::size_t q = 0; q < kElevationDirections; ++q) {
     f.AzimuthDbi[q] = static_cast<float>(dbi(azimuth[q]));
   }
 
   RadiationTables t;
   for (std::size_t q = 0; q < kPatternDirections; ++q) {
-    t.HField[q] = TableField(elevation[q]);
+    // The whole-degree tables take the cut's whole degrees.
+    const double e = elevation[q * static_cast<std::size_t>(perDegree)];
+    t.HField[q] = TableField(e);
     t.EField[q] = TableField(azimuth[q]);
-    t.HPlaneDb[q] =
-        static_cast<float>(20.0 * std::log10(takeOff.Peak / std::max(elevation[q], 1e-300)));
+    t.HPlaneDb[q] = static_cast<float>(20.0 * std::log10(takeOff.Peak / std::max(e, 1e-300)));
     t.EPlaneDb[q] =
         static_cast<float>(20.0 * std::log10(azimuth[0] / std::max(azimuth[q], 1e-300)));
   }

@@ -93,7 +93,8 @@ struct GroundPatternReference {
   std::string Title;
   double TakeOffDeg = 0.0;
   double GainDbi = 0.0;
-  std::array<double, 181> ElevationDb{};
+  int ElevationStepsPerDegree = 1;  // as GroundPatternChart's
+  std::vector<double> ElevationDb = std::vector<double>(181);
   std::array<double, 181> AzimuthDb{};
 };
 
@@ -110,7 +111,11 @@ struct GroundPatternChart {
   double FrontBackDb = 0.0;
   std::optional<double> BeamwidthElevationDeg;
   std::optional<double> BeamwidthAzimuthDeg;
-  std::array<double, 181> ElevationDb{};
+  // The elevation cut, ElevationStepsPerDegree entries a degree (more the
+  // higher the beam, so that every lobe is drawn from several points):
+  // 180 * ElevationStepsPerDegree + 1 of them when drawn.
+  int ElevationStepsPerDegree = 1;
+  std::vector<double> ElevationDb = std::vector<double>(181);
   std::array<double, 181> AzimuthDb{};
   std::optional<GroundPatternReference> Reference;
   double FloorDb = kDefaultPatternFloorDb;  // below 0 (PatternFloorUsable)

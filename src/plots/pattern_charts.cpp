@@ -510,15 +510,19 @@ void DrawGroundPattern(cairo_t* cr, const GroundPatternChart& chart) {
   cairo_line_to(cr, ex + outer + 10.0, ey);
   cairo_stroke(cr);
   // The reference first, dashed, so that the present design's curve lies
-  // over it.
-  const auto elevationCurve = [&](const std::array<double, 181>& db, Rgb colour, bool dashed) {
+  // over it. Every step of a cut, so that a high beam's close lobes are
+  // drawn as lobes, not as the spikes of a whole-degree sampling.
+  const auto elevationCurve = [&](const std::vector<double>& db, int stepsPerDegree, Rgb colour,
+                                  bool dashed) {
     cairo_save(cr);
     SetColour(cr, colour);
     cairo_set_line_width(cr, dashed ? 1.5 : 2.0);
     if (dashed) cairo_set_dash(cr, kReferenceDash, 2, 0.0);
-    for (int a = 0; a <= 180; ++a) {
-      const ChartPixel p =
-          Polar(ex, ey, outer, a * kPi / 180.0, db[static_cast<std::size_t>(a)], false, floorDb);
+    const int perDegree = std::max(1, stepsPerDegree);
+    const int steps = std::min(180 * perDegree + 1, static_cast<int>(db.size()));
+    for (int a = 0; a < steps; ++a) {
+      const ChartPixel p = Polar(ex, ey, outer, a * kPi / (180.0 * perDegree),
+                                 db[static_cast<std::size_t>(a)], false, floorDb);
       if (a == 0) {
         cairo_move_to(cr, p.X, p.Y);
       } else {
@@ -528,8 +532,11 @@ void DrawGroundPattern(cairo_t* cr, const GroundPatternChart& chart) {
     cairo_stroke(cr);
     cairo_restore(cr);
   };
-  if (chart.Reference) elevationCurve(chart.Reference->ElevationDb, kHPlaneColour, true);
-  elevationCurve(chart.ElevationDb, kHPlaneColour, false);
+  if (chart.Reference) {
+    elevationCurve(chart.Reference->ElevationDb, chart.Reference->ElevationStepsPerDegree,
+                   kHPlaneColour, true);
+  }
+  elevationCurve(chart.ElevationDb, chart.ElevationStepsPerDegree, kHPlaneColour, false);
   // The take-off angle, dashed.
   const ChartPixel to = Polar(ex, ey, outer, chart.TakeOffDeg * kPi / 180.0, 0.0, false, floorDb);
   SetColour(cr, kBandEdge);

@@ -271,7 +271,30 @@ void WritePatternJson(std::ostream& out, const TableHead& head, const PointFigur
 // ---- pattern over ground ---------------------------------------------------
 
 // Both cuts by angle: the elevation cut's elevation above the forward
-// horizon and the azimuth cut's azimuth from forward, each 0 to 180.
+// horizon and the azimuth cut's azimuth from forward, each 0 to 180. The
+// elevation cut may have several rows a degree (a high beam's lobes are
+// close); the azimuth cut is by whole degrees and its cell stays empty in
+// the rows between.
+namespace {
+
+// The decimals that show every step of n a degree exactly.
+int StepDecimals(int n) { return n == 1 ? 0 : (10 % n == 0 ? 1 : 2); }
+
+std::string GroundAngleText(const GroundFigures& g, int q) {
+  const int n = g.ElevationStepsPerDegree;
+  if (n == 1) return std::to_string(q);
+  return Fixed(static_cast<double>(q) / n, StepDecimals(n));
+}
+
+// The azimuth cell of elevation row q: only on whole degrees.
+std::optional<float> GroundAzimuthAt(const GroundFigures& g, int q) {
+  const int n = g.ElevationStepsPerDegree;
+  if (q % n != 0) return std::nullopt;
+  return g.AzimuthDbi[static_cast<std::size_t>(q / n)];
+}
+
+}  // namespace
+
 void WriteGroundPatternText(std::ostream& out, const TableHead& head, const PointFigures& p,
                             const GroundFigures& g) {
   WriteTextHead(out, head);
@@ -286,20 +309,23 @@ void WriteGroundPatternText(std::ostream& out, const TableHead& head, const Poin
       << ", azimuth at take-off " << width(p.BeamwidthE) << "\n\n";
   out << "     Angle Elevation   Azimuth\n";
   out << "       deg       dBi       dBi\n";
-  for (std::size_t a = 0; a < kElevationDirections; ++a) {
-    out << TableCell(std::to_string(a), 10) << TableCell(Fixed(g.ElevationDbi[a], 4), 10)
-        << TableCell(Fixed(g.AzimuthDbi[a], 4), 10) << '\n';
+  for (int q = 0; q < g.ElevationDirections; ++q) {
+    const std::optional<float> azimuth = GroundAzimuthAt(g, q);
+    out << TableCell(GroundAngleText(g, q), 10)
+        << TableCell(Fixed(g.ElevationDbi[static_cast<std::size_t>(q)], 4), 10)
+        << TableCell(azimuth ? Fixed(*azimuth, 4) : std::string(), 10) << '\n';
   }
 }
 
 void WriteGroundPatternCsv(std::ostream& out, const TableHead& head, const GroundFigures& g) {
   out << "angle_deg,elevation_dbi,azimuth_dbi,take_off_deg,ground,height_m,model\n";
   const std::string_view model = ModelName(head.Model.Kind);
-  for (std::size_t a = 0; a < kElevationDirections; ++a) {
+  for (int q = 0; q < g.ElevationDirections; ++q) {
+    const std::optional<float> azimuth = GroundAzimuthAt(g, q);
     CsvRecord row;
-    row.Add(std::to_string(a))
-        .Add(Fixed(g.ElevationDbi[a], 4))
-        .Add(Fixed(g.AzimuthDbi[a], 4))
+    row.Add(GroundAngleText(g, q))
+        .Add(Fixed(g.ElevationDbi[static_cast<std::size_t>(q)], 4))
+        .Add(azimuth ? Fixed(*azimuth, 4) : std::string())
         .Add(Fixed(g.TakeOffDeg, kDegreeDecimals));
     AddGroundCells(row, head.Model);
     out << row.Add(model).Line();
@@ -312,10 +338,19 @@ void WriteGroundPatternJson(std::ostream& out, const TableHead& head, const Poin
   PutFigures(j, p, true);
   j["bw_elevation_deg"] = Number(g.ElevationBeamwidthDeg, kDegreeDecimals);
   Json rows = Json::array();
-  for (std::size_t a = 0; a < kElevationDirections; ++a) {
-    rows.push_back({{"angle_deg", a},
-                    {"elevation_dbi", Number(g.ElevationDbi[a])},
-                    {"azimuth_dbi", Number(g.AzimuthDbi[a])}});
+  const int n = g.ElevationStepsPerDegree;
+  for (int q = 0; q < g.ElevationDirections; ++q) {
+    Json row = Json::object();
+    if (n == 1) {
+      row["angle_deg"] = q;
+    } else {
+      row["angle_deg"] = Number(static_cast<double>(q) / n, StepDecimals(n));
+    }
+    row["elevation_dbi"] = Number(g.ElevationDbi[static_cast<std::size_t>(q)]);
+    if (const std::optional<float> azimuth = GroundAzimuthAt(g, q)) {
+      row["azimuth_dbi"] = Number(*azimuth);
+    }
+    rows.push_back(std::move(row));
   }
   j["rows"] = std::move(rows);
   out << Dump(j) << '\n';

@@ -29,9 +29,12 @@ inline constexpr int kAlongElementsJ = 91;
 // whole degrees from forward (J - 1 for direction J), which is how the pattern
 // file's angle column, the plots and PatternAngle read them, and they are
 // handed on whole to the pattern file and the plot dialog.
-// Whole degrees of elevation from the forward horizon over the zenith to
-// the rear horizon, both ends included.
+// Whole degrees of elevation (or of azimuth) from the forward horizon over
+// the zenith to the rear horizon, both ends included.
 inline constexpr int kElevationDirections = 181;
+// The elevation cut over ground is finer the higher the beam (its lobes
+// crowd together): at most 20 steps a degree.
+inline constexpr int kMaxElevationDirections = 20 * 180 + 1;
 
 // The figures of a beam over ground (a model that has one; unset in free
 // space). Elevations in degrees above the forward horizon (90 the zenith,
@@ -43,8 +46,13 @@ struct GroundFigures {
   // below it; unset when one side never falls that far.
   std::optional<double> ElevationBeamwidthDeg;
   double FrontBackDb = 0.0;  // forward at take-off elevation against the rear at the same
-  // The elevation cut through the boom, index the elevation in degrees.
-  std::array<float, kElevationDirections> ElevationDbi{};
+  // The elevation cut through the boom: ElevationDirections entries, index
+  // q the elevation q / ElevationStepsPerDegree degrees (1, 2, 4, 5, 10 or
+  // 20 steps a degree, enough for 8 points on every lobe at the beam's
+  // height; 1 up to some 3.6 wavelengths).
+  int ElevationStepsPerDegree = 1;
+  int ElevationDirections = kElevationDirections;
+  std::array<float, kMaxElevationDirections> ElevationDbi{};
   // The azimuth cut at the take-off elevation, index the azimuth from
   // forward in degrees (the other side is the same).
   std::array<float, kElevationDirections> AzimuthDbi{};

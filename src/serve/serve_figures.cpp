@@ -152,7 +152,8 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
         if (r && r->Tables.OverGround) {
           const GroundPatternChart drawn =
               GroundPatternChartOf(reference->Design, model, r->Figures, r->Tables);
-          chart.Reference = GroundPatternReference{drawn.Title, drawn.TakeOffDeg, drawn.GainDbi,
+          chart.Reference = GroundPatternReference{drawn.Title,       drawn.TakeOffDeg,
+                                                   drawn.GainDbi,     drawn.ElevationStepsPerDegree,
                                                    drawn.ElevationDb, drawn.AzimuthDb};
         }
       }

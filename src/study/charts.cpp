@@ -64,8 +64,12 @@ GroundPatternChart GroundPatternChartOf(const YagiDesign& d, const ModelChoice& 
   c.FrontBackDb = g.FrontBackDb;
   c.BeamwidthElevationDeg = g.ElevationBeamwidthDeg;
   c.BeamwidthAzimuthDeg = figures.BeamwidthE;
+  c.ElevationStepsPerDegree = g.ElevationStepsPerDegree;
+  c.ElevationDb.resize(static_cast<std::size_t>(g.ElevationDirections));
   for (std::size_t a = 0; a < c.ElevationDb.size(); ++a) {
     c.ElevationDb[a] = g.ElevationDbi[a] - g.GainDbi;
+  }
+  for (std::size_t a = 0; a < c.AzimuthDb.size(); ++a) {
     c.AzimuthDb[a] = g.AzimuthDbi[a] - g.GainDbi;
   }
   return c;

@@ -187,9 +187,8 @@ TEST(NecSymbols, RefusesAtTheLineWithWhatIsWrong) {
   std::string thousand = "SY ";
   for (int i = 0; i < 999; ++i) thousand += "s" + std::to_string(i) + "=1,";
   const std::string long200 = std::string(99, '0') + "5+" + std::string(99, '0');
-  const ImportOutcome within = ImportNecDeck(
-      Deck("SY L=" + nested64 + "*10\n" + thousand + "\nGW 1 11 0 -L/2 0 0 " + long200 +
-           " 0 0.01\n"));
+  const ImportOutcome within = ImportNecDeck(Deck("SY L=" + nested64 + "*10\n" + thousand +
+                                                  "\nGW 1 11 0 -L/2 0 0 " + long200 + " 0 0.01\n"));
   ASSERT_FALSE(within.Error.has_value()) << DescribeImportError(*within.Error);
   EXPECT_EQ(within.Design.Seg(1, 1).SegLen, 196.85F);  // 5 m = 196.850 in
 }

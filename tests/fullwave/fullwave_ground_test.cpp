@@ -9,6 +9,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <vector>
 
 #include "fullwave/exp_integral.h"
 #include "fullwave/fullwave_model.h"
@@ -70,6 +71,80 @@ TEST(GroundClosedForm, DipoleTakeOffIsTheImageArrayFactorsLowestLobe) {
   ASSERT_TRUE(r.OverGround && r.OverGround->ElevationBeamwidthDeg);
   EXPECT_NEAR(*r.OverGround->ElevationBeamwidthDeg,
               (std::asin(0.375) - std::asin(0.125)) * 180.0 / kPi, 0.01);
+}
+
+// The elevation cut's step follows the height: the image lobes of a wire h
+// up are Delta(sin e) = lambda / (2 h) apart, near the horizon as many
+// radians of elevation, and each must get at least 8 steps; the step is a
+// whole degree over 1, 2, 4, 5, 10 or 20, never coarser than 1 degree and
+// never finer than 0.05 (the table's size, where the 8 points give way).
+TEST(GroundClosedForm, ElevationStepGivesEveryLobeEightPoints) {
+  struct Case {
+    double HeightWl;
+    int StepsPerDegree;
+  };
+  // 8 points a lobe want 16 h / lambda * pi / 180 = 0.279 h / lambda steps
+  // a degree: 1 up to 3.58 wavelengths, 2 to 7.16, 4 to 14.3, 5 to 17.9,
+  // 10 to 35.8, then 20.
+  const Case cases[] = {{0.5, 1},  {3.5, 1},   {5.0, 2},   {14.0, 4},
+                        {17.0, 5}, {30.0, 10}, {100.0, 20}};
+  FullWaveModel m;
+  const YagiDesign d = Dipole(0.48, 0.001);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.HeightWl);
+    RadiationTables r;
+    ASSERT_FALSE(m.Analyse(d, kFreqMhz, Over(GroundKind::Perfect, c.HeightWl * kWaveM), r));
+    ASSERT_TRUE(r.OverGround);
+    const GroundFigures& g = *r.OverGround;
+    EXPECT_EQ(g.ElevationStepsPerDegree, c.StepsPerDegree);
+    EXPECT_EQ(g.ElevationDirections, 180 * c.StepsPerDegree + 1);
+    const double lobeDeg = 180.0 / kPi / (2.0 * c.HeightWl);
+    if (c.StepsPerDegree < 20) {
+      EXPECT_GE(lobeDeg * g.ElevationStepsPerDegree, 8.0);
+    }
+  }
+}
+
+// A horizontal dipole 14 wavelengths over perfect ground, seen broadside in
+// the cut through the boom: its pattern there is |sin(k h sin e)|, whose
+// maxima are where k h sin e = (n + 1/2) pi, that is sin e = (2n + 1)
+// lambda / (4 h), n = 0, 1, ... while (2n + 1) lambda / (4 h) <= 1. So the
+// lobes in 0..90 degrees number floor((4 h / lambda - 1) / 2) + 1 =
+// floor(2 h / lambda + 1/2): 28 at 14 wavelengths (the zenith, sin e = 1,
+// is a null there, k h = 28 pi). The lowest, 1.02 degrees, is 2 degrees
+// from the next: a whole-degree cut aliases them; the 0.25 degree cut must
+// show each lobe, its top on the table's step nearest the closed form's.
+TEST(GroundClosedForm, HighDipoleElevationCutHasEveryImageLobe) {
+  const double h = 14.0;
+  FullWaveModel m;
+  RadiationTables r;
+  ASSERT_FALSE(m.Analyse(Dipole(0.48, 0.001), kFreqMhz, Over(GroundKind::Perfect, h * kWaveM), r));
+  ASSERT_TRUE(r.OverGround);
+  const GroundFigures& g = *r.OverGround;
+  const int n = g.ElevationStepsPerDegree;
+  ASSERT_EQ(n, 4);
+  const double step = 1.0 / n;
+  std::vector<double> tops;
+  for (int q = 1; q < 90 * n; ++q) {
+    const auto uq = static_cast<std::size_t>(q);
+    if (g.ElevationDbi[uq] > g.ElevationDbi[uq - 1] && g.ElevationDbi[uq] >= g.ElevationDbi[uq + 1])
+      tops.push_back(q * step);
+  }
+  const int lobes = static_cast<int>(std::floor(2.0 * h + 0.5));
+  ASSERT_EQ(lobes, 28);
+  ASSERT_EQ(static_cast<int>(tops.size()), lobes);
+  for (int k = 0; k < lobes; ++k) {
+    SCOPED_TRACE(k);
+    const double closed = std::asin((2.0 * k + 1.0) / (4.0 * h)) * 180.0 / kPi;
+    // The highest sample of a lobe lies within half a step of its top
+    // (the lobe is symmetric in sin e, so nearly so in e over one step);
+    // 0.01 degree more for that asymmetry.
+    EXPECT_NEAR(tops[static_cast<std::size_t>(k)], closed, 0.5 * step + 0.01);
+  }
+  // The take-off angle is still found by golden section from the cut.
+  EXPECT_NEAR(g.TakeOffDeg, std::asin(1.0 / (4.0 * h)) * 180.0 / kPi, 0.01);
+  // The whole-degree tables take the cut's whole degrees.
+  EXPECT_NEAR(r.HPlaneDb[30], g.GainDbi - g.ElevationDbi[static_cast<std::size_t>(30 * n)], 1e-3);
 }
 
 // Induced-EMF mutual impedance of two parallel side-by-side half-wave

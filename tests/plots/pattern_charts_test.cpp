@@ -63,7 +63,7 @@ TEST_F(ChartsTest, TheElevationHalfCircleHasItsHorizonAtZeroAndItsZenithAtNinety
     chart.Ground = "perfect ground, 10.000 m up";
     chart.FreqMhz = 14.0;
     chart.TakeOffDeg = lobe;
-    chart.ElevationDb.fill(-60.0);
+    std::fill(chart.ElevationDb.begin(), chart.ElevationDb.end(), -60.0);
     chart.AzimuthDb.fill(-60.0);
     for (int a = lobe - 2; a <= lobe + 2; ++a) {
       if (a >= 0 && a <= 180)
@@ -444,7 +444,7 @@ TEST_F(ChartsTest, AReferenceOverGroundIsDrawnDashedInEachCutsColour) {
     chart.AzimuthDb[static_cast<std::size_t>(a)] = -a * 0.15;
   }
   GroundPatternChart compared = chart;
-  GroundPatternReference ref{"other", 40.0, 9.5, {}, {}};
+  GroundPatternReference ref{"other", 40.0, 9.5};  // whole degrees, 181 of each
   for (int a = 0; a <= 180; ++a) {
     ref.ElevationDb[static_cast<std::size_t>(a)] = -std::abs(a - 40) * 0.2;
     ref.AzimuthDb[static_cast<std::size_t>(a)] = -a * 0.1;

@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "numbers/number_format.h"
 
@@ -128,6 +129,70 @@ TEST(PointTables, WideValuesKeepTheirColumnsApart) {
   std::ostringstream text;
   WritePoints(text, ReportFormat::Text, "analyze", head, One(p));
   EXPECT_NE(text.str().find(" 6084899840.0000 -3283.3000 "), std::string::npos) << text.str();
+}
+
+// The pattern over ground has a row for every step of the elevation cut:
+// 181 at whole degrees, the angle printed as before; 721 at a quarter
+// degree (a beam some 14 wavelengths up), the angle with the step's
+// decimals and the azimuth cut, which is by whole degrees, only on whole
+// degrees (empty cell in CSV and text, no key in JSON).
+TEST(PointTables, GroundPatternHasARowForEveryElevationStep) {
+  struct Case {
+    int StepsPerDegree;
+    const char* SecondAngle;  // the CSV's second row's angle
+  };
+  const Case cases[] = {{1, "1"}, {4, "0.25"}, {5, "0.2"}, {20, "0.05"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.StepsPerDegree);
+    TableHead head;
+    head.Label = "HIGH BEAM";
+    head.Model.Ground = GroundPlane{.Kind = GroundKind::Perfect, .HeightM = 10.0};
+    RadiationTables r;
+    GroundFigures g;
+    g.ElevationStepsPerDegree = c.StepsPerDegree;
+    g.ElevationDirections = 180 * c.StepsPerDegree + 1;
+    r.OverGround = g;
+    const PointFigures p = Dipole();
+    std::ostringstream csv;
+    WritePattern(csv, ReportFormat::Csv, head, p, r);
+    std::vector<std::string> lines;
+    std::istringstream in(csv.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(static_cast<int>(lines.size()), 1 + g.ElevationDirections);
+    EXPECT_EQ(lines[2].substr(0, lines[2].find(',')), c.SecondAngle);
+    // Row 1 is elevation 0, the last 180: the azimuth cell is filled there
+    // and, between whole degrees, empty.
+    for (const std::string& whole : {lines[1], lines.back()}) {
+      EXPECT_EQ(whole.find(",0.0000,0.0000,"), whole.find(',')) << whole;
+    }
+    EXPECT_EQ(lines.back().rfind("180", 0), 0U) << lines.back();
+    if (c.StepsPerDegree > 1) {
+      EXPECT_NE(lines[2].find(",0.0000,,"), std::string::npos) << lines[2];
+    }
+    std::ostringstream json;
+    WritePattern(json, ReportFormat::Json, head, p, r);
+    const std::string js = json.str();
+    std::size_t rows = 0;
+    std::size_t azimuths = 0;
+    for (std::size_t at = 0; (at = js.find("\"elevation_dbi\"", at)) != std::string::npos; ++at)
+      ++rows;
+    for (std::size_t at = 0; (at = js.find("\"azimuth_dbi\"", at)) != std::string::npos; ++at)
+      ++azimuths;
+    EXPECT_EQ(static_cast<int>(rows), g.ElevationDirections);
+    EXPECT_EQ(azimuths, 181U);
+    std::ostringstream text;
+    WritePattern(text, ReportFormat::Text, head, p, r);
+    std::size_t textLines = 0;
+    for (const char ch : text.str()) textLines += ch == '\n' ? 1 : 0;
+    std::ostringstream whole;
+    GroundFigures wholeDegrees;
+    RadiationTables w;
+    w.OverGround = wholeDegrees;
+    WritePattern(whole, ReportFormat::Text, head, p, w);
+    std::size_t wholeLines = 0;
+    for (const char ch : whole.str()) wholeLines += ch == '\n' ? 1 : 0;
+    EXPECT_EQ(static_cast<int>(textLines - wholeLines), g.ElevationDirections - 181);
+  }
 }
 
 }  // namespace
