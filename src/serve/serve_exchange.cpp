@@ -184,6 +184,33 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
   return ErrorReply(404, "no such download: " + Listed(DownloadNames(), " or "));
 }
 
+namespace {
+
+// Both edges of a band by their two names, or neither; a field at fault is
+// the one the page highlights.
+std::optional<BandMhz> BandOfQuery(const ServeQuery& query, const char* lowName,
+                                   const char* highName) {
+  const auto low = One(query, lowName);
+  const auto high = One(query, highName);
+  const bool lowGiven = low && !low->empty();
+  const bool highGiven = high && !high->empty();
+  if (lowGiven != highGiven) {
+    throw BadQuery{std::string(lowName) + " and " + highName + " are given both or neither",
+                   lowGiven ? highName : lowName};
+  }
+  if (!lowGiven) return std::nullopt;
+  try {
+    const BandEdges band = ParseBandOption(lowName, *low, highName, *high);
+    return BandMhz{band.LowMhz, band.HighMhz};
+  } catch (const BadOptionValue& e) {
+    // The message names the edge at fault; so does the field.
+    const std::string why = e.what();
+    throw BadQuery{why, why.starts_with(highName) ? highName : lowName};
+  }
+}
+
+}  // namespace
+
 ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body) const {
   const std::string name =
       std::filesystem::path(One(query, "name").value_or("")).filename().string();
@@ -217,25 +244,22 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
       }
       options.Unit = SettingsOf(query, kReadUnits).Unit;
     }
-    const auto low = One(query, "band_low");
-    const auto high = One(query, "band_high");
-    const bool lowGiven = low && !low->empty();
-    const bool highGiven = high && !high->empty();
-    if (lowGiven != highGiven) {
-      throw BadQuery{"band_low and band_high are given both or neither",
-                     lowGiven ? "band_high" : "band_low"};
+    // band_low/band_high replace the file's band, as `sorvatik import --band`
+    // does; band_default_low/band_default_high are the page's band, which a
+    // file takes only when it names none (a CSV table without a band line, a
+    // deck without an FR card), so that a file keeps the band it was written for.
+    options.Band = BandOfQuery(query, "band_low", "band_high");
+    const std::optional<BandMhz> fallback =
+        BandOfQuery(query, "band_default_low", "band_default_high");
+    if (dataFile && options.Band) {
+      throw BadQuery{"band_low: a data file keeps its own band", "band_low"};
     }
-    if (lowGiven) {
-      BandEdges band;
-      try {
-        band = ParseBandOption("band_low", *low, "band_high", *high);
-      } catch (const BadOptionValue& e) {
-        // The message names the edge at fault; so does the field.
-        const std::string why = e.what();
-        throw BadQuery{why, why.starts_with("band_high") ? "band_high" : "band_low"};
-      }
-      if (dataFile) throw BadQuery{"band_low: a data file keeps its own band", "band_low"};
-      options.Band = BandMhz{band.LowMhz, band.HighMhz};
+    if (dataFile && fallback) {
+      throw BadQuery{"band_default_low: a data file keeps its own band", "band_default_low"};
+    }
+    if (options.Band && fallback) {
+      throw BadQuery{"band_default_low: a band given replaces the file's; give one or the other",
+                     "band_default_low"};
     }
     YagiDesign d;
     std::vector<std::string> notes;
@@ -245,7 +269,11 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
         return ErrorReply(422, DescribeReadError(name, *error));
       }
     } else {
-      const ImportOutcome imported = ImportDesignText(*format, body, options);
+      ImportOutcome imported = ImportDesignText(*format, body, options);
+      if (imported.Error && imported.Error->Kind == ImportErrorKind::NoFrequency && fallback) {
+        options.Band = fallback;
+        imported = ImportDesignText(*format, body, options);
+      }
       if (imported.Error) return ErrorReply(422, DescribeImportError(*imported.Error));
       d = imported.Design;
       notes = imported.Notes;

@@ -1,5 +1,6 @@
 // Tune on the served design: zandril tune's settings from the query, the run
 // in the background, its state and its cancel.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -132,7 +133,16 @@ ServeReply ServeSession::TuneState() const {
   j["state"] = !finished ? "running" : cancelled ? "cancelled" : tuned ? "done" : "failed";
   j["evaluations"] = job.Progress.Evaluations.load();
   const long most = job.Progress.MostEvaluations.load();
-  j["max_evaluations"] = most > 0 ? most : job.MostEvaluations;
+  const long ceiling = most > 0 ? most : job.MostEvaluations;
+  j["max_evaluations"] = ceiling;
+  // How far the run is, for a bar: the share of the most it may make while
+  // it runs; a run that ended by itself has gone all the way, however few
+  // evaluations its starts needed to converge. A cancelled one stays where
+  // it stopped.
+  const long made = job.Progress.Evaluations.load();
+  const double share =
+      ceiling > 0 ? std::min(1.0, static_cast<double>(made) / static_cast<double>(ceiling)) : 0.0;
+  j["progress"] = finished && !cancelled ? 1.0 : share;
   const double best = job.Progress.BestLowestGain.load();
   j["best_lowest_gain_dbi"] = std::isfinite(best) ? Json(best) : Json(nullptr);
   const bool failed = finished && !cancelled && !tuned;

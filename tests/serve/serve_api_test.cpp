@@ -708,5 +708,54 @@ TEST_F(ServeApi, AnUnknownAddressIsAStatusWithAMessage) {
   EXPECT_TRUE(json::parse(r->body).contains("error"));
 }
 
+// The page's band (band_default_*) is taken only by a file that names none:
+// a 2 m table imported on a 70 cm page stays 144-146 MHz, as its band_mhz
+// line says; a band given (band_low/band_high, as `import --band`) replaces
+// the file's. The edges wanted are the files' own lines, to the JSON's digits.
+TEST_F(ServeApi, ThePagesBandIsTakenOnlyByAFileThatNamesNone) {
+  const std::string twoMetre = ReadFile(fs::path(YAGI_EXAMPLES_DIR) / "7el-2m-dk7zb.csv");
+  ASSERT_NE(twoMetre.find("# band_mhz: 144.0, 146.0"), std::string::npos);
+  const std::string noBand = "# driven: 1\nelement,pos_in,dia1_in,len1_in\n1,0,1,100\n2,20,1,95\n";
+  struct Case {
+    const char* Query;
+    const std::string* Body;
+    double Low, High;  // MHz wanted; 0 for a 400
+    const char* Field;
+  };
+  const Case cases[] = {
+      {"name=t.csv&band_default_low=430&band_default_high=440&units=mm", &twoMetre, 144, 146, ""},
+      {"name=t.csv", &twoMetre, 144, 146, ""},
+      {"name=t.csv&band_low=430&band_high=440", &twoMetre, 430, 440, ""},
+      {"name=n.csv&band_default_low=28&band_default_high=29.7", &noBand, 28, 29.7, ""},
+      {"name=n.csv&band_low=28&band_high=29.7", &noBand, 28, 29.7, ""},
+      {"name=t.csv&band_default_low=430", &twoMetre, 0, 0, "band_default_high"},
+      {"name=t.csv&band_default_low=440&band_default_high=430", &twoMetre, 0, 0,
+       "band_default_high"},
+      {"name=t.csv&band_low=144&band_high=146&band_default_low=430&band_default_high=440",
+       &twoMetre, 0, 0, "band_default_low"},
+      {"name=d.yag&band_default_low=430&band_default_high=440", &twoMetre, 0, 0,
+       "band_default_low"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Query);
+    auto r = Client().Post(std::string("/api/import?") + c.Query, Auth(), *c.Body, "text/csv");
+    ASSERT_TRUE(r);
+    if (c.Low == 0) {
+      EXPECT_EQ(r->status, 400) << r->body;
+      EXPECT_EQ(json::parse(r->body)["field"], c.Field);
+      continue;
+    }
+    ASSERT_EQ(r->status, 200) << r->body;
+    const json band = json::parse(r->body)["band"];
+    // The file's three decimals of MHz, through a float.
+    EXPECT_NEAR(band["low_mhz"].get<double>(), c.Low, 5e-4);
+    EXPECT_NEAR(band["high_mhz"].get<double>(), c.High, 5e-4);
+  }
+  // A table that names no band, given none, is refused as the command refuses it.
+  auto none = Client().Post("/api/import?name=n.csv", Auth(), noBand, "text/csv");
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->status, 422) << none->body;
+}
+
 }  // namespace
 }  // namespace yagi

@@ -272,6 +272,9 @@ TEST_F(ServeTuneNec, TuneSettingsShowInTheTunedDesignAndTheReport) {
   EXPECT_TRUE(state["report"]["goal"]["max_swr"].is_null()) << "none lifts the ceiling";
   EXPECT_EQ(state["max_evaluations"], kTuneStarts * 2000);
   EXPECT_LE(state["evaluations"].get<long>(), state["max_evaluations"].get<long>());
+  // A run that converged before its ceiling has still ended: its bar is full.
+  EXPECT_LT(state["evaluations"].get<long>(), state["max_evaluations"].get<long>());
+  EXPECT_EQ(state["progress"], 1.0) << state.dump();
   EXPECT_EQ(DesignToJson(session_->Design(), path_), DesignToJson(d, path_));
 }
 
@@ -376,6 +379,10 @@ TEST_F(ServeTuneNec, CancelEndsARunAndANewOneStartsAfterIt) {
   // Stopped early, not run to its end: a run of the whole budget would have
   // made up to max_evaluations (and converged starts make hundreds each).
   EXPECT_LT(evaluations, state["max_evaluations"].get<long>() / 4) << state.dump();
+  // A cancelled run's bar stays where it stopped: its share of the ceiling
+  // (exact: both sides divide the same two integers).
+  EXPECT_DOUBLE_EQ(state["progress"].get<double>(),
+                   static_cast<double>(evaluations) / state["max_evaluations"].get<double>());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   state = json::parse(Client().Get("/api/tune", Auth())->body);
   EXPECT_EQ(state["evaluations"], evaluations) << "the run had stopped when the answer came";
@@ -449,6 +456,13 @@ TEST_F(ServeTuneNec, TheNecCheckIsTheCommandLinesComparison) {
        {"--model", "classic", "--segments-per-wavelength", "31"}},
       {"height=0.5wl&ground=poor", {"--height", "0.5wl", "--ground", "poor"}},
       {"height=12m", {"--height", "12m"}},
+      // The segmentations the page offers, in free space and over ground
+      // (where the take-off angles are compared too).
+      {"segments_per_wavelength=21", {"--segments-per-wavelength", "21"}},
+      {"segments_per_wavelength=41", {"--segments-per-wavelength", "41"}},
+      {"segments_per_wavelength=81", {"--segments-per-wavelength", "81"}},
+      {"height=12m&segments_per_wavelength=81",
+       {"--height", "12m", "--segments-per-wavelength", "81"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Query);

@@ -245,7 +245,25 @@ def undo_redo(page):
     page.changed_from(tuned)
 
 
-def tune_cancel_and_edits(page):
+def tune_ended(page, artifacts):
+    """A run that ended: its bar full, whatever share of its most evaluations
+    it made; each length of its change list with the unit's decimals."""
+    bar = page.js("const b = document.getElementById('tune-bar');"
+                  "return [b.hidden, b.value, b.max];")
+    if bar != [False, 1, 1]:
+        fail("the bar of a finished tune (hidden, value, max) is %s, not shown full" % bar)
+    changes = page.js("return [...document.querySelectorAll('#tune-changes li')].map(l => l.textContent);")
+    if not changes:
+        fail("the tune lists no changes")
+    decimals = page.js("return UNITS[unit].decimals;")
+    for line in changes:
+        lengths = re.findall(r"(-?[0-9]+(?:\.([0-9]*))?) (?:\u2192|[a-z]+\b)", line.split(" (")[0])
+        if len(lengths) != 2 or any(len(d) != decimals for _, d in lengths):
+            fail("the change %r does not give both lengths with %d decimals" % (line, decimals))
+    page.driver.save_screenshot(os.path.join(artifacts, "workbench_tune_done.png"))
+
+
+def tune_cancel_and_edits(page, artifacts):
     """Cancel changes nothing; Accept keeps edits made while the tune ran."""
     before = page.figures()
     steps = page.js("return undo.steps.length")
@@ -289,6 +307,7 @@ def tune_cancel_and_edits(page):
     page.row_action(2, "add-tube")
     mine = page.changed_from(kept)
     page.wait.until(lambda d: d.find_element(By.ID, "tune-result").is_displayed())
+    tune_ended(page, artifacts)
     page.click("tune-accept")
     page.wait.until(lambda d: d.find_element(By.ID, "tune-question").is_displayed())
     page.click("tune-keep")
@@ -337,6 +356,12 @@ def compare(page, artifacts):
     page.changed_from(pinned_edit)
 
 
+# The NEC-2 check's model and NEC-2 rows, their figures' cells.
+NEC_ROWS = ("return [...document.querySelectorAll('#nec-table tr')].filter(r => "
+            "r.classList.contains('nec') || r.classList.contains('model'))"
+            ".map(r => [...r.querySelectorAll('td')].slice(2).map(td => td.textContent));")
+
+
 def ground_and_nec(page, artifacts):
     """Height and ground give the command line's figures over ground and
     the elevation plot; the NEC-2 check gives the command line's comparison."""
@@ -375,9 +400,7 @@ def ground_and_nec(page, artifacts):
     high = page.js("return String(design.band.high_mhz);")
     cli = json.loads(run([page.sorvatik, "nec", page.name, "--compare", "--format", "json",
                           "-f", high], page.folder))["points"][0]
-    nec_rows = page.js("return [...document.querySelectorAll('#nec-table tr')].filter(r => "
-                       "r.classList.contains('nec') || r.classList.contains('model'))"
-                       ".map(r => [...r.querySelectorAll('td')].slice(2).map(td => td.textContent));")
+    nec_rows = page.js(NEC_ROWS)
     if len(nec_rows) != 6:
         fail("the NEC-2 check shows %d rows, not the model and NEC-2 at three points" % len(nec_rows))
     for shown_row, keys in ((nec_rows[4], ("gain_dbi", "fb_db", "r_ohm", "x_ohm")),
@@ -385,7 +408,39 @@ def ground_and_nec(page, artifacts):
         want = [shown(cli[k], 2) for k in keys]
         if shown_row != want:
             fail("the NEC-2 check on the page %s, the command line's %s" % (shown_row, want))
+    # Another segmentation is another run, the command line's at it; over
+    # ground the take-off angles stand side by side.
+    Select(page.driver.find_element(By.ID, "nec-segments")).select_by_value("41")
+    page.wait.until(lambda d: "(41 per wavelength)" in d.find_element(By.ID, "nec-state").text)
+    cli = json.loads(run([page.sorvatik, "nec", page.name, "--compare", "--format", "json",
+                          "--segments-per-wavelength", "41", "-f", high], page.folder))["points"][0]
+    nec_rows = page.js(NEC_ROWS)
+    for shown_row, keys in ((nec_rows[4], ("gain_dbi", "fb_db", "r_ohm", "x_ohm")),
+                            (nec_rows[5], ("nec_gain_dbi", "nec_fb_db", "nec_r_ohm", "nec_x_ohm"))):
+        want = [shown(cli[k], 2) for k in keys]
+        if shown_row != want:
+            fail("the NEC-2 check at 41 per wavelength %s, the command line's %s" % (shown_row, want))
+    h.send_keys("12m")
+    page.changed_from(free)
+    page.save()
+    page.click("nec")
+    page.wait.until(lambda d: "Take-off" in d.find_element(By.ID, "nec-table").text and
+                    d.find_element(By.ID, "nec-state").text.startswith("nec2c"))
+    cli = json.loads(run([page.sorvatik, "nec", page.name, "--compare", "--format", "json",
+                          "--height", "12m", "--segments-per-wavelength", "41", "-f", high],
+                         page.folder))["points"][0]
+    nec_rows = page.js(NEC_ROWS)
+    pair = [nec_rows[4][4], nec_rows[5][4]]
+    want = [shown(cli["take_off_deg"], 1), shown(cli["nec_take_off_deg"], 1)]
+    if pair != want or "" in pair:
+        fail("the take-off angles of the NEC-2 check over ground %s, the command line's %s"
+             % (pair, want))
     page.driver.save_screenshot(os.path.join(artifacts, "workbench_nec.png"))
+    h.send_keys(Keys.CONTROL, "a")
+    h.send_keys(Keys.DELETE)
+    page.idle()
+    Select(page.driver.find_element(By.ID, "nec-segments")).select_by_value("21")
+    page.wait.until(lambda d: "(21 per wavelength)" in d.find_element(By.ID, "nec-state").text)
     page.click("nec-close")
 
 
@@ -509,6 +564,43 @@ def import_files(page, folder, artifacts):
     page.changed_from(reversed_five)
 
 
+def import_keeps_band(sorvatik, folder, driver, artifacts):
+    """A table that names its band keeps it on a page of another band: the
+    2 m beam imported on a 70 cm page is analysed, and saved, at 144-146 MHz."""
+    run([sorvatik, "import", "7el-2m-dk7zb.csv", "--band", "430", "440", "-o", "seventy.yag"],
+        folder)
+    page = Page(sorvatik, folder, "seventy.yag", driver)
+    try:
+        band = page.js("return [design.band.low_mhz, design.band.high_mhz];")
+        if band != [430, 440]:
+            fail("the 70 cm page opens at %s MHz" % band)
+        with open(os.path.join(folder, "7el-2m-dk7zb.csv"), "rb") as f:
+            data = list(f.read())
+        page.js("const dt = new DataTransfer();"
+                "dt.items.add(new File([new Uint8Array(arguments[0])], '7el-2m-dk7zb.csv'));"
+                "document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true, cancelable: true}));",
+                data)
+        page.wait.until(lambda d: d.find_element(By.ID, "message").text.startswith("Imported"))
+        page.idle()
+        band = page.js("return [design.band.low_mhz, design.band.high_mhz];")
+        if band != [144, 146]:
+            fail("the 2 m table imported on a 70 cm page is taken at %s MHz" % band)
+        # The figures are the import command's design (no --band) analysed.
+        run([sorvatik, "import", "7el-2m-dk7zb.csv", "-o", "two-cli.yag"], folder)
+        if page.figures() != page.the_command_lines("two-cli.yag"):
+            fail("the imported table's figures are not those of sorvatik import's design")
+        page.driver.save_screenshot(os.path.join(artifacts, "workbench_import_band.png"))
+        page.save()
+        with open(os.path.join(folder, "seventy.yag")) as f:
+            text = f.read()
+        for key, want in (("FreqLow", "144.000"), ("FreqHigh", "146.000")):
+            m = re.search(r"^\s*%s\s*=\s*(\S+)" % key, text, re.M)
+            if not m or m.group(1) != want:
+                fail("Save wrote %s = %s, not %s" % (key, m.group(1) if m else "nothing", want))
+    finally:
+        page.close()
+
+
 LAYOUT_CHECK = """
 const w = document.documentElement.clientWidth;
 const out = [];
@@ -609,7 +701,7 @@ def main():
     sorvatik, zandril, examples, fixtures, artifacts = sys.argv[1:]
     os.makedirs(artifacts, exist_ok=True)
     folder = tempfile.mkdtemp(prefix="serve-workbench.")
-    for n in ("3el-20m.yag", "5el-10m.yag", "8el-2m.yag"):
+    for n in ("3el-20m.yag", "5el-10m.yag", "8el-2m.yag", "7el-2m-dk7zb.csv"):
         shutil.copy(os.path.join(examples, n), folder)
     driver = headless_chromium()
     page = None
@@ -618,12 +710,14 @@ def main():
         steps = []
         for name, case in (("elements and tubes", lambda: elements_and_tubes(page, artifacts)),
                            ("undo and redo", lambda: undo_redo(page)),
-                           ("tune cancel and accept", lambda: tune_cancel_and_edits(page)),
+                           ("tune cancel and accept", lambda: tune_cancel_and_edits(page, artifacts)),
                            ("compare", lambda: compare(page, artifacts)),
                            ("ground and NEC-2", lambda: ground_and_nec(page, artifacts)),
                            ("downloads", lambda: downloads(page, folder)),
                            ("import", lambda: import_files(page, folder, artifacts)),
-                           ("layout", lambda: layout(page, artifacts))):
+                           ("layout", lambda: layout(page, artifacts)),
+                           ("import keeps its band",
+                            lambda: import_keeps_band(sorvatik, folder, driver, artifacts))):
             # WORKBENCH_CASES="compare,layout" runs only those, for work on one.
             only = os.environ.get("WORKBENCH_CASES")
             if only and not any(w.strip() and w.strip() in name for w in only.split(",")):

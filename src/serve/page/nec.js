@@ -8,11 +8,15 @@ const NEC_COLUMNS = [['gain', 'Gain dBi', 'gain_dbi', 'nec_gain_dbi', 'gain_diff
                      ['r', 'R \u03a9', 'r_ohm', 'nec_r_ohm', 'r_diff_ohm'],
                      ['x', 'X \u03a9', 'x_ohm', 'nec_x_ohm', 'x_diff_ohm']];
 
+// Over ground, the take-off angles too (the answer has them only there).
+const NEC_TAKE_OFF = ['take-off', 'Take-off \u00b0', 'take_off_deg', 'nec_take_off_deg', 'take_off_diff_deg'];
+
 function showNec(answer) {
   const table = $('nec-table');
   table.textContent = '';
+  const columns = answer.ground ? NEC_COLUMNS.concat([NEC_TAKE_OFF]) : NEC_COLUMNS;
   const head = table.createTHead().insertRow();
-  for (const h of ['MHz', ''].concat(NEC_COLUMNS.map((c) => c[1]))) {
+  for (const h of ['MHz', ''].concat(columns.map((c) => c[1]))) {
     const th = document.createElement('th');
     th.textContent = h;
     head.appendChild(th);
@@ -25,21 +29,21 @@ function showNec(answer) {
       row.className = cls;
       row.insertCell().textContent = cls === 'model' ? fix(p.freq_mhz, 3) : '';
       row.insertCell().textContent = name;
-      for (const c of NEC_COLUMNS) row.insertCell().textContent = fix(p[c[col]], 2);
+      for (const c of columns) row.insertCell().textContent = fix(p[c[col]], c === NEC_TAKE_OFF ? 1 : 2);
     }
   }
   $('nec-state').textContent = 'nec2c, ' + answer.segments + ' segments (' +
       answer.segments_per_wavelength + ' per wavelength); \u0394 = model \u2212 NEC-2';
 }
 
-$('nec').addEventListener('click', async () => {
+async function runNec() {
   $('nec-panel').hidden = false;
   $('nec-state').textContent = 'running nec2c\u2026';
   $('nec-table').textContent = '';
   $('nec').disabled = true;
   try {
     await settled();
-    const res = await api('/api/nec?' + studyQuery());
+    const res = await api('/api/nec?' + studyQuery({ segments_per_wavelength: $('nec-segments').value }));
     if (!res.ok) {
       $('nec-state').textContent = 'not run: ' + (await errorOf(res)).error;
       return;
@@ -48,5 +52,9 @@ $('nec').addEventListener('click', async () => {
   } finally {
     $('nec').disabled = false;
   }
-});
+}
+
+$('nec').addEventListener('click', runNec);
+// Another segmentation is another run of nec2c.
+$('nec-segments').addEventListener('change', runNec);
 $('nec-close').addEventListener('click', () => { $('nec-panel').hidden = true; });

@@ -10,11 +10,14 @@
 async function imported(file) {
   const ext = (file.name.split('.').pop() || '').toLowerCase();
   const q = new URLSearchParams({ name: file.name });
-  if (ext === 'csv' && design) {
-    q.set('band_low', String(design.band.low_mhz));
-    q.set('band_high', String(design.band.high_mhz));
-    q.set('units', unit);
+  // The page's band and unit are only what a file that names none takes:
+  // a file keeps the band it was written for (a 2 m table stays 2 m on a
+  // 70 cm page), where band_low/band_high would replace it.
+  if (ext !== 'yag' && design) {
+    q.set('band_default_low', String(design.band.low_mhz));
+    q.set('band_default_high', String(design.band.high_mhz));
   }
+  if (ext === 'csv') q.set('units', unit);
   const res = await api('/api/import?' + q.toString(), {
     method: 'POST',
     headers: { 'Content-Type': 'application/octet-stream' },

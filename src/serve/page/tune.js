@@ -29,7 +29,7 @@ function showTuneResult(state) {
     const li = document.createElement('li');
     const what = v.what === 'tip' ? 'tip of element ' + v.element
                                   : 'spacing after element ' + v.element;
-    li.textContent = what + ': ' + shownLength(v.old_in) + ' \u2192 ' + shownLength(v.new_in) + ' ' +
+    li.textContent = what + ': ' + changedLength(v.old_in) + ' \u2192 ' + changedLength(v.new_in) + ' ' +
         UNITS[unit].short + (v.held ? ' (held' + (v.blocked ? ': ' + v.blocked : '') + ')' : '');
     changes.appendChild(li);
   }
@@ -55,14 +55,16 @@ async function pollTune() {
     const best = state.best_lowest_gain_dbi === null ? '' :
         ', best lowest gain so far ' + fix(state.best_lowest_gain_dbi, 2) + ' dBi';
     $('tune-progress').textContent = 'running: ' + state.evaluations + ' evaluations' + best;
-    if (state.max_evaluations) {
-      $('tune-bar').max = state.max_evaluations;
-      $('tune-bar').value = Math.min(state.evaluations, state.max_evaluations);
-    }
+    $('tune-bar').max = 1;
+    $('tune-bar').value = state.progress;
     tunePoll = setTimeout(pollTune, 250);
     return;
   }
   tuneRunning(false);
+  // A run that ended by itself shows its bar full (the server says 1 however
+  // few of its most evaluations it needed); one cancelled or failed, none.
+  $('tune-bar').value = state.progress;
+  $('tune-bar').hidden = state.state !== 'done';
   if (state.state === 'done') {
     tuned = state.design;
     if (state.started_from) tuneFrom = state.started_from;
@@ -213,6 +215,7 @@ function closeTune() {
   $('tune-keep').hidden = true;
   $('tune-panel').hidden = true;
   $('tune-progress').textContent = '';
+  $('tune-bar').hidden = true;
 }
 
 $('tune-discard').addEventListener('click', closeTune);

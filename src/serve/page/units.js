@@ -24,9 +24,16 @@ function shownLength(inches, u = unit) {
   return fix(heldInches(inches) / UNITS[u].inches, UNITS[u].decimals);
 }
 
+// A length set beside another (a tuned tip before and after), with the
+// unit's decimals, so that the two read alike: "6.190 -> 6.242", never
+// "6.19" beside "6.242".
+function changedLength(inches, u = unit) {
+  return fix(heldInches(inches) / UNITS[u].inches, UNITS[u].decimals);
+}
+
 // A derived length (a sum), with the unit's decimals.
 function derivedLength(inches) {
-  return fix(heldInches(inches) / UNITS[unit].inches, UNITS[unit].decimals) + ' ' + UNITS[unit].short;
+  return changedLength(inches) + ' ' + UNITS[unit].short;
 }
 
 // A number typed into a cell, in inches as the file will hold it.
