@@ -39,8 +39,8 @@ optimizer: setup
 	./build/src/programs/zandril
 
 # The install rules are the top CMakeLists.txt's (cmake --install): the
-# programs to PREFIX/bin, the HTTP module of `sorvatik serve` beside them under
-# PREFIX/lib, the man pages to PREFIX/share/man/man1, the examples to
+# programs to PREFIX/bin, the HTTP module of `sorvatik serve` to
+# PREFIX/lib/yagi_tools, the man pages to PREFIX/share/man/man1, the examples to
 # PREFIX/share/doc/yagi_tools/examples. A BUILD_DIR that exists is taken as it
 # is configured (the tests' own, say) and only the programs are brought up to
 # date in it; a new one is configured like `make run`'s, without the tests.

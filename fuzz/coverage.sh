@@ -14,7 +14,7 @@ repo=$(cd "$here/.." && pwd)
 build=$(cd "$1" && pwd)
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(read_design list_read console_read analyzer optimizer)
+[ ${#targets[@]} -gt 0 ] || targets=(read_design list_read console_read import analyzer optimizer)
 cov=$build-cov
 CC=clang CXX=clang++ cmake -S "$repo" -B "$cov" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAGI_FUZZ=ON \
   -DYAGI_BENCH=OFF -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
@@ -39,6 +39,7 @@ for t in "${targets[@]}"; do
   case $t in
     read_design) dirs=(src/design) ;;
     list_read | console_read) dirs=(src/console) ;;
+    import) dirs=(src/exchange src/design) ;;
     analyzer) dirs=(src/analyzer src/console src/design src/hallen src/results src/plots src/gamma) ;;
     optimizer) dirs=(src/optimizer src/console src/design src/hallen) ;;
   esac

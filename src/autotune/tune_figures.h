@@ -17,7 +17,6 @@
 
 namespace yagi {
 
-// The integration step counts of the interactive analyzer.
 // An SWR beyond this (no match, a feed that takes no power) counts as this.
 inline constexpr double kSwrCeiling = 1000.0;
 

@@ -208,8 +208,8 @@ void ConvertGround(const Typed& t, const CLI::App& cmd, CliRequest& r) {
       throw BadValue("--step: the height step must be above 0");
     }
   }
-  if ((r.Height || heights) && r.Model.Kind != ModelKind::Full) {
-    throw BadValue("--height: only the full-wave model stands over a ground");
+  if ((r.Height || heights) && !StandsOverGround(r.Model)) {
+    throw BadValue("--height: " + std::string(kOnlyFullWaveOverGround));
   }
 }
 

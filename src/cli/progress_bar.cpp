@@ -1,10 +1,7 @@
 #include "cli/progress_bar.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace yagi {
 

@@ -25,6 +25,9 @@ struct DesignImportOptions {
   std::optional<LengthUnit> Unit;
   std::optional<BandMhz> Band;
   std::optional<std::string> Label;
+  // The band of a file that names none (a CSV table without its band line,
+  // a deck without an FR card); a file's own band, or `Band`, comes first.
+  std::optional<BandMhz> DefaultBand;
 };
 
 // A design written in a format, or the one-line reason it cannot be.

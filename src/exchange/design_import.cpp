@@ -8,7 +8,7 @@
 namespace yagi {
 
 ImportOutcome ImportNecDesign(std::string_view text, const DesignImportOptions& options) {
-  return ImportNecDeck(text, NecImportOptions{options.Label, options.Band});
+  return ImportNecDeck(text, NecImportOptions{options.Label, options.Band, options.DefaultBand});
 }
 
 ImportOutcome ImportMaaDesign(std::string_view text, const DesignImportOptions& options) {
@@ -18,7 +18,8 @@ ImportOutcome ImportMaaDesign(std::string_view text, const DesignImportOptions& 
 ImportOutcome ImportCsvDesign(std::string_view text, const DesignImportOptions& options) {
   CsvImportOptions csv;
   csv.Unit = options.Unit;
-  csv.Band = options.Band;
+  // The table reader's band fills in what a table leaves out.
+  csv.Band = options.Band ? options.Band : options.DefaultBand;
   csv.Label = options.Label;
   ImportOutcome out = ImportCsvTable(text, csv);
   // A table's own label and band come first for the table reader (it fills

@@ -369,7 +369,9 @@ ImportOutcome ImportNecDeck(std::string_view text, const NecImportOptions& optio
     model.FreqLowMhz = options.Band->Low;
     model.FreqHighMhz = options.Band->High;
   } else if (!anyFrequency) {
-    return fail(ImportErrorKind::NoFrequency, 0, {});
+    if (!options.DefaultBand) return fail(ImportErrorKind::NoFrequency, 0, {});
+    model.FreqLowMhz = options.DefaultBand->Low;
+    model.FreqHighMhz = options.DefaultBand->High;
   } else if (lowestMhz == highestMhz) {
     model.FreqLowMhz = lowestMhz * (1.0 - kSingleFrequencyHalfBand);
     model.FreqHighMhz = lowestMhz * (1.0 + kSingleFrequencyHalfBand);

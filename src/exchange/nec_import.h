@@ -50,8 +50,9 @@ namespace yagi {
 inline constexpr double kSingleFrequencyHalfBand = 0.005;
 
 struct NecImportOptions {
-  std::optional<std::string> Label;  // instead of the first CM text
-  std::optional<BandMhz> Band;       // instead of the FR cards
+  std::optional<std::string> Label;    // instead of the first CM text
+  std::optional<BandMhz> Band;         // instead of the FR cards
+  std::optional<BandMhz> DefaultBand;  // where the deck has no FR card
 };
 
 ImportOutcome ImportNecDeck(std::string_view text, const NecImportOptions& options = {});

@@ -8,6 +8,7 @@
 
 #include "exchange/import_error.h"
 #include "exchange/text_lines.h"
+#include "numbers/text_case.h"
 
 namespace yagi {
 
@@ -17,14 +18,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNamePart(char c) { return IsNameStart(c) || IsDigit(c); }
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
@@ -214,7 +207,7 @@ class Parser {
     const std::size_t from = pos_;
     while (pos_ < text_.size() && IsNamePart(text_[pos_])) ++pos_;
     const std::string_view name = text_.substr(from, pos_ - from);
-    const std::string lower = Lower(name);
+    const std::string lower = LowerAscii(name);
     if (At() == '(') {
       const NamedFunction* f = FindFunction(lower);
       if (f == nullptr) return Fail("no function is called " + QuotedField(name));
@@ -291,7 +284,7 @@ std::string NecSymbols::Define(std::string_view definitions) {
     if (name.empty() || rest.empty() || rest.front() != '=') {
       return QuotedField(one) + ": not a name, \"=\" and an expression";
     }
-    const std::string lower = Lower(name);
+    const std::string lower = LowerAscii(name);
     if (FindFunction(lower) != nullptr) {
       return QuotedField(one) + ": " + QuotedField(name) + " is the name of a function";
     }

@@ -174,8 +174,9 @@ FullWaveModel::FieldComponents FullWaveModel::FarFieldComponents(double thetaRad
   if (w.Ground->Reflects()) {
     const double sinPsi = std::fabs(rz);
     const Complex image = w.ArrayFactor(rx, ry, rz, true);
-    out.Phi += c * yPhi * w.Ground->Reflection(sinPsi).Horizontal * image;
-    out.Theta -= c * yTheta * w.Ground->Reflection(sinPsi).Vertical * image;
+    const GroundReflection g = w.Ground->Reflection(sinPsi);
+    out.Phi += c * yPhi * g.Horizontal * image;
+    out.Theta -= c * yTheta * g.Vertical * image;
   }
   return out;
 }

@@ -35,7 +35,7 @@ bool Near(double a, double b) { return std::abs(a - b) < 1e-6; }
 std::string Quoted(const std::string& line) {
   constexpr std::size_t kLongest = 120;
   if (line.size() <= kLongest) return SafeText(line);
-  return SafeText(std::string_view(line).substr(0, kLongest)) + "...";
+  return SafeText(std::string_view(line).substr(0, CharacterStart(line, kLongest))) + "...";
 }
 
 std::optional<double> TotalAt(const NecFrequencyResult& r, double thetaDeg, double phiDeg) {

@@ -69,7 +69,8 @@ std::string LastLine(const std::string& path) {
   const std::size_t start = last.find_first_not_of(' ');
   if (start == std::string::npos) return {};
   last = last.substr(start);
-  if (last.size() > kLongestQuote) last = last.substr(0, kLongestQuote) + "...";
+  if (last.size() > kLongestQuote)
+    last = last.substr(0, CharacterStart(last, kLongestQuote)) + "...";
   return SafeText(last);
 }
 

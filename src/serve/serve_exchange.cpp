@@ -269,11 +269,8 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
         return ErrorReply(422, DescribeReadError(name, *error));
       }
     } else {
-      ImportOutcome imported = ImportDesignText(*format, body, options);
-      if (imported.Error && imported.Error->Kind == ImportErrorKind::NoFrequency && fallback) {
-        options.Band = fallback;
-        imported = ImportDesignText(*format, body, options);
-      }
+      options.DefaultBand = fallback;
+      const ImportOutcome imported = ImportDesignText(*format, body, options);
       if (imported.Error) return ErrorReply(422, DescribeImportError(*imported.Error));
       d = imported.Design;
       notes = imported.Notes;

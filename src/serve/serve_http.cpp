@@ -52,8 +52,8 @@ ServeQuery QueryOf(const httplib::Request& req) {
   return q;
 }
 
-// A body sent as a form: the library takes its fields as parameters, up to
-// this size.
+// A body sent as a form: its fields are read as the query's (WithBody), up
+// to this size.
 constexpr std::size_t kFormLimit = 8192;
 
 bool IsForm(const httplib::Request& req) {
@@ -546,8 +546,8 @@ struct HttpServer final : ServeServer::Impl {
         }
       }
       const std::string why =
-          // The library reads a body sent as a form into its parameters, up
-          // to 8 KB; JSON is sent as application/json.
+          // A body sent as a form is read as query fields, up to kFormLimit
+          // (8 KB); JSON is sent as application/json.
           res.status == 413   ? (IsForm(req) ? "a form's body is larger than 8 KB: send JSON as "
                                                "application/json (up to 1 MB)"
                                              : "the request body is larger than 1 MB")

@@ -28,7 +28,7 @@ void ReadModel(const ServeQuery& query, ServeSettings& s) {
   if (const auto h = One(query, "height"); h && !h->empty()) {
     s.Site.Height = AsOption("height", [&] { return ParseHeightOption("height", *h); });
     if (!StandsOverGround(s.Model)) {
-      throw BadQuery{"height: only the full-wave model stands over a ground", "height"};
+      throw BadQuery{"height: " + std::string(kOnlyFullWaveOverGround), "height"};
     }
   }
 }

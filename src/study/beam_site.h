@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "design/yagi_design.h"
 #include "fullwave/ground.h"
@@ -34,8 +35,12 @@ struct BeamSite {
 // The height in metres: a length as it is, wavelengths at BandCentreMhz(d).
 double HeightMetres(const HeightText& h, const YagiDesign& d);
 
-// True when `model` can stand over a ground (only the full-wave model can).
+// True when `model` can stand over a ground (only the full-wave model can);
+// where it cannot, a face refuses the height in these words, after the
+// name of its option.
 bool StandsOverGround(const ModelChoice& model);
+inline constexpr std::string_view kOnlyFullWaveOverGround =
+    "only the full-wave model stands over a ground";
 
 // `model` at `site` for design d: free space without a height; else the
 // ground at HeightMetres. The caller has refused a height for a model that

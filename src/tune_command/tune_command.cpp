@@ -118,8 +118,8 @@ TuneRequest Convert(const Typed& t, const CLI::App& app) {
         static_cast<int>(ParseOptionWhole("--segments", t.Segments, 1, 200));
   }
   if (Given(app, "--height")) {
-    if (r.Model.Kind != ModelKind::Full) {
-      throw BadValue("--height: only the full-wave model stands over a ground");
+    if (!StandsOverGround(r.Model)) {
+      throw BadValue("--height: " + std::string(kOnlyFullWaveOverGround));
     }
     r.Height = ParseHeightOption("--height", t.Height);
   }

@@ -8,7 +8,7 @@
 
 #include "design/yagi_file.h"
 
-namespace yagi::tuning_tests {
+namespace yagi::autotune_tests {
 
 inline YagiDesign Example(const std::string& name) {
   YagiDesign d;
@@ -18,4 +18,4 @@ inline YagiDesign Example(const std::string& name) {
   return d;
 }
 
-}  // namespace yagi::tuning_tests
+}  // namespace yagi::autotune_tests

@@ -17,7 +17,7 @@
 namespace yagi {
 namespace {
 
-using tuning_tests::Example;
+using autotune_tests::Example;
 
 const TuneVariable* Find(const TuneSpace& s, TuneVariableKind kind, int element) {
   for (const TuneVariable& v : s.Variables) {

@@ -15,7 +15,7 @@
 namespace yagi {
 namespace {
 
-using tuning_tests::Example;
+using autotune_tests::Example;
 
 // The analyzer's model, one per start.
 const BeamModelMaker kClassic = [] { return std::make_unique<ClassicBeamModel>(); };

@@ -20,8 +20,7 @@ function heldInches(inches) { return Math.round(inches * 1000) / 1000; }
 // What a cell shows for a length in inches. In inches, the number as the
 // server gave it.
 function shownLength(inches, u = unit) {
-  if (u === 'in') return String(inches);
-  return fix(heldInches(inches) / UNITS[u].inches, UNITS[u].decimals);
+  return u === 'in' ? String(inches) : changedLength(inches, u);
 }
 
 // A length set beside another (a tuned tip before and after), with the
