@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "analyzer/dialog_services.h"
 #include "analyzer/enter_design.h"
@@ -19,10 +21,13 @@ namespace yagi {
 namespace {
 
 const std::string kRule(53, '-');
+constexpr std::string_view kFullModelNote =
+    "Figures from the full-wave model (sorvatik --model full)";
 
-void ShowMainMenu(Console& console, const AnalyzerState& state) {
+// `note`, when not empty, takes the menu's top line, blank otherwise.
+void ShowMainMenu(Console& console, const AnalyzerState& state, std::string_view note) {
   console.ClearScreen();
-  console.Line(Indented(1, ""));
+  console.Line(note.empty() ? Indented(1, "") : Indented(14, note));
   console.Line(Indented(1, ""));
   console.Line(Indented(20, "SORVATIK.EXE, Version 2.02, Dec. 01, 1987"));
   console.Line(Indented(1, ""));
@@ -58,13 +63,16 @@ int RunAnalyzer(std::istream& in, std::ostream& out, ConsoleOptions options) {
 }
 
 int RunAnalyzerWithDesign(std::istream& in, std::ostream& out, ConsoleOptions options,
-                          const StartDesign* start) {
+                          const StartDesign* start, BeamModel* model) {
   const InterruptHandlers interruptions;
   Console console(in, out, options);
   // The work areas are large; the one state of the run lives on the heap,
   // allocated once before the first prompt.
   const auto owned = std::make_unique<AnalyzerState>();
   AnalyzerState& state = *owned;
+  state.Model = model;
+  // Said once, on the first menu: its figures are not the banner's model's.
+  std::string_view note = model != nullptr ? kFullModelNote : std::string_view();
   if (start != nullptr) {
     state.Design = start->Design;
     state.FileName = start->FileName.substr(0, kAnalyzerFileNameLength);
@@ -72,7 +80,8 @@ int RunAnalyzerWithDesign(std::istream& in, std::ostream& out, ConsoleOptions op
   }
   try {
     for (;;) {
-      ShowMainMenu(console, state);
+      ShowMainMenu(console, state, note);
+      note = {};
       std::int32_t choice = state.MenuChoice;
       const ReadStatus status = console.ReadInt(choice);
       if (status == ReadStatus::Bad) {

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "design/yagi_design.h"
+#include "results/beam_model.h"
 
 namespace yagi {
 
@@ -23,7 +24,11 @@ struct StartDesign {
 };
 
 // The same run with `start` loaded before the first menu (none when null).
+// With a `model` (the full-wave model of `sorvatik --model full`) every
+// figure of the run is that model's: the results, the report, the sweep, the
+// pattern file, the plots and the gamma match; the first menu says so on
+// its top line, which is blank otherwise. None: the analyzer's own model.
 int RunAnalyzerWithDesign(std::istream& in, std::ostream& out, ConsoleOptions options,
-                          const StartDesign* start);
+                          const StartDesign* start, BeamModel* model = nullptr);
 
 }  // namespace yagi

@@ -1,8 +1,8 @@
 // Everything the analyzer holds for a whole run: the one design, the name of
 // its file, the present frequency (0 means no design yet), the gamma-match
 // record, the output switches of the results display, and the work areas of
-// the model and of the last display. The main program owns one instance and
-// passes it by reference; every table is fixed in size.
+// the model and of the last display, or the model the program handed in. The main program owns one
+// instance and passes it by reference; every table is fixed in size.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "hallen/analysis.h"
 #include "hallen/model_constants.h"
 #include "plots/plot_patterns.h"
+#include "results/beam_model.h"
 #include "results/gamma_match.h"
 #include "results/radiation.h"
 
@@ -34,6 +35,9 @@ struct AnalyzerState {
   std::int32_t SubmenuChoice = 0;
   PlotDialogState Plot;
 
+  // The model handed in by the program (`sorvatik --model full`), which
+  // fills the radiation tables itself; none: the analyzer's own, on Work.
+  BeamModel* Model = nullptr;
   AnalysisWork Work;          // the last analysis
   RadiationTables Radiation;  // the last display
   float Vswr = 0.0F;

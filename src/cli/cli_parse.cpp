@@ -491,6 +491,24 @@ CliParse Parsed(const CLI::App& app, const SorvatikCommands& commands, const Typ
 }  // namespace
 
 CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
+  // The dialog's --model, taken where no command is named (its value is no
+  // command's name, `--model nec`): the rest parsed as it would be without it.
+  bool command = false;
+  for (std::size_t i = 0; i < args.size() && !command; ++i) {
+    if (args[i] == "--model")
+      ++i;
+    else
+      command = IsCommandName(args[i]);
+  }
+  if (!command) {
+    const DialogArgs dialog = TakeDialogModel(args);
+    if (dialog.Refused) return Usage("sorvatik", *dialog.Refused);
+    if (dialog.Given) {
+      CliParse result = ParseSorvatikArgs(dialog.Rest);
+      result.DialogModel = dialog.Model;
+      return result;
+    }
+  }
   CliParse result;
   if (args.empty()) return result;
   if (args.size() == 1 && !args[0].empty() && args[0][0] != '-' && !IsCommandName(args[0])) {
@@ -502,13 +520,14 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
   CLI::App app(
       "Yagi-Uda beams of tapered tubing in free space or over ground: gain, F/B, feed "
       "impedance and patterns. Without arguments, the interactive analyzer; with a design file "
-      "alone, the interactive analyzer with that design loaded.",
+      "alone, the interactive analyzer with that design loaded; `--model full` before or after "
+      "it, the interactive analyzer on the full-wave model.",
       "sorvatik");
   app.set_version_flag("--version", kSorvatikVersion, "the program's version");
   // Arguments nobody takes are reported here, one at a time, in our words.
   app.require_subcommand(0, 1);
   app.allow_extras();
-  app.footer(ExitStatusHelp());
+  app.footer(ModelTableHelp() + "\n\n" + ExitStatusHelp());
   Typed t;
   const SorvatikCommands commands = AddSorvatikCommands(app, t);
 
@@ -528,16 +547,25 @@ CliParse ParseSorvatikArgs(const std::vector<std::string>& args) {
 }
 
 CliParse ParseZandrilArgs(const std::vector<std::string>& args) {
+  // The dialog's --model: the rest parsed as it would be without it.
+  const DialogArgs dialog = TakeDialogModel(args);
+  if (dialog.Refused) return Usage("zandril", *dialog.Refused);
+  if (dialog.Given) {
+    CliParse result = ParseZandrilArgs(dialog.Rest);
+    result.DialogModel = dialog.Model;
+    return result;
+  }
   CliParse result;
   if (args.empty()) return result;
   CLI::App app(
       "The Yagi optimizer: varies one element's outermost tube or one spacing in nine "
       "steps and tabulates gain and F/B over the band. Interactive; a design file "
-      "given here answers its first question. `zandril tune DESIGN.yag -o TUNED.yag` tunes "
+      "given here answers its first question; with `--model full` its trials are computed on "
+      "the full-wave model. `zandril tune DESIGN.yag -o TUNED.yag` tunes "
       "a design automatically (zandril tune --help).",
       "zandril");
   app.set_version_flag("--version", kZandrilVersion, "the program's version");
-  app.footer(ExitStatusHelp());
+  app.footer(ModelTableHelp() + "\n\n" + ExitStatusHelp());
   app.allow_extras();
   std::string design;
   app.add_option("design", design, "the yagi data file to load")->type_name("DESIGN.yag");

@@ -24,6 +24,9 @@ struct CliParse {
   Outcome What = Outcome::Interactive;
   CliRequest Request;
   std::string Text;
+  // Interactive, InteractiveDesign: the model the dialog computes with
+  // (`--model full`; the dialog's own model unless given).
+  ModelKind DialogModel = ModelKind::Classic;
 };
 
 // `args` are the arguments after the program name.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,20 @@ CLI::App* AddImportCommand(CLI::App& app, Typed& t);
 CLI::App* AddExportCommand(CLI::App& app, Typed& t);
 CLI::App* AddBuildCommand(CLI::App& app, Typed& t);
 CliRequest ConvertExchange(CliCommand command, const Typed& t, const CLI::App& cmd);
+
+// The dialogs' `--model MODEL` (cli_parse_dialog.cpp), taken out of the
+// arguments of `sorvatik [DESIGN]` or `zandril [DESIGN]` wherever it stands:
+// the other arguments as they were, the model (classic unless given), or
+// why the value cannot be taken.
+struct DialogArgs {
+  std::vector<std::string> Rest;
+  ModelKind Model = ModelKind::Classic;
+  bool Given = false;
+  std::optional<std::string> Refused;
+};
+DialogArgs TakeDialogModel(const std::vector<std::string>& args);
+// The table of which face uses which model by default and how to switch,
+// for both programs' help.
+std::string ModelTableHelp();
 
 }  // namespace yagi::cli_parse

@@ -12,6 +12,7 @@
 #include "induced_emf/trial_pattern.h"
 #include "induced_emf/variation.h"
 #include "optimizer/design_files.h"
+#include "optimizer/model_trials.h"
 #include "optimizer/optimizer_screens.h"
 
 namespace yagi {
@@ -28,6 +29,9 @@ struct OptimizerState {
   std::array<float, kTableFrequencies> Freqs{};
   PatternTables Tables;
   TrialWorkspace Workspace;
+  // The model handed in by the program (`zandril --model full`); none: the
+  // trial model on Tables and Workspace.
+  BeamModel* Model = nullptr;
 
   char KindAnswer = ' ';
   float ElementAnswer = 0.0F;
@@ -113,6 +117,19 @@ bool LoadDesign(Console& console, OptimizerState& s) {
       candidate.FreqHigh = s.FreqHigh;
       s.Freqs = {s.FreqLow, std::sqrt(s.FreqLow * s.FreqHigh), s.FreqHigh};
 
+      if (s.Model != nullptr) {
+        // The model handed in screens the band as it computes it; the
+        // design's shape passed when the file was taken.
+        TableFigures figures{};
+        if (auto refused = EvaluateOnModel(*s.Model, candidate, s.Freqs, figures)) {
+          const BandPoint where = refused->Where.value_or(BandPoint::Low);
+          console.Line(BandRefusalHeading(where, s.Freqs[static_cast<std::size_t>(where)]));
+          console.Line(TrialRefusalRecord(refused->Why));
+          continue;
+        }
+        s.Design = candidate;
+        return true;
+      }
       // The edges first: thick tubing fails at the top edge, and the middle
       // lies between the two.
       std::optional<Refusal> refusal;
@@ -170,6 +187,15 @@ std::string_view RefusalText(ElementRefusal refusal) {
   return {};
 }
 
+// The figures of the design as it stands, one step of a variation, on the
+// model handed in or the trial model.
+std::optional<Refusal> StepFigures(OptimizerState& s, TableFigures& figures) {
+  if (s.Model == nullptr)
+    return ScreenAndEvaluate(s.Design, s.Freqs, s.Tables, s.Workspace, figures);
+  if (auto refused = EvaluateOnModel(*s.Model, s.Design, s.Freqs, figures)) return refused->Why;
+  return std::nullopt;
+}
+
 // One variation, from the choice of what to vary to the step adopted.
 // False when the user quits.
 bool VaryOnce(Console& console, OptimizerState& s) {
@@ -205,7 +231,7 @@ bool VaryOnce(Console& console, OptimizerState& s) {
   for (int n = 1; n <= kTrialSteps; ++n) {
     varied = trials[n - 1];
     TableFigures figures{};
-    if (auto refusal = ScreenAndEvaluate(s.Design, s.Freqs, s.Tables, s.Workspace, figures)) {
+    if (auto refusal = StepFigures(s, figures)) {
       refused[n - 1] = true;
       console.Line(RefusedStepRow(n, varied));
       console.Line(TrialRefusalRecord(*refusal));
@@ -257,12 +283,20 @@ bool VaryOnce(Console& console, OptimizerState& s) {
 }  // namespace
 
 int RunOptimizer(std::istream& in, std::ostream& out, ConsoleOptions options) {
+  return RunOptimizerOn(in, out, options, nullptr);
+}
+
+int RunOptimizerOn(std::istream& in, std::ostream& out, ConsoleOptions options, BeamModel* model) {
   const InterruptHandlers interruptions;
   Console console(in, out, options);
   OptimizerState state;
   SetupPatternTables(state.Tables);
+  state.Model = model;
   int status = 0;
   try {
+    // Said once, before the first question: the figures are not the trial
+    // model's.
+    if (model != nullptr) console.Line(screen::kFullModelNote);
     if (LoadDesign(console, state)) {
       while (VaryOnce(console, state)) {
       }

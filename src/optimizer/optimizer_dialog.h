@@ -15,9 +15,15 @@
 #include <ostream>
 
 #include "console/console.h"
+#include "results/beam_model.h"
 
 namespace yagi {
 
 int RunOptimizer(std::istream& in, std::ostream& out, ConsoleOptions options);
+
+// The same dialog on a `model` handed in (the full-wave model of `zandril
+// --model full`): every trial's gain and F/B are that model's, said once
+// before the first question; null: the optimizer's own trial model.
+int RunOptimizerOn(std::istream& in, std::ostream& out, ConsoleOptions options, BeamModel* model);
 
 }  // namespace yagi

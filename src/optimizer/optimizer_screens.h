@@ -19,6 +19,9 @@ namespace yagi {
 inline constexpr std::size_t kOptimizerFileNameLength = 25;
 
 namespace screen {
+// The one line `zandril --model full` shows before its first question.
+inline const std::string kFullModelNote =
+    Indented(4, "Gain and F/B from the full-wave model (zandril --model full)");
 inline const std::string kAskFileName =
     Indented(4, "Enter existing disk filename for yagi data:  ");
 inline const std::string kAskFreqLow = Indented(4, "Low end of band (xxx.xx) MHz: = ");

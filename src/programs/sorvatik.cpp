@@ -20,6 +20,7 @@
 #include "programs/program_output.h"
 #include "reports/exit_status.h"
 #include "serve/serve_main.h"
+#include "study/model_choice.h"
 
 int main(int argc, char** argv) {
   using namespace yagi;
@@ -33,9 +34,13 @@ int main(int argc, char** argv) {
   options.OutputIsTerminal = ::isatty(1) == 1;
   if (options.OutputIsTerminal) options.TerminalFd = 1;
   options.InputFile = stdin;
+  // `--model full`: the dialog's figures from the full-wave model, made
+  // here so that the dialog depends on the model's interface alone.
+  std::unique_ptr<BeamModel> dialogModel;
+  if (parse.DialogModel == ModelKind::Full) dialogModel = ModelMaker(kFullModel)();
   switch (parse.What) {
     case CliParse::Outcome::Interactive:
-      return RunAnalyzer(std::cin, std::cout, options);
+      return RunAnalyzerWithDesign(std::cin, std::cout, options, nullptr, dialogModel.get());
     case CliParse::Outcome::InteractiveDesign: {
       auto loaded = LoadDesign(parse.Request.DesignPath);
       if (auto* why = std::get_if<DesignLoadError>(&loaded)) {
@@ -45,7 +50,7 @@ int main(int argc, char** argv) {
       const auto start = std::make_unique<StartDesign>();
       start->Design = std::get<YagiDesign>(loaded);
       start->FileName = parse.Request.DesignPath;
-      return RunAnalyzerWithDesign(std::cin, std::cout, options, start.get());
+      return RunAnalyzerWithDesign(std::cin, std::cout, options, start.get(), dialogModel.get());
     }
     case CliParse::Outcome::Done:
       return WriteHelp("sorvatik", parse.Text, std::cerr);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "programs/program_output.h"
 #include "reports/exit_status.h"
 #include "reports/refusal_words.h"
+#include "study/model_choice.h"
 #include "tune_command/tune_command.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
   options.InputIsTerminal = ::isatty(0) == 1;
   options.OutputIsTerminal = ::isatty(1) == 1;
   options.InputFile = stdin;
+  // `--model full`: the trials' figures from the full-wave model, made here
+  // so that the dialog depends on the model's interface alone.
+  std::unique_ptr<BeamModel> dialogModel;
+  if (parse.DialogModel == ModelKind::Full) dialogModel = ModelMaker(kFullModel)();
   switch (parse.What) {
     case CliParse::Outcome::Done:
       return WriteHelp("zandril", parse.Text, std::cerr);
@@ -59,11 +65,11 @@ int main(int argc, char** argv) {
       AnsweredInput answered(parse.Request.DesignPath + "\n", std::cin.rdbuf(),
                              options.InputIsTerminal ? &std::cout : nullptr);
       std::istream in(&answered);
-      return RunOptimizer(in, std::cout, options);
+      return RunOptimizerOn(in, std::cout, options, dialogModel.get());
     }
     case CliParse::Outcome::Interactive:
     case CliParse::Outcome::Run:
       break;
   }
-  return RunOptimizer(std::cin, std::cout, options);
+  return RunOptimizerOn(std::cin, std::cout, options, dialogModel.get());
 }

@@ -3,16 +3,20 @@
 // answers, and every result line, VSWR line and pattern-file row of the
 // interactive sweep compared with the command's figures, exactly through the
 // result lines' own formatting and within rounding in the CSV the command
-// writes. Also: any number of jobs gives the same bytes, and the sweep's
-// frequencies are counted as the sweep report counts them.
+// writes; on the analyzer's own model, and on the full-wave model handed to
+// the dialog as `sorvatik --model full` hands it. Also: any number of jobs
+// gives the same bytes, and the sweep's frequencies are counted as the sweep
+// report counts them.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analyzer/analyzer.h"
@@ -23,6 +27,7 @@
 #include "reports/point_tables.h"
 #include "results/result_lines.h"
 #include "study/figures.h"
+#include "study/model_choice.h"
 
 namespace yagi {
 namespace {
@@ -73,7 +78,9 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
   return found;
 }
 
-std::vector<std::vector<double>> CsvRows(const std::string& csv) {
+// The rows of a CSV table, each without its last column, which names the
+// model: `model`.
+std::vector<std::vector<double>> CsvRows(const std::string& csv, std::string_view model) {
   std::vector<std::vector<double>> rows;
   const std::vector<std::string> lines = Lines(csv);
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -82,8 +89,7 @@ std::vector<std::vector<double>> CsvRows(const std::string& csv) {
     for (std::string cell; std::getline(cells, cell, ',');) {
       row.push_back(cell.empty() ? NAN : std::strtod(cell.c_str(), nullptr));
     }
-    // The last column names the model: the classic one, as the dialogs use.
-    EXPECT_EQ(lines[i].substr(lines[i].rfind(',') + 1), "classic");
+    EXPECT_EQ(lines[i].substr(lines[i].rfind(',') + 1), model);
     row.pop_back();
     rows.push_back(row);
   }
@@ -122,7 +128,35 @@ void ExpectSameAfterRounding(double cli, double interactive, int d, const std::s
       << what << ": " << cli << " against " << interactive;
 }
 
-TEST(CliFigures, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
+// The dialog on a model: the analyzer's own (none handed in), or the one a
+// program makes for `--model full`.
+struct DialogModelCase {
+  const char* Name;
+  ModelChoice Model;
+};
+
+class DialogModel : public testing::TestWithParam<DialogModelCase> {
+ protected:
+  // Runs the analyzer's dialog on the case's model; its exit status.
+  int RunDialog(std::istream& script, std::ostream& screen) {
+    if (GetParam().Model.Kind == ModelKind::Classic) {
+      return RunAnalyzer(script, screen, ConsoleOptions{});
+    }
+    const std::unique_ptr<BeamModel> model = ModelMaker(GetParam().Model)();
+    return RunAnalyzerWithDesign(script, screen, ConsoleOptions{}, nullptr, model.get());
+  }
+  const ModelChoice& Model() const { return GetParam().Model; }
+  std::string ModelName() const { return std::string(yagi::ModelName(Model().Kind)); }
+};
+
+INSTANTIATE_TEST_SUITE_P(CliFigures, DialogModel,
+                         testing::Values(DialogModelCase{"classic", kClassicModel},
+                                         DialogModelCase{"full", kFullModel}),
+                         [](const testing::TestParamInfo<DialogModelCase>& c) {
+                           return std::string(c.param.Name);
+                         });
+
+TEST_P(DialogModel, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
   ScratchFolder folder("3el-20m.yag");
   // Load; design the gamma match at the band centre (end of input at the
   // frequency prompt keeps the present frequency, the band centre after a
@@ -134,14 +168,14 @@ TEST(CliFigures, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
       "4\nN\nY\nsweep.pat\nS\n14 14.35 0.05\n\n"
       "6\n");
   std::ostringstream screen;
-  ASSERT_EQ(RunAnalyzer(script, screen, ConsoleOptions{}), 0);
+  ASSERT_EQ(RunDialog(script, screen), 0);
   const std::string shown = screen.str();
   std::ifstream patternFile("sweep.pat", std::ios::binary);
   const std::string pattern((std::istreambuf_iterator<char>(patternFile)),
                             std::istreambuf_iterator<char>());
 
   CliRequest r;
-  r.Model = kClassicModel;  // the interactive program's model
+  r.Model = Model();  // the dialog's
   r.Command = CliCommand::Sweep;
   r.DesignPath = "3el-20m.yag";
   r.FromMhz = 14.0F;
@@ -149,13 +183,12 @@ TEST(CliFigures, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
   r.StepMhz = 0.05F;
   r.Gamma = GammaRod{0.5F, 3.0F};
   r.Format = ReportFormat::Csv;
-  const std::vector<std::vector<double>> csv = CsvRows(RunCli(r));
+  const std::vector<std::vector<double>> csv = CsvRows(RunCli(r), ModelName());
 
   // The figures themselves, through the interactive program's result lines.
   const auto loaded = LoadDesign("3el-20m.yag");
   const YagiDesign& d = std::get<YagiDesign>(loaded);
-  const auto designed =
-      DesignMatch(d, BandCentreMhz(d), 50.0F, GammaDesigner(*r.Gamma), kClassicModel);
+  const auto designed = DesignMatch(d, BandCentreMhz(d), 50.0F, GammaDesigner(*r.Gamma), Model());
   ASSERT_TRUE(std::holds_alternative<StudyMatch>(designed));
   const StudyMatch& gamma = std::get<StudyMatch>(designed);
   const auto* network = dynamic_cast<const GammaNetwork*>(gamma.Network.get());
@@ -167,7 +200,7 @@ TEST(CliFigures, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
 
   const std::vector<float> freqs = SweepFrequencies(14.0F, 14.35F, 0.05F, 0);
   FiguresRequest request;
-  request.Model = kClassicModel;
+  request.Model = Model();
   request.FreqsMhz = freqs;
   request.Match = gamma;
   const std::vector<PointOutcome> points = AnalysePoints(d, request);
@@ -208,7 +241,7 @@ TEST(CliFigures, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
     ExpectSameAfterRounding(row[9], n3[0], 2, "swr_gamma");
 
     // The pattern command's rows against the pattern file's block.
-    auto analysed = AnalysePattern(d, freqs[i], 50.0F, kClassicModel);
+    auto analysed = AnalysePattern(d, freqs[i], 50.0F, Model());
     ASSERT_TRUE(std::holds_alternative<PatternResult>(analysed));
     const RadiationTables& tables = std::get<PatternResult>(analysed).Tables;
     const std::size_t first = i * 96 + 6;
@@ -227,29 +260,39 @@ TEST(CliFigures, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
   }
 }
 
-TEST(CliFigures, AnalyzeEqualsTheResultsChoiceAtTheSameFrequency) {
-  ScratchFolder folder("8el-2m.yag");
-  std::istringstream script("1\nD\n8el-2m.yag\n3\n145.1\n2\n1\n6\n");
-  std::ostringstream screen;
-  ASSERT_EQ(RunAnalyzer(script, screen, ConsoleOptions{}), 0);
-  CliRequest r;
-  r.Model = kClassicModel;  // the interactive program's model
-  r.Command = CliCommand::Analyze;
-  r.DesignPath = "8el-2m.yag";
-  r.FreqsMhz = {145.1F};
-  r.Format = ReportFormat::Csv;
-  const std::vector<std::vector<double>> csv = CsvRows(RunCli(r));
-  ASSERT_EQ(csv.size(), 1U);
-  const std::vector<std::string> line1 = LinesStartingWith(screen.str(), "Freq. =");
-  const std::vector<std::string> line2 = LinesStartingWith(screen.str(), "Zin =");
-  ASSERT_EQ(line1.size(), 1U);
-  const std::vector<double> n1 = NumbersIn(line1[0]);
-  const std::vector<double> n2 = NumbersIn(line2[0]);
-  ExpectSameAfterRounding(csv[0][0], n1[0], 3, "freq_mhz");
-  ExpectSameAfterRounding(csv[0][1], n1[1], 2, "gain_dbi");
-  ExpectSameAfterRounding(csv[0][2], n1[2], 2, "fb_db");
-  ExpectSameAfterRounding(csv[0][4], n2[0], 1, "r_ohm");
-  ExpectSameAfterRounding(std::abs(csv[0][5]), n2[1], 1, "x_ohm");
+TEST_P(DialogModel, AnalyzeEqualsTheResultsChoiceAtTheSameFrequency) {
+  struct Beam {
+    const char* Design;
+    const char* Freq;  // as typed, and as -f takes it
+  };
+  for (const Beam beam : {Beam{"8el-2m.yag", "145.1"}, Beam{"3el-20m.yag", "14.175"}}) {
+    SCOPED_TRACE(beam.Design);
+    ScratchFolder folder(beam.Design);
+    std::istringstream script(std::string("1\nD\n") + beam.Design + "\n3\n" + beam.Freq +
+                              "\n2\n1\n6\n");
+    std::ostringstream screen;
+    ASSERT_EQ(RunDialog(script, screen), 0);
+    CliRequest r;
+    r.Model = Model();  // the dialog's
+    r.Command = CliCommand::Analyze;
+    r.DesignPath = beam.Design;
+    r.FreqsMhz = {std::strtof(beam.Freq, nullptr)};
+    r.Format = ReportFormat::Csv;
+    const std::vector<std::vector<double>> csv = CsvRows(RunCli(r), ModelName());
+    ASSERT_EQ(csv.size(), 1U);
+    const std::vector<std::string> line1 = LinesStartingWith(screen.str(), "Freq. =");
+    const std::vector<std::string> line2 = LinesStartingWith(screen.str(), "Zin =");
+    ASSERT_EQ(line1.size(), 1U);
+    ASSERT_EQ(line2.size(), 1U);
+    const std::vector<double> n1 = NumbersIn(line1[0]);
+    const std::vector<double> n2 = NumbersIn(line2[0]);
+    ExpectSameAfterRounding(csv[0][0], n1[0], 3, "freq_mhz");
+    ExpectSameAfterRounding(csv[0][1], n1[1], 2, "gain_dbi");
+    ExpectSameAfterRounding(csv[0][2], n1[2], 2, "fb_db");
+    ExpectSameAfterRounding(csv[0][4], n2[0], 1, "r_ohm");
+    const double sign = line2[0].find(" - j") != std::string::npos ? -1.0 : 1.0;
+    ExpectSameAfterRounding(csv[0][5], sign * n2[1], 1, "x_ohm");
+  }
 }
 
 TEST(CliFigures, AnyNumberOfJobsGivesTheSameBytes) {

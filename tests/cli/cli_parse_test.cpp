@@ -345,5 +345,96 @@ TEST(CliParse, TheOptimizer) {
   EXPECT_EQ(bad.Text, "zandril: unexpected argument b.yag; try --help");
 }
 
+// The dialogs' --model: before or after the design, in either spelling, on
+// both programs; a model a dialog does not know is a usage error naming the
+// choices, and with a command the option stays the command's own.
+TEST(CliParse, TheDialogsModel) {
+  struct Case {
+    bool Zandril;
+    Args Given;
+    Outcome What;
+    ModelKind Model;
+    std::string DesignOrText;  // the design loaded, or the usage message
+  };
+  const Case cases[] = {
+      {false, {}, Outcome::Interactive, ModelKind::Classic, ""},
+      {false, {"beam.yag"}, Outcome::InteractiveDesign, ModelKind::Classic, "beam.yag"},
+      {false, {"--model", "full"}, Outcome::Interactive, ModelKind::Full, ""},
+      {false,
+       {"--model", "full", "beam.yag"},
+       Outcome::InteractiveDesign,
+       ModelKind::Full,
+       "beam.yag"},
+      {false,
+       {"beam.yag", "--model=full"},
+       Outcome::InteractiveDesign,
+       ModelKind::Full,
+       "beam.yag"},
+      {false,
+       {"--model", "classic", "beam.yag"},
+       Outcome::InteractiveDesign,
+       ModelKind::Classic,
+       "beam.yag"},
+      {false,
+       {"--model", "nec"},
+       Outcome::Usage,
+       ModelKind::Classic,
+       "sorvatik: --model: \"nec\" is not full or classic; try --help"},
+      {false,
+       {"beam.yag", "--model"},
+       Outcome::Usage,
+       ModelKind::Classic,
+       "sorvatik: --model needs a value: full or classic; try --help"},
+      {false, {"--model", "full", "a.yag", "b.yag"}, Outcome::Usage, ModelKind::Full, ""},
+      {true, {}, Outcome::Interactive, ModelKind::Classic, ""},
+      {true, {"--model", "full"}, Outcome::Interactive, ModelKind::Full, ""},
+      {true,
+       {"beam.yag", "--model", "full"},
+       Outcome::InteractiveDesign,
+       ModelKind::Full,
+       "beam.yag"},
+      {true,
+       {"--model=classic", "beam.yag"},
+       Outcome::InteractiveDesign,
+       ModelKind::Classic,
+       "beam.yag"},
+      {true,
+       {"--model", "Full"},
+       Outcome::Usage,
+       ModelKind::Classic,
+       "zandril: --model: \"Full\" is not full or classic; try --help"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.Given) shown += a + " ";
+    SCOPED_TRACE((c.Zandril ? "zandril " : "sorvatik ") + shown);
+    const CliParse p = c.Zandril ? ParseZandrilArgs(c.Given) : ParseSorvatikArgs(c.Given);
+    EXPECT_EQ(p.What, c.What);
+    if (c.What == Outcome::Usage) {
+      if (!c.DesignOrText.empty()) {
+        EXPECT_EQ(p.Text, c.DesignOrText);
+      }
+      continue;
+    }
+    EXPECT_EQ(p.DialogModel, c.Model);
+    EXPECT_EQ(p.Request.DesignPath, c.DesignOrText);
+  }
+  // A command's --model is the command's: the dialog's stays unset.
+  const CliParse analyze = ParseSorvatikArgs({"analyze", "beam.yag", "--model", "classic"});
+  EXPECT_EQ(analyze.What, Outcome::Run);
+  EXPECT_EQ(analyze.Request.Model.Kind, ModelKind::Classic);
+  EXPECT_EQ(analyze.DialogModel, ModelKind::Classic);
+  EXPECT_EQ(ParseSorvatikArgs({"analyze", "beam.yag"}).Request.Model.Kind, ModelKind::Full);
+  // Both programs' help holds the one table of models.
+  for (const CliParse& help : {ParseSorvatikArgs({"--help"}), ParseZandrilArgs({"--help"})}) {
+    EXPECT_NE(help.Text.find("sorvatik [DESIGN], the analyzer      classic    sorvatik --model "
+                             "full [DESIGN]"),
+              std::string::npos)
+        << help.Text;
+    EXPECT_NE(help.Text.find("zandril tune                         full-wave  --model classic"),
+              std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace yagi

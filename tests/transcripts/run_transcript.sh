@@ -2,7 +2,8 @@
 # Runs one end-to-end dialog: the real program, in a scratch folder holding the
 # sample designs and, when there is a NAME.files, the files it lists (laid out
 # by tests/fixtures/lay_out.sh from the fixtures stored once), with NAME.in on
-# standard input.
+# standard input; when there is a NAME.args, the program is given its lines,
+# one argument a line, in front of nothing else (`--model` and `full`).
 # Passes when the program exits 0, writes nothing to standard error, its whole
 # standard output equals NAME.out byte for byte, and every file in NAME.expect/
 # equals the file of that name the run left in the scratch folder.
@@ -31,7 +32,9 @@ fi
 
 preload=()
 if [ -n "${YAGI_PRELOAD:-}" ]; then preload=(env "LD_PRELOAD=$YAGI_PRELOAD"); fi
-( cd "$scratch" && timeout 120 "${preload[@]}" "$program" < "$case_base.in" > "$scratch/.stdout" 2> "$scratch/.stderr" )
+args=()
+if [ -f "$case_base.args" ]; then mapfile -t args < "$case_base.args"; fi
+( cd "$scratch" && timeout 120 "${preload[@]}" "$program" "${args[@]}" < "$case_base.in" > "$scratch/.stdout" 2> "$scratch/.stderr" )
 rc=$?
 failed=0
 left=$(cd "$scratch" && find . -name '.?*' ! -name .stdout ! -name .stderr)
