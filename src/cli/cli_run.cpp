@@ -207,7 +207,7 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
         chart.FloorDb = request.FloorDb;
         why = WriteGroundPatternChart(chart, request.PlotPath);
       } else {
-        PatternChart chart = PatternChartOf(d, p.Figures, p.Tables);
+        PatternChart chart = PatternChartOf(d, request.Model, p.Figures, p.Tables);
         chart.FloorDb = request.FloorDb;
         why = WritePatternChart(chart, request.View, request.PlotPath);
       }
@@ -253,8 +253,8 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
   if (table.Refused) return fail(kExitRefused, ModelRefusalAt(table.RefusedAtMhz, *table.Refused));
   if (!request.PlotPath.empty()) {
     out.flush();
-    const std::string why =
-        WriteSweepChart(SweepChartOf(d, request.Z0Ohm, table.Points, head.Match), request.PlotPath);
+    const std::string why = WriteSweepChart(
+        SweepChartOf(d, request.Model, request.Z0Ohm, table.Points, head.Match), request.PlotPath);
     if (!why.empty()) return fail(kExitOutput, why);
   }
   return kExitDone;

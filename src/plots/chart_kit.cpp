@@ -57,6 +57,14 @@ void Text(cairo_t* cr, double x, double y, const std::string& raw, double size, 
   cairo_show_text(cr, text.c_str());
 }
 
+void ModelCaption(cairo_t* cr, double width, const std::string& model) {
+  if (model.empty()) return;
+  cairo_save(cr);
+  SetColour(cr, kBandEdge);
+  Text(cr, width - 12.0, 14.0, model, 11, Align::Right);
+  cairo_restore(cr);
+}
+
 // Text read bottom to top, centred on (x, y): a vertical axis's label.
 void UpwardText(cairo_t* cr, double x, double y, const std::string& text, double size) {
   cairo_save(cr);

@@ -49,6 +49,10 @@ enum class Align { Left, Centre, Right };
 void Text(cairo_t* cr, double x, double y, const std::string& raw, double size,
           Align align = Align::Left, bool middle = false, bool bold = false);
 
+// The model a picture's figures came from, small at its top right corner
+// (`width` the picture's), clear of the title below it; nothing when empty.
+void ModelCaption(cairo_t* cr, double width, const std::string& model);
+
 // Text read bottom to top, centred on (x, y): a vertical axis's label.
 void UpwardText(cairo_t* cr, double x, double y, const std::string& text, double size);
 

@@ -21,6 +21,7 @@ struct SweepChartPoint {
 
 struct SweepChart {
   std::string Title;  // the design's label
+  std::string Model;  // the model in words (ChartCaptionOf), the picture's caption
   double BandLowMhz = 0.0;
   double BandHighMhz = 0.0;
   double Z0Ohm = 50.0;
@@ -58,6 +59,7 @@ struct PatternReference {
 // is symmetric about the boom, so the polar view mirrors them to 360 degrees.
 struct PatternChart {
   std::string Title;
+  std::string Model;  // as SweepChart's
   double FreqMhz = 0.0;
   double GainDbi = 0.0;
   double FrontBackDb = 0.0;
@@ -80,6 +82,7 @@ struct HeightsChartPoint {
 };
 struct HeightsChart {
   std::string Title;
+  std::string Model;   // as SweepChart's
   std::string Ground;  // in words, for the subtitle
   double FreqMhz = 0.0;
   double Z0Ohm = 50.0;
@@ -104,6 +107,7 @@ struct GroundPatternReference {
 // alike), both in dB below the take-off maximum.
 struct GroundPatternChart {
   std::string Title;
+  std::string Model;   // as SweepChart's
   std::string Ground;  // "average ground (13, 0.005 S/m), 12.000 m up"
   double FreqMhz = 0.0;
   double TakeOffDeg = 0.0;

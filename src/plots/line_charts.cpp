@@ -166,6 +166,7 @@ void DrawSweep(cairo_t* cr, const SweepChart& chart) {
 
   SetColour(cr, kInk);
   Text(cr, kSweepWidth / 2.0, 32.0, chart.Title, 18, Align::Centre, false, true);
+  ModelCaption(cr, kSweepWidth, chart.Model);
 
   // Top panel: gain on the left axis, F/B on the right.
   const std::vector<double> bandEdges = {chart.BandLowMhz, chart.BandHighMhz};
@@ -210,6 +211,7 @@ void DrawHeights(cairo_t* cr, const HeightsChart& chart) {
   const bool markers = h.size() <= 60;
   SetColour(cr, kInk);
   Text(cr, kSweepWidth / 2.0, 28.0, chart.Title, 18, Align::Centre, false, true);
+  ModelCaption(cr, kSweepWidth, chart.Model);
   Text(cr, kSweepWidth / 2.0, 48.0,
        "Over " + chart.Ground + " at " + Fixed(chart.FreqMhz, 3) + " MHz", 13, Align::Centre);
 

@@ -320,6 +320,7 @@ void DrawPolar(cairo_t* cr, const PatternChart& chart) {
   const ChartPixel centre{layout.CentreX, layout.CentreY};
   SetColour(cr, kInk);
   Text(cr, kPatternWidth / 2.0, 32.0, chart.Title, 18, Align::Centre, false, true);
+  ModelCaption(cr, kPatternWidth, chart.Model);
 
   // Spokes every 30 degrees, numbered in degrees from forward.
   cairo_set_line_width(cr, 1.0);
@@ -391,6 +392,7 @@ void DrawRect(cairo_t* cr, const PatternChart& chart, bool ePlane) {
 
   SetColour(cr, kInk);
   Text(cr, kPatternWidth / 2.0, 32.0, chart.Title, 18, Align::Centre, false, true);
+  ModelCaption(cr, kPatternWidth, chart.Model);
   VerticalGrid(cr, p);
   HorizontalGrid(cr, p, level);
   // The -3 dB line, where the beamwidth is read.
@@ -468,6 +470,7 @@ void DrawGroundPattern(cairo_t* cr, const GroundPatternChart& chart) {
   const double ringStep = PolarRingStepDb(floorDb);
   SetColour(cr, kInk);
   Text(cr, kGroundWidth / 2.0, 30.0, chart.Title, 18, Align::Centre, false, true);
+  ModelCaption(cr, kGroundWidth, chart.Model);
   Text(cr, kGroundWidth / 2.0, 52.0,
        "Over " + chart.Ground + "; " + Fixed(chart.FreqMhz, 3) + " MHz", 13, Align::Centre);
 

@@ -88,12 +88,12 @@ ServeReply ServeSession::SweepPicture(const ServeQuery& query, Picture kind,
     const std::vector<float> freqs = SweepFreqs(settings.Sweep, s.Design);
     const PointTable t = Analysed(s.Design, freqs, z0, model, work);
     if (t.Refused) return ErrorReply(422, ModelRefusalAt(t.RefusedAtMhz, *t.Refused));
-    SweepChart chart = SweepChartOf(s.Design, z0, t.Points);
+    SweepChart chart = SweepChartOf(s.Design, model, z0, t.Points);
     if (reference) {
       // At the design's frequencies, on its model and ground; the points up
       // to a refusal of the reference's, if the model refuses it part way.
       const PointTable r = Analysed(reference->Design, freqs, z0, model, work);
-      SweepChart drawn = SweepChartOf(reference->Design, z0, r.Points);
+      SweepChart drawn = SweepChartOf(reference->Design, model, z0, r.Points);
       chart.Reference = std::move(drawn.Points);
       chart.ReferenceTitle = std::move(drawn.Title);
     }
@@ -162,12 +162,13 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
                                     : GroundPatternChartPng(chart, picture, use);
       });
     } else {
-      PatternChart chart = PatternChartOf(s.Design, p.Figures, p.Tables);
+      PatternChart chart = PatternChartOf(s.Design, model, p.Figures, p.Tables);
       chart.FloorDb = floorDb;
       if (reference) {
         auto other = Pattern(reference->Design, f, z0, model, work);
         if (auto* r = std::get_if<PatternResult>(&other)) {
-          const PatternChart drawn = PatternChartOf(reference->Design, r->Figures, r->Tables);
+          const PatternChart drawn =
+              PatternChartOf(reference->Design, model, r->Figures, r->Tables);
           chart.Reference =
               PatternReference{drawn.Title, drawn.GainDbi, drawn.EPlaneDb, drawn.HPlaneDb};
         }

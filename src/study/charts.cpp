@@ -6,10 +6,17 @@
 
 namespace yagi {
 
-SweepChart SweepChartOf(const YagiDesign& d, float z0Ohm, std::span<const PointFigures> points,
-                        const StudyMatch* match) {
+std::string ChartCaptionOf(const ModelChoice& model) {
+  ModelChoice bare = model;
+  bare.Ground.reset();
+  return ModelLine(bare);
+}
+
+SweepChart SweepChartOf(const YagiDesign& d, const ModelChoice& model, float z0Ohm,
+                        std::span<const PointFigures> points, const StudyMatch* match) {
   SweepChart c;
   c.Title = SafeText(TrimmedLabel(d.Label));
+  c.Model = ChartCaptionOf(model);
   c.BandLowMhz = d.FreqLow;
   c.BandHighMhz = d.FreqHigh;
   c.Z0Ohm = z0Ohm;
@@ -26,10 +33,11 @@ SweepChart SweepChartOf(const YagiDesign& d, float z0Ohm, std::span<const PointF
   return c;
 }
 
-PatternChart PatternChartOf(const YagiDesign& d, const PointFigures& figures,
-                            const RadiationTables& r) {
+PatternChart PatternChartOf(const YagiDesign& d, const ModelChoice& model,
+                            const PointFigures& figures, const RadiationTables& r) {
   PatternChart c;
   c.Title = SafeText(TrimmedLabel(d.Label));
+  c.Model = ChartCaptionOf(model);
   c.FreqMhz = figures.FreqMhz;
   c.GainDbi = figures.ForwardGain;
   c.FrontBackDb = figures.FrontBack;
@@ -55,6 +63,7 @@ GroundPatternChart GroundPatternChartOf(const YagiDesign& d, const ModelChoice& 
                                         const PointFigures& figures, const RadiationTables& r) {
   GroundPatternChart c;
   c.Title = SafeText(TrimmedLabel(d.Label));
+  c.Model = ChartCaptionOf(model);
   c.Ground = GroundLine(model);
   c.FreqMhz = figures.FreqMhz;
   if (!r.OverGround) return c;
@@ -79,6 +88,7 @@ HeightsChart HeightsChartOf(const YagiDesign& d, const ModelChoice& model, float
                             float z0Ohm, std::span<const HeightOutcome> heights) {
   HeightsChart c;
   c.Title = SafeText(TrimmedLabel(d.Label));
+  c.Model = ChartCaptionOf(model);
   ModelChoice shown = model;
   c.Ground = shown.Ground ? GroundWords(*shown.Ground) : "free space";
   c.FreqMhz = freqMhz;

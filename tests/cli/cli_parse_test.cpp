@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -433,6 +437,37 @@ TEST(CliParse, TheDialogsModel) {
         << help.Text;
     EXPECT_NE(help.Text.find("zandril tune                         full-wave  --model classic"),
               std::string::npos);
+  }
+}
+
+// The table of which face uses which model, as both programs' help gives
+// it, stands line for line in the README and in both man pages (whose
+// hyphens are written \-), so that no copy of it can drift from the others.
+TEST(CliParse, TheTableOfModelsIsOneTableEverywhere) {
+  const std::string help = ParseSorvatikArgs({"--help"}).Text;
+  const std::size_t from = help.find("  face ");
+  const std::size_t to = help.find("\n", help.find("  zandril tune "));
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::string table = help.substr(from, to - from + 1);
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 8) << table;
+  EXPECT_NE(ParseZandrilArgs({"--help"}).Text.find(table), std::string::npos);
+
+  const auto read = [](const std::string& name) {
+    std::ifstream in(std::string(YAGI_EXAMPLES_DIR) + "/../" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  // Every line of the README's copy indented four more, as a code block.
+  std::string indented;
+  std::istringstream lines(table);
+  for (std::string line; std::getline(lines, line);) indented += "    " + line + "\n";
+  EXPECT_NE(read("README.md").find(indented), std::string::npos) << indented;
+  for (const char* page : {"man/sorvatik.1", "man/zandril.1"}) {
+    std::string text = read(page);
+    for (std::size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) {
+      text.erase(at, 1);
+    }
+    EXPECT_NE(text.find(".nf\n" + table + ".fi\n"), std::string::npos) << page;
   }
 }
 

@@ -9,14 +9,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "cli/cli_run.h"
 #include "matching/gamma_network.h"
+#include "plots/charts.h"
 #include "plots/png_image.h"
 #include "study/charts.h"
+#include "study/model_choice.h"
 
 namespace yagi {
 namespace {
@@ -158,11 +161,12 @@ TEST(CliPlotCharts, FilledFromTheFigures) {
   p.Swr = 1.5;
   p.SwrMatched = 1.1F;
   p.BeamwidthE = 64.0;
-  const SweepChart bare = SweepChartOf(d, 75.0F, std::span<const PointFigures>(&p, 1));
+  const SweepChart bare = SweepChartOf(d, kFullModel, 75.0F, std::span<const PointFigures>(&p, 1));
   EXPECT_FALSE(bare.Points[0].SwrMatched.has_value());  // no network, no curve through one
   EXPECT_EQ(bare.MatchedLegend, "");
   const StudyMatch match{std::make_shared<GammaNetwork>(GammaMatch{}), 14.1F, 75.0F};
-  const SweepChart sweep = SweepChartOf(d, 75.0F, std::span<const PointFigures>(&p, 1), &match);
+  const SweepChart sweep =
+      SweepChartOf(d, kFullModel, 75.0F, std::span<const PointFigures>(&p, 1), &match);
   EXPECT_EQ(sweep.MatchedLegend, "SWR through the gamma match");
   ASSERT_EQ(sweep.Points.size(), 1U);
   EXPECT_EQ(sweep.Title, "TEST");
@@ -174,12 +178,92 @@ TEST(CliPlotCharts, FilledFromTheFigures) {
   RadiationTables r;
   r.EPlaneDb[10] = 3.5F;  // dB below forward becomes -3.5 dB relative
   r.HPlaneDb[179] = 20.0F;
-  const PatternChart pattern = PatternChartOf(d, p, r);
+  const PatternChart pattern = PatternChartOf(d, kClassicModel, p, r);
   EXPECT_EQ(pattern.EPlaneDb[10], -3.5);
   EXPECT_EQ(pattern.HPlaneDb[179], -20.0);
   EXPECT_EQ(pattern.FrontRearDb, 12.0);
   EXPECT_EQ(*pattern.BeamwidthEDeg, 64.0);
   EXPECT_FALSE(pattern.BeamwidthHDeg.has_value());
+
+  // Each chart names its model as the text tables do; a chart over ground
+  // leaves the ground to its subtitle.
+  EXPECT_EQ(sweep.Model, "Model: full-wave, segments chosen for convergence");
+  EXPECT_EQ(pattern.Model, "Model: classic (the analyzer's own)");
+  ModelChoice over = kFullModel;
+  over.SegmentsPerHalfWave = 9;
+  over.Ground = GroundNamed("average");
+  over.Ground->HeightM = 12.0;
+  const GroundPatternChart ground = GroundPatternChartOf(d, over, p, r);
+  EXPECT_EQ(ground.Model, "Model: full-wave, 9 segments per half wavelength");
+  EXPECT_NE(ground.Ground.find("average ground"), std::string::npos);
+  EXPECT_EQ(HeightsChartOf(d, over, 14.1F, 50.0F, {}).Model, ground.Model);
+}
+
+// The caption is drawn: ink in the strip at the top right where it stands,
+// on every kind of picture, and none there without one.
+TEST_F(CliPlots, EveryPictureCarriesItsModelCaption) {
+  using Draw = std::function<std::string(const std::string& model, const std::string& path)>;
+  SweepChart sweep;
+  sweep.Title = "T";
+  sweep.BandLowMhz = 14.0;
+  sweep.BandHighMhz = 14.35;
+  sweep.Points = {{14.0, 7.0, 20.0, 1.5, std::nullopt}, {14.35, 7.5, 15.0, 2.0, std::nullopt}};
+  PatternChart pattern;
+  pattern.Title = "T";
+  GroundPatternChart ground;
+  ground.Title = "T";
+  ground.Ground = "perfect ground";
+  HeightsChart heights;
+  heights.Title = "T";
+  heights.Points = {{5.0, 10.0, 30.0, 1.5}, {10.0, 11.0, 20.0, 1.6}};
+  const std::pair<const char*, Draw> pictures[] = {
+      {"sweep",
+       [&](const std::string& m, const std::string& path) {
+         sweep.Model = m;
+         return WriteSweepChart(sweep, path);
+       }},
+      {"polar",
+       [&](const std::string& m, const std::string& path) {
+         pattern.Model = m;
+         return WritePatternChart(pattern, PatternView::Polar, path);
+       }},
+      {"rect",
+       [&](const std::string& m, const std::string& path) {
+         pattern.Model = m;
+         return WritePatternChart(pattern, PatternView::RectE, path);
+       }},
+      {"ground",
+       [&](const std::string& m, const std::string& path) {
+         ground.Model = m;
+         return WriteGroundPatternChart(ground, path);
+       }},
+      {"heights",
+       [&](const std::string& m, const std::string& path) {
+         heights.Model = m;
+         return WriteHeightsChart(heights, path);
+       }},
+  };
+  for (const auto& [name, draw] : pictures) {
+    SCOPED_TRACE(name);
+    // Dark pixels in the caption's strip: 260 px left of the right edge,
+    // rows 3 to 17 (the 11-point caption's baseline at 14, the title's
+    // capitals from row 19 down).
+    const auto inkInStrip = [&](const std::string& model) {
+      const std::string path = (dir_ / (std::string(name) + ".png")).string();
+      EXPECT_EQ(draw(model, path), "");
+      const PngImage image(path);
+      EXPECT_TRUE(image.ok());
+      int ink = 0;
+      for (int row = 3; row <= 17; ++row) {
+        for (int col = image.width() - 272; col < image.width() - 12; ++col) {
+          ink += image.Grey(col, row) < 160 ? 1 : 0;
+        }
+      }
+      return ink;
+    };
+    EXPECT_GT(inkInStrip("Model: full-wave, segments chosen for convergence"), 20);
+    EXPECT_EQ(inkInStrip(""), 0);
+  }
 }
 
 }  // namespace

@@ -206,8 +206,13 @@ def main():
         if classic == want:
             fail("the two models give the same figures: the switch cannot be seen")
         wait.until(lambda d: figures() == classic)
+        # The figures panel names the model its answer came from.
+        note = lambda: driver.find_element(By.ID, "figures-note").text
+        if not note().startswith("classic model, "):
+            fail("the classic model's figures are noted as: " + note())
         Select(driver.find_element(By.ID, "model")).select_by_value("full")
         wait.until(lambda d: figures() == want)
+        wait.until(lambda d: note().startswith("full-wave model, "))
         if driver.find_element(By.ID, "label").get_attribute("value") != \
                 "3 EL 20 M BEAM, TELESCOPING ALUMINIUM TUBING":
             fail("label: " + driver.find_element(By.ID, "label").get_attribute("value"))

@@ -42,7 +42,9 @@ function showFigures(result) {
       figureRow(body, 'difference', '\u0394', differenceCells(p, ref[i]));
     }
   });
-  const model = $('model').value === 'full' ? 'full-wave model' : 'classic model';
+  // The model the answer says computed the figures, as the pictures' caption
+  // names it.
+  const model = (result.model || $('model').value) === 'classic' ? 'classic model' : 'full-wave model';
   const where = overGround ? 'over ' + result.ground.name + ' ground, ' +
       fix(result.ground.height_m, 2) + ' m up; gain at the take-off angle' : 'free space';
   $('figures-note').textContent = model + ', ' + where +
