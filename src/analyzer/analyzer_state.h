@@ -1,8 +1,9 @@
 // Everything the analyzer holds for a whole run: the one design, the name of
 // its file, the present frequency (0 means no design yet), the gamma-match
 // record, the output switches of the results display, and the work areas of
-// the model and of the last display, or the model the program handed in. The main program owns one
-// instance and passes it by reference; every table is fixed in size.
+// the model and of the last display, or the model the program handed in.
+// The main program owns one instance and passes it by reference; every
+// table is fixed in size.
 #pragma once
 
 #include <cstdint>

@@ -190,8 +190,9 @@ std::string_view RefusalText(ElementRefusal refusal) {
 // The figures of the design as it stands, one step of a variation, on the
 // model handed in or the trial model.
 std::optional<Refusal> StepFigures(OptimizerState& s, TableFigures& figures) {
-  if (s.Model == nullptr)
+  if (s.Model == nullptr) {
     return ScreenAndEvaluate(s.Design, s.Freqs, s.Tables, s.Workspace, figures);
+  }
   if (auto refused = EvaluateOnModel(*s.Model, s.Design, s.Freqs, figures)) return refused->Why;
   return std::nullopt;
 }
