@@ -17,7 +17,7 @@ struct Typed {
   std::vector<std::string> Freqs;
   std::string From, To, Step, Points, Z0, Gamma, Format, Plot, View, Floor, Jobs;
   std::string SegmentsPerWavelength, Output, Model, Segments;
-  std::string Units, Label, Overlap;
+  std::string Units, Label, Overlap, Boom;
   std::string Height, Ground, HeightFrom, HeightTo, HeightStep;
   std::vector<std::string> Band;
   bool Force = false;

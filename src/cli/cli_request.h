@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/boom_correction.h"
 #include "exchange/design_formats.h"
 #include "exchange/length_units.h"
 #include "plots/chart_values.h"
@@ -63,6 +64,7 @@ struct CliRequest {
   // build: the rendering and how far each tube slides into the next.
   SheetFormat Sheet = SheetFormat::Text;
   std::optional<double> OverlapInches;  // empty: 3 in, or 75 mm on a metric sheet
+  std::optional<BoomMount> Boom;        // build --boom: the boom correction's boom
 };
 
 // The unit the reports of `r` show lengths in.
