@@ -20,6 +20,7 @@ struct Typed {
   std::string Units, Label, Overlap, Boom;
   std::string Height, Ground, HeightFrom, HeightTo, HeightStep;
   std::vector<std::string> Band;
+  std::string TolLength, TolSpacing, TolDiameter, Samples, Seed, MinFb, MaxSwr, Draw;
   bool Force = false;
   bool Compare = false;
 };
@@ -50,5 +51,10 @@ CLI::App* AddImportCommand(CLI::App& app, Typed& t);
 CLI::App* AddExportCommand(CLI::App& app, Typed& t);
 CLI::App* AddBuildCommand(CLI::App& app, Typed& t);
 CliRequest ConvertExchange(CliCommand command, const Typed& t, const CLI::App& cmd);
+
+// tolerance (cli_parse_tolerance.cpp): the command, and its own options
+// converted into `r` after the options it shares with analyze.
+CLI::App* AddToleranceCommand(CLI::App& app, Typed& t);
+void ConvertTolerance(const Typed& t, const CLI::App& cmd, CliRequest& r);
 
 }  // namespace yagi::cli_parse

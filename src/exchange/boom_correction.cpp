@@ -86,8 +86,8 @@ BoomWords BoomWordsOf(const BoomMount& mount, const BoomCorrection& c, LengthUni
   switch (mount.Mounting) {
     case BoomMounting::Bonded:
       w.Short = "Free-space lengths, cut for elements bonded through a " + shortBoom + added;
-      w.Rule = "Elements through a " + boom + ", bonded to it: " + curve +
-               " on each half, +" + len(c.PerElementInches) + " on every element.";
+      w.Rule = "Elements through a " + boom + ", bonded to it: " + curve + " on each half, +" +
+               len(c.PerElementInches) + " on every element.";
       break;
     case BoomMounting::Insulated:
       w.Short = "Free-space lengths, cut for elements insulated through a " + shortBoom + added;
@@ -102,10 +102,10 @@ BoomWords BoomWordsOf(const BoomMount& mount, const BoomCorrection& c, LengthUni
                "under half the bonded figure, " +
                len(c.BoundInches) + ").";
       if (mount.ClearanceInches < mount.DiameterInches) {
-        w.Warnings.push_back("the elements stand closer to the boom than its diameter: the "
-                             "lengths may be up to " +
-                             len(c.BoundInches) +
-                             " short; trim one element for resonance before cutting the rest");
+        w.Warnings.push_back(
+            "the elements stand closer to the boom than its diameter: the "
+            "lengths may be up to " +
+            len(c.BoundInches) + " short; trim one element for resonance before cutting the rest");
       }
       break;
     case BoomMounting::None:
@@ -116,12 +116,14 @@ BoomWords BoomWordsOf(const BoomMount& mount, const BoomCorrection& c, LengthUni
   if (c.OutOfRange) {
     w.Refused = "the boom is " + Fixed4(c.BoomWavelengths) +
                 " wavelength thick at the band centre; the boom correction holds below " +
-                Fixed4(kBoomRuleMaxWavelengths) + " wavelength: use a thinner boom or mount the "
+                Fixed4(kBoomRuleMaxWavelengths) +
+                " wavelength: use a thinner boom or mount the "
                 "elements above it";
   }
   if (mount.Shape == BoomShape::Square && mount.Mounting != BoomMounting::None) {
-    w.Warnings.push_back("square boom: its side is taken as the diameter; square booms are "
-                         "reported to need somewhat more correction than round ones");
+    w.Warnings.push_back(
+        "square boom: its side is taken as the diameter; square booms are "
+        "reported to need somewhat more correction than round ones");
   }
   return w;
 }

@@ -32,7 +32,8 @@ BoomMount ParseBoomOption(std::string_view option, std::string_view text) {
   }
   BoomMount m;
   m.DiameterInches = ParseLengthOption(option, f[0]);
-  if (!(m.DiameterInches > 0.0)) throw BadOptionValue(name + ": the boom's diameter must be above 0");
+  if (!(m.DiameterInches > 0.0))
+    throw BadOptionValue(name + ": the boom's diameter must be above 0");
   const std::string_view mounting = f[1];
   if (mounting == "bonded") {
     m.Mounting = BoomMounting::Bonded;

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <string>
 
 #include "design_checks.h"
@@ -157,9 +156,9 @@ TEST(BoomCorrection, TheSheetPutsTheCorrectionOnTheTips) {
   const std::string svg = BuildSheetSvg(got.Sheet);
   EXPECT_NE(svg.find("class=\"boom-rule\">Free-space lengths, cut for elements bonded"),
             std::string::npos);
-  EXPECT_NE(svg.find("cut " + FormatLength(got.Sheet.Elements[0].CutTipToTipInches,
-                                           LengthUnit::Inches)),
-            std::string::npos);
+  EXPECT_NE(
+      svg.find("cut " + FormatLength(got.Sheet.Elements[0].CutTipToTipInches, LengthUnit::Inches)),
+      std::string::npos);
 }
 
 // A lone tube 1 takes the whole correction (a rod element, as on 2 m).
