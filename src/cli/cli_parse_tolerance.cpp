@@ -7,24 +7,15 @@
 
 #include "cli/cli_parse_parts.h"
 #include "numbers/option_values.h"
-#include "options/length_options.h"
+#include "options/tolerance_options.h"
 #include "study/tolerance.h"
 
 namespace yagi::cli_parse {
 
 namespace {
 
-// "+-1mm", "±1mm" or "1mm": the half-width of the tolerance, 0 or more.
 double ToleranceLength(const std::string& option, const std::string& text) {
-  std::string_view v = text;
-  if (v.starts_with("\xC2\xB1")) {
-    v.remove_prefix(2);
-  } else if (v.starts_with("+-")) {
-    v.remove_prefix(2);
-  }
-  const double inches = ParseLengthOption(option, v);
-  if (!(inches >= 0.0)) throw BadOptionValue(option + ": the tolerance must be 0 or more");
-  return inches;
+  return ParseToleranceOption(option, text);
 }
 
 }  // namespace
@@ -88,8 +79,7 @@ CLI::App* AddToleranceCommand(CLI::App& app, Typed& t) {
       ->type_name("S");
   AddText(*cmd, "--min-fb", t.MinFb, "target: F/B at least this at every point, dB")
       ->type_name("DB");
-  AddText(*cmd, "--max-swr", t.MaxSwr, "target: SWR at most this at every point")
-      ->type_name("X");
+  AddText(*cmd, "--max-swr", t.MaxSwr, "target: SWR at most this at every point")->type_name("X");
   AddText(*cmd, "--z0", t.Z0, "feed line impedance for the SWR, ohms (default 50)")
       ->type_name("OHMS");
   AddText(*cmd, "--format", t.Format, "text (default), csv or json")->type_name("FORMAT");

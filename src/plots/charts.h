@@ -27,6 +27,7 @@ std::string WriteHeightsChart(const HeightsChart& chart, const std::string& path
 // The tolerance study: the nominal figures across the band with the 5-95 %
 // band of the built antennas shaded (tolerance_chart.cpp).
 std::string WriteToleranceChart(const ToleranceChart& chart, const std::string& path);
+std::string ToleranceChartSvg(const ToleranceChart& chart, std::string& svg);
 
 // The same pictures as SVG text, byte for byte the SVG files, for a caller
 // that serves them: each fills `svg` and returns an empty string, or the

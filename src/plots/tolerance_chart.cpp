@@ -83,7 +83,7 @@ struct Series {
   }
 };
 
-Series SeriesOf(const ToleranceChart& c, std::array<double, 3> ToleranceChartPoint::* field) {
+Series SeriesOf(const ToleranceChart& c, std::array<double, 3> ToleranceChartPoint::*field) {
   Series s;
   for (const ToleranceChartPoint& p : c.Points) {
     s.Nominal.push_back((p.*field)[kNominal]);
@@ -102,8 +102,7 @@ void Draw(cairo_t* cr, const ToleranceChart& chart) {
   span.push_back(chart.BandHighMhz);
   const NiceAxis freq =
       MakeNiceAxis(*std::min_element(span.begin(), span.end()),
-                   *std::max_element(span.begin(), span.end()) + (span.size() == 1 ? 1.0 : 0.0),
-                   8);
+                   *std::max_element(span.begin(), span.end()) + (span.size() == 1 ? 1.0 : 0.0), 8);
   const Series gain = SeriesOf(chart, &ToleranceChartPoint::GainDbi);
   const Series fb = SeriesOf(chart, &ToleranceChartPoint::FrontBackDb);
   const Series swr = SeriesOf(chart, &ToleranceChartPoint::Swr);
@@ -165,6 +164,12 @@ void Draw(cairo_t* cr, const ToleranceChart& chart) {
 std::string WriteToleranceChart(const ToleranceChart& chart, const std::string& path) {
   if (chart.Points.empty()) return "cannot write " + path + ": no points to plot";
   return WriteChartFile(path, kWidth, kHeight, [&chart](cairo_t* cr) { Draw(cr, chart); });
+}
+
+std::string ToleranceChartSvg(const ToleranceChart& chart, std::string& svg) {
+  if (chart.Points.empty()) return "no points to plot";
+  return RenderSvg(
+      kWidth, kHeight, [&chart](cairo_t* cr) { Draw(cr, chart); }, svg);
 }
 
 }  // namespace yagi

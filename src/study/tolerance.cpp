@@ -7,13 +7,13 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <string>
 
 namespace yagi {
 
@@ -184,9 +184,8 @@ std::vector<Sensitivity> SensitivitiesOf(const YagiDesign& d, const ToleranceReq
     s.Critical = s.Score >= 1.0;
     out.push_back(std::move(s));
   }
-  std::stable_sort(out.begin(), out.end(), [](const Sensitivity& x, const Sensitivity& y) {
-    return x.Score > y.Score;
-  });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Sensitivity& x, const Sensitivity& y) { return x.Score > y.Score; });
   return out;
 }
 
@@ -248,7 +247,8 @@ ToleranceResult AnalyseTolerance(const YagiDesign& d, const ToleranceRequest& re
   for (float f : request.FreqsMhz) top = std::max(top, f);
   const std::size_t perModel = LargestWorkBytes(d, request, top);
 
-  const Analysed nominal = AnalyseDesigns(1, [&](int) { return d; }, request, perModel);
+  const Analysed nominal = AnalyseDesigns(
+      1, [&](int) { return d; }, request, perModel);
   for (std::size_t p = 0; p < points; ++p) {
     if (nominal.Refused[p]) {
       out.NominalRefused = nominal.Refused[p];
@@ -261,8 +261,8 @@ ToleranceResult AnalyseTolerance(const YagiDesign& d, const ToleranceRequest& re
   if (request.Samples <= 0) return out;
 
   const Analysed mc = AnalyseDesigns(
-      request.Samples,
-      [&](int i) { return BuiltSample(d, request.Spread, request.Seed, i); }, request, perModel);
+      request.Samples, [&](int i) { return BuiltSample(d, request.Spread, request.Seed, i); },
+      request, perModel);
   out.Samples = request.Samples;
   out.SampleValues = mc.Values;
   out.ShareMeetingAt.assign(points, 0.0);
@@ -323,12 +323,11 @@ ToleranceChart ToleranceChartOf(const YagiDesign& d, const ToleranceRequest& req
     std::snprintf(buf, sizeof buf, "%.2f", inches * kMmPerInch);
     return std::string(buf);
   };
-  c.Subtitle = "Lengths +-" + mm(request.Spread.LengthInches) + " mm, spacings +-" +
-               mm(request.Spread.SpacingInches) + " mm, diameters +-" +
-               mm(request.Spread.DiameterInches) + " mm (" +
-               (request.Spread.Draw == ToleranceDraw::Uniform ? "uniform" : "normal") + "), " +
-               std::to_string(result.Samples) + " built antennas, seed " +
-               std::to_string(request.Seed);
+  c.Subtitle =
+      "Lengths +-" + mm(request.Spread.LengthInches) + " mm, spacings +-" +
+      mm(request.Spread.SpacingInches) + " mm, diameters +-" + mm(request.Spread.DiameterInches) +
+      " mm (" + (request.Spread.Draw == ToleranceDraw::Uniform ? "uniform" : "normal") + "), " +
+      std::to_string(result.Samples) + " built antennas, seed " + std::to_string(request.Seed);
   c.BandLowMhz = d.FreqLow;
   c.BandHighMhz = d.FreqHigh;
   c.Z0Ohm = request.Z0Ohm;

@@ -101,9 +101,9 @@ struct ToleranceResult {
   // The Monte-Carlo: per point, over the samples the model analysed.
   std::vector<PercentileSet> Percentiles;
   int Samples = 0;
-  int SamplesRefused = 0;  // not analysed at some point: left out, and not meeting
-  double ShareMeeting = 0.0;               // at every point, of all samples
-  std::vector<double> ShareMeetingAt;      // per point
+  int SamplesRefused = 0;              // not analysed at some point: left out, and not meeting
+  double ShareMeeting = 0.0;           // at every point, of all samples
+  std::vector<double> ShareMeetingAt;  // per point
   // Every sample's figures (sample-major, then point), NaN where refused:
   // for the picture and for checks against the sensitivities.
   std::vector<FigureValues> SampleValues;

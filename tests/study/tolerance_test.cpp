@@ -75,8 +75,8 @@ TEST(ToleranceSensitivity, MatchesAFiniteDifferenceAtAnotherStep) {
     const auto a = PointsOf(up, r.FreqsMhz);
     const auto b = PointsOf(down, r.FreqsMhz);
     for (std::size_t p = 0; p < r.FreqsMhz.size(); ++p) {
-      for (ToleranceFigure f : {ToleranceFigure::Gain, ToleranceFigure::R, ToleranceFigure::X,
-                                ToleranceFigure::Swr}) {
+      for (ToleranceFigure f :
+           {ToleranceFigure::Gain, ToleranceFigure::R, ToleranceFigure::X, ToleranceFigure::Swr}) {
         const int i = static_cast<int>(f);
         const double here = (a[p][i] - b[p][i]) / 1.0;  // over 2h = 1 mm
         const double study = s.PerMm[p][i];
@@ -210,9 +210,9 @@ TEST(ToleranceMonteCarlo, OneUniformCutHasTheUniformPercentiles) {
   r.Spread = {0.0, 2.0 * kMm, 0.0, ToleranceDraw::Uniform};
   const ToleranceResult got = AnalyseTolerance(d, r);
   ASSERT_FALSE(got.NominalRefused.has_value());
-  const auto spacing = std::find_if(
-      got.Sensitivities.begin(), got.Sensitivities.end(),
-      [](const Sensitivity& s) { return s.What == ToleranceParameter::Spacing; });
+  const auto spacing =
+      std::find_if(got.Sensitivities.begin(), got.Sensitivities.end(),
+                   [](const Sensitivity& s) { return s.What == ToleranceParameter::Spacing; });
   ASSERT_NE(spacing, got.Sensitivities.end());
   for (ToleranceFigure fig : {ToleranceFigure::Gain, ToleranceFigure::R, ToleranceFigure::X}) {
     const int f = static_cast<int>(fig);
@@ -249,7 +249,8 @@ TEST(ToleranceDraws, StayWithinTheToleranceWithTheStatedSpread) {
       }
     }
     const double want = draw == ToleranceDraw::Uniform ? 1.0 / 3.0 : 0.7737 * 0.25;
-    EXPECT_NEAR(sum2 / n, want, 0.07 * want) << (draw == ToleranceDraw::Uniform ? "uniform" : "normal");
+    EXPECT_NEAR(sum2 / n, want, 0.07 * want)
+        << (draw == ToleranceDraw::Uniform ? "uniform" : "normal");
   }
 }
 
