@@ -88,6 +88,14 @@ CLI::App* AddToleranceCommand(CLI::App& app, Typed& t) {
           "full-wave model: segments per half wavelength on every tube (default: chosen for "
           "convergence)")
       ->type_name("N");
+  AddText(*cmd, "--height", t.Height,
+          "full-wave model: the beam horizontal at this boom height over the ground "
+          "(default: free space); with a unit (12m, 40ft, 0.75wl), a bare number inches")
+      ->type_name("HEIGHT");
+  AddText(*cmd, "--ground", t.Ground,
+          "with --height: the ground by name (as analyze --help lists them) or EPS,SIGMA; "
+          "default average")
+      ->type_name("GROUND");
   AddUnits(*cmd, t, "the unit of the tolerances shown: in (default), mm, cm or m");
   AddText(*cmd, "--plot", t.Plot,
           "also draw the figures across the band with the 5-95 % band of the built antennas "

@@ -89,8 +89,8 @@ ServeReply ServeSession::Tolerance(const ServeQuery& query, std::stop_token stop
   if (result.Samples > 0) {
     std::string svg;
     const ToleranceChart chart = ToleranceChartOf(s.Design, r, result);
-    const std::string why = DrawnUnder(drawing_, false, PngUse::Screen,
-                                       [&] { return ToleranceChartSvg(chart, svg); });
+    const std::string why =
+        DrawnUnder(drawing_, false, PngUse::Screen, [&] { return ToleranceChartSvg(chart, svg); });
     if (!why.empty()) return ErrorReply(500, "the chart could not be drawn: " + why);
     j["chart_svg"] = svg;
   }
