@@ -12,19 +12,12 @@
 
 namespace yagi::cli_parse {
 
-namespace {
-
-double ToleranceLength(const std::string& option, const std::string& text) {
-  return ParseToleranceOption(option, text);
-}
-
-}  // namespace
-
 void ConvertTolerance(const Typed& t, const CLI::App& cmd, CliRequest& r) {
-  if (Given(cmd, "--length")) r.Spread.LengthInches = ToleranceLength("--length", t.TolLength);
-  if (Given(cmd, "--spacing")) r.Spread.SpacingInches = ToleranceLength("--spacing", t.TolSpacing);
+  if (Given(cmd, "--length")) r.Spread.LengthInches = ParseToleranceOption("--length", t.TolLength);
+  if (Given(cmd, "--spacing"))
+    r.Spread.SpacingInches = ParseToleranceOption("--spacing", t.TolSpacing);
   if (Given(cmd, "--diameter")) {
-    r.Spread.DiameterInches = ToleranceLength("--diameter", t.TolDiameter);
+    r.Spread.DiameterInches = ParseToleranceOption("--diameter", t.TolDiameter);
   }
   if (Given(cmd, "--draw")) {
     if (t.Draw == "uniform") {

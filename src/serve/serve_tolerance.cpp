@@ -1,5 +1,6 @@
 // The tolerance study of the served design: `sorvatik tolerance --format
 // json` at the band's points, with its picture (SVG text) beside it.
+#include <limits>
 #include <sstream>
 
 #include "options/tolerance_options.h"
