@@ -69,8 +69,13 @@ TEST(ToleranceOption, SignsUnitsAndRefusals) {
   const struct {
     const char* Text;
     double Inches;
-  } cases[] = {{"+-1mm", 1.0 / 25.4}, {"\xC2\xB1" "2.54cm", 1.0}, {"0.5mm", 0.5 / 25.4},
-               {"0.1", 0.1},          {"+-0", 0.0}};
+  } cases[] = {{"+-1mm", 1.0 / 25.4},
+               {"\xC2\xB1"
+                "2.54cm",
+                1.0},
+               {"0.5mm", 0.5 / 25.4},
+               {"0.1", 0.1},
+               {"+-0", 0.0}};
   for (const auto& c : cases) {
     EXPECT_NEAR(ParseToleranceOption("--length", c.Text), c.Inches, 1e-12) << c.Text;
   }

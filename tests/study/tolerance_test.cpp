@@ -148,11 +148,12 @@ TEST(ToleranceMonteCarlo, TheSameBytesOnAnyNumberOfWorkers) {
 
 // A tolerance of 0.05 mm on the 8-element beam's lengths and spacings keeps
 // every figure linear in the cuts: each sample's gain, R, X and SWR is the
-// nominal one plus the sum of sensitivity times draw over its 15 cuts. The
-// rest is second order, f'' delta^2 with delta at most 0.05 mm: below 1e-4
-// of a dB or an ohm a mm^2 times 15^2 cuts^2, so 2e-4 (plus the float
-// noise of the figures, 1e-5 of them) bounds a sample, and the 5/50/95 %
-// percentiles agree to the same bound.
+// nominal one plus the sum of sensitivity times draw over its 15 cuts. What
+// is left is second order, (0.05 mm)^2 times the figures' curvature, 1/400
+// of a 1 mm second difference; 2e-4 (dB, ohm) plus 1e-5 of the figure (its
+// float noise) bounds it, while a sensitivity 5 % off (R's and X's slopes
+// reach 0.8 ohm/mm: 0.05 * 0.8 * 0.05 mm, summed over the cuts) would miss
+// it by ten times. The 5/50/95 % percentiles agree to the same bound.
 TEST(ToleranceMonteCarlo, ATinyToleranceIsTheSensitivityTimesTheSpread) {
   const YagiDesign d = Example("8el-2m.yag");
   ToleranceRequest r = BandRequest(d);
