@@ -106,8 +106,14 @@ int RunBuild(const CliRequest& r, const YagiDesign& d, std::ostream& out, const 
   BuildOptions options;
   options.Unit = ShownUnit(r);
   options.OverlapInches = r.OverlapInches;
+  options.Boom = r.Boom;
   const BuildSheetOutcome made = MakeBuildSheet(d, options);
   if (made.Refused) return fail(kExitRefused, *made.Refused);
+  // A warning of the boom correction's rule is on the text sheet; for any
+  // other rendering, or a sheet to a file, it goes to standard error too.
+  if (r.Sheet != SheetFormat::Text || !r.OutputPath.empty()) {
+    for (const std::string& w : made.Sheet.BoomRule.Warnings) fail.Warn(w);
+  }
   std::string text;
   switch (r.Sheet) {
     case SheetFormat::Text:

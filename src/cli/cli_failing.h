@@ -24,6 +24,13 @@ class Failing {
     return status;
   }
 
+  // A plain warning: the command goes on; the line says so.
+  void Warn(const std::string& message) const {
+    err_ << "sorvatik " << command_ << ": warning: ";
+    WriteSafeText(err_, message);
+    err_ << '\n' << std::flush;
+  }
+
  private:
   std::ostream& out_;
   std::ostream& err_;

@@ -229,6 +229,7 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
   if (Given(cmd, "--units")) r.Units = ParseUnitsOption("--units", t.Units);
   ConvertGround(t, cmd, r);
   if (command == CliCommand::Nec) ConvertNec(t, cmd, r);
+  if (command == CliCommand::Tolerance) ConvertTolerance(t, cmd, r);
   return r;
 }
 
@@ -283,7 +284,7 @@ CLI::App* AddNecCommand(CLI::App& app, Typed& t) {
 
 bool IsCommandName(const std::string& arg) {
   return arg == "analyze" || arg == "sweep" || arg == "pattern" || arg == "nec" ||
-         arg == "import" || arg == "export" || arg == "build";
+         arg == "import" || arg == "export" || arg == "build" || arg == "tolerance";
 }
 
 CLI::App* AddAnalyzeCommand(CLI::App& app, Typed& t) {
@@ -405,7 +406,8 @@ SorvatikCommands AddSorvatikCommands(CLI::App& app, Typed& t) {
            {AddNecCommand(app, t), CliCommand::Nec},
            {AddImportCommand(app, t), CliCommand::Import},
            {AddExportCommand(app, t), CliCommand::Export},
-           {AddBuildCommand(app, t), CliCommand::Build}};
+           {AddBuildCommand(app, t), CliCommand::Build},
+           {AddToleranceCommand(app, t), CliCommand::Tolerance}};
   // Every command answers --version, and its help ends with the statuses;
   // those with a figure table explain F/R first.
   for (const auto& [cmd, command] : c.Run) {
@@ -459,9 +461,8 @@ CliParse Parsed(const CLI::App& app, const SorvatikCommands& commands, const Typ
     }
     return Usage(
         "sorvatik",
-        "a command is required: analyze, sweep, pattern, heights, nec, import, export, build "
-        "or "
-        "serve");
+        "a command is required: analyze, sweep, pattern, heights, nec, import, export, build, "
+        "tolerance or serve");
   }
   const CLI::App* cmd = app.get_subcommands().front();
   if (cmd == commands.Serve) {

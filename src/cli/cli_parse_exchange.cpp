@@ -8,6 +8,7 @@
 #include "cli/cli_parse_parts.h"
 #include "exchange/design_formats.h"
 #include "numbers/option_values.h"
+#include "options/boom_options.h"
 #include "options/format_options.h"
 #include "options/length_options.h"
 #include "reports/length_text.h"
@@ -39,6 +40,7 @@ void ConvertBuild(const Typed& t, const CLI::App& cmd, CliRequest& r) {
     if (!(inches >= 0.0)) throw BadValue("--overlap: the overlap must be 0 or more");
     r.OverlapInches = inches;
   }
+  if (Given(cmd, "--boom")) r.Boom = ParseBoomOption("--boom", t.Boom);
 }
 
 // The format --format names, else the one the file's name says: the file
@@ -149,6 +151,11 @@ CLI::App* AddBuildCommand(CLI::App& app, Typed& t) {
           "how far each tube slides into the next; inches, or with a unit (75mm) "
           "(default 3 in, or 75 mm on a metric sheet)")
       ->type_name("LEN");
+  AddText(*cmd, "--boom", t.Boom,
+          "correct the lengths for a metal boom: its diameter (25mm; a bare number inches), "
+          "the mounting (bonded or insulated through it, above:CLEARANCE on insulators, or "
+          "none) and optionally square (default round)")
+      ->type_name("DIAMETER,MOUNTING");
   AddText(*cmd, "--format", t.Format,
           "text (default), csv (every tube), cuts (the cutting list as CSV) or svg (a drawing)")
       ->type_name("FORMAT");

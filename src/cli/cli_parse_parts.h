@@ -18,9 +18,10 @@ struct Typed {
   std::vector<std::string> Freqs;
   std::string From, To, Step, Points, Z0, Gamma, Format, Plot, View, Floor, Jobs;
   std::string SegmentsPerWavelength, Output, Model, Segments;
-  std::string Units, Label, Overlap;
+  std::string Units, Label, Overlap, Boom;
   std::string Height, Ground, HeightFrom, HeightTo, HeightStep;
   std::vector<std::string> Band;
+  std::string TolLength, TolSpacing, TolDiameter, Samples, Seed, MinFb, MaxSwr, Draw;
   bool Force = false;
   bool Compare = false;
 };
@@ -66,5 +67,10 @@ DialogArgs TakeDialogModel(const std::vector<std::string>& args);
 // The table of which face uses which model by default and how to switch,
 // for both programs' help.
 std::string ModelTableHelp();
+
+// tolerance (cli_parse_tolerance.cpp): the command, and its own options
+// converted into `r` after the options it shares with analyze.
+CLI::App* AddToleranceCommand(CLI::App& app, Typed& t);
+void ConvertTolerance(const Typed& t, const CLI::App& cmd, CliRequest& r);
 
 }  // namespace yagi::cli_parse

@@ -3,10 +3,12 @@
 // ohms, inches; the unit of the reports' lengths is a choice of its own.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "exchange/boom_correction.h"
 #include "exchange/design_formats.h"
 #include "exchange/length_units.h"
 #include "plots/chart_values.h"
@@ -14,10 +16,11 @@
 #include "results/gamma_feed.h"
 #include "study/beam_site.h"
 #include "study/model_choice.h"
+#include "study/tolerance.h"
 
 namespace yagi {
 
-enum class CliCommand { Analyze, Sweep, Pattern, Heights, Nec, Import, Export, Build };
+enum class CliCommand { Analyze, Sweep, Pattern, Heights, Nec, Import, Export, Build, Tolerance };
 
 // The build sheet's renderings: the workshop's text, the table of every
 // tube, the cutting list, the drawing.
@@ -63,6 +66,13 @@ struct CliRequest {
   // build: the rendering and how far each tube slides into the next.
   SheetFormat Sheet = SheetFormat::Text;
   std::optional<double> OverlapInches;  // empty: 3 in, or 75 mm on a metric sheet
+  std::optional<BoomMount> Boom;        // build --boom: the boom correction's boom
+  // tolerance: the spread of the cuts, the built antennas drawn, the targets.
+  ToleranceSpread Spread{1.0 / 25.4, 1.0 / 25.4, 0.0, ToleranceDraw::Uniform};
+  int Samples = 1000;
+  std::uint64_t Seed = 1;
+  std::optional<double> MinFrontBack;
+  std::optional<double> MaxSwr;
 };
 
 // The unit the reports of `r` show lengths in.

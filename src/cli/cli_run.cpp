@@ -10,6 +10,7 @@
 
 #include "cli/cli_exchange.h"
 #include "cli/cli_failing.h"
+#include "cli/cli_tolerance.h"
 #include "cli/progress_bar.h"
 #include "design/design_load.h"
 #include "design/file_channel.h"
@@ -47,6 +48,8 @@ const char* CommandName(CliCommand c) {
       return "export";
     case CliCommand::Build:
       return "build";
+    case CliCommand::Tolerance:
+      return "tolerance";
   }
   return "";
 }
@@ -185,6 +188,9 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
   const YagiDesign& d = std::get<YagiDesign>(loaded);
   if (typed.Command == CliCommand::Heights) return RunHeights(typed, d, out, fail);
   if (typed.Command == CliCommand::Nec) return RunNec(typed, d, out, fail);
+  if (typed.Command == CliCommand::Tolerance) {
+    return RunToleranceRequest(typed, d, out, err, errIsTerminal, fail);
+  }
   CliRequest request = typed;
   request.Model = ModelOver(typed, d);
   const float centre = BandCentreMhz(d);

@@ -96,6 +96,25 @@ BuildSheetOutcome MakeBuildSheet(const YagiDesign& d, const BuildOptions& option
     out.Refused = "the overlap must be 0 or more";
     return out;
   }
+  sheet.Boom = options.Boom;
+  if (options.Boom) {
+    const double centreMhz = std::sqrt(static_cast<double>(d.FreqLow) * d.FreqHigh);
+    if (!(options.Boom->DiameterInches > 0.0) || !std::isfinite(options.Boom->DiameterInches)) {
+      out.Refused = "the boom needs a diameter above 0";
+      return out;
+    }
+    if (!(centreMhz > 0.0) || !std::isfinite(centreMhz)) {
+      out.Refused = "the boom correction needs the design's band";
+      return out;
+    }
+    sheet.Correction = CorrectionFor(*options.Boom, centreMhz);
+    sheet.BoomRule = BoomWordsOf(*options.Boom, sheet.Correction, options.Unit);
+    if (sheet.BoomRule.Refused) {
+      out.Refused = sheet.BoomRule.Refused;
+      return out;
+    }
+  }
+  const double correction = sheet.Correction.PerElementInches;
   double positionInches = 0.0;
   for (int k = 1; k <= d.Numel; ++k) {
     const std::string element = "element " + std::to_string(k);
@@ -142,6 +161,13 @@ BuildSheetOutcome MakeBuildSheet(const YagiDesign& d, const BuildOptions& option
       e.TipToTipInches += 2.0 * s.SegLen;
       e.Tubes.push_back(t);
     }
+    // The correction on the tips: half each side, or all on a lone tube 1.
+    TubeCut& tip = e.Tubes.back();
+    const double grow = tip.Tube == 1 ? correction : correction / 2.0;
+    tip.ExposedInches += grow;
+    tip.CutInches += grow;
+    e.CorrectionInches = correction;
+    e.CutTipToTipInches = e.TipToTipInches + correction;
     sheet.Elements.push_back(std::move(e));
   }
   sheet.BoomInches = positionInches;
@@ -178,10 +204,23 @@ std::string BuildSheetText(const BuildSheet& sheet) {
           " " + unit + " longer than it shows, to slide that far into the next larger tube.\n";
   text += "Boom: " + f(sheet.BoomInches) + " " + unit + " from element 1 to element " +
           std::to_string(sheet.Elements.size()) +
-          " (no overhang, no boom correction of the element lengths).\n";
+          (sheet.Boom ? " (no overhang).\n"
+                      : " (no overhang, no boom correction of the element lengths).\n");
+  if (sheet.Boom) {
+    text +=
+        "The model's lengths are those of elements in free space; the boom correction maps "
+        "them to the lengths to cut.\n";
+    text += "Boom correction: " + sheet.BoomRule.Rule + "\n";
+    for (const std::string& w : sheet.BoomRule.Warnings) text += "Warning: " + w + "\n";
+  }
   for (const ElementBuild& e : sheet.Elements) {
     text += "\nElement " + std::to_string(e.Element) + " at " + f(e.PositionInches) + " " + unit +
-            ", tip to tip " + f(e.TipToTipInches) + " " + unit + "\n";
+            ", tip to tip " + f(e.TipToTipInches) + " " + unit;
+    if (sheet.Boom) {
+      text += " in free space, boom correction +" + f(e.CorrectionInches) + " " + unit +
+              ", cut tip to tip " + f(e.CutTipToTipInches) + " " + unit;
+    }
+    text += "\n";
     text += "  tube" + Padded("dia " + unit, 12) + "  pieces" + Padded("exposed " + unit, 14) +
             Padded("cut " + unit, 12) + "\n";
     for (const TubeCut& t : e.Tubes) {
@@ -202,13 +241,21 @@ std::string BuildSheetText(const BuildSheet& sheet) {
 std::string BuildSheetCsv(const BuildSheet& sheet) {
   const std::string u = "_" + std::string(UnitName(sheet.Unit));
   const auto f = [&](double inches) { return FormatLength(inches, sheet.Unit); };
+  // With a boom, two columns more: the correction and the length as cut.
   std::string text = "element,position" + u + ",tip_to_tip" + u + ",tube,dia" + u +
-                     ",pieces,exposed" + u + ",cut" + u + "\n";
+                     ",pieces,exposed" + u + ",cut" + u +
+                     (sheet.Boom ? ",correction" + u + ",cut_tip_to_tip" + u : "") + "\n";
   for (const ElementBuild& e : sheet.Elements) {
     for (const TubeCut& t : e.Tubes) {
-      text += CsvLine({std::to_string(e.Element), f(e.PositionInches), f(e.TipToTipInches),
-                       std::to_string(t.Tube), f(t.DiaInches), std::to_string(t.Pieces),
-                       f(t.ExposedInches), f(t.CutInches)});
+      std::vector<std::string> fields{
+          std::to_string(e.Element), f(e.PositionInches), f(e.TipToTipInches),
+          std::to_string(t.Tube),    f(t.DiaInches),      std::to_string(t.Pieces),
+          f(t.ExposedInches),        f(t.CutInches)};
+      if (sheet.Boom) {
+        fields.push_back(f(e.CorrectionInches));
+        fields.push_back(f(e.CutTipToTipInches));
+      }
+      text += CsvLine(fields);
     }
   }
   return text;
@@ -230,10 +277,11 @@ std::string BuildSheetSvg(const BuildSheet& sheet) {
   constexpr double kWidthPx = 800.0;
   constexpr double kMarginPx = 20.0;
   constexpr double kRowPx = 56.0;
-  constexpr double kTitlePx = 40.0;
+  // A boom correction's rule takes a line of its own under the title.
+  const double kTitlePx = sheet.Boom ? 58.0 : 40.0;
   constexpr double kThinnestPx = 1.0;  // a tube thinner than this at scale is drawn this thick
   double longest = 0.0;
-  for (const ElementBuild& e : sheet.Elements) longest = std::max(longest, e.TipToTipInches);
+  for (const ElementBuild& e : sheet.Elements) longest = std::max(longest, e.CutTipToTipInches);
   const double pxPerInch = longest > 0.0 ? (kWidthPx - 2.0 * kMarginPx) / longest : 1.0;
   const double heightPx =
       kTitlePx + kRowPx * static_cast<double>(sheet.Elements.size()) + kMarginPx;
@@ -251,6 +299,11 @@ std::string BuildSheetSvg(const BuildSheet& sheet) {
   svg += "<text x=\"" + px(kMarginPx) + "\" y=\"20\" font-family=\"sans-serif\" font-size=\"14\">" +
          XmlText(sheet.Label + " (" + unit + "; boom " + f(sheet.BoomInches) + " " + unit + ")") +
          "</text>\n";
+  if (sheet.Boom) {
+    svg += "<text x=\"" + px(kMarginPx) +
+           "\" y=\"38\" font-family=\"sans-serif\" font-size=\"10\" class=\"boom-rule\">" +
+           XmlText(sheet.BoomRule.Short) + "</text>\n";
+  }
   svg += "<line x1=\"" + px(centreX) + "\" y1=\"" + px(kTitlePx - 6.0) + "\" x2=\"" + px(centreX) +
          "\" y2=\"" + px(heightPx - kMarginPx / 2.0) +
          "\" stroke=\"gray\" stroke-dasharray=\"4 3\" class=\"boom\"/>\n";
@@ -261,7 +314,10 @@ std::string BuildSheetSvg(const BuildSheet& sheet) {
     svg += "<text x=\"" + px(kMarginPx) + "\" y=\"" + px(axisY - 12.0) +
            "\" font-family=\"sans-serif\" font-size=\"11\">" +
            XmlText("Element " + std::to_string(e.Element) + " at " + f(e.PositionInches) + " " +
-                   unit + ", tip to tip " + f(e.TipToTipInches) + " " + unit) +
+                   unit + ", tip to tip " + f(e.TipToTipInches) + " " + unit +
+                   (sheet.Boom ? " free space, +" + f(e.CorrectionInches) + " boom: cut " +
+                                     f(e.CutTipToTipInches) + " " + unit
+                               : std::string())) +
            "</text>\n";
     double reachedInches = 0.0;
     for (const TubeCut& t : e.Tubes) {

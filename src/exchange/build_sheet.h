@@ -9,11 +9,13 @@
 // boom length (element 1 to the last element) and a cutting list: how many
 // pieces of each diameter and cut length.
 //
-// Left out on purpose: no correction for the boom's effect on the element
-// lengths and no overhang of the boom beyond the end elements. The
-// corrections published for booms through or on the elements depend on the
-// mounting, and none is applied here without a rule whose range we can
-// cite; the lengths are the design's.
+// The design's lengths are those of elements in free space, as the models
+// solve them. Given a boom and its mounting (boom_correction.h), every
+// element is lengthened by the boom correction: the tip tubes each grow by
+// half of it (an element of one tube, that tube by all of it), so tube 1
+// stays one standard piece; the sheet states the rule, its warnings, and
+// refuses where the rule does not hold. Left out on purpose: no overhang
+// of the boom beyond the end elements.
 #pragma once
 
 #include <optional>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "design/yagi_design.h"
+#include "exchange/boom_correction.h"
 #include "exchange/length_units.h"
 
 namespace yagi {
@@ -33,6 +36,9 @@ struct BuildOptions {
   // How far each tube slides into the next larger one; by default 3 inches,
   // or 75 mm when the unit is metric (the round figures tubing is sold for).
   std::optional<double> OverlapInches;
+  // The boom the elements are mounted on; none: no correction, as for a
+  // boom of no metal, and the sheet says nothing of a boom correction.
+  std::optional<BoomMount> Boom;
 };
 
 struct TubeCut {
@@ -45,9 +51,11 @@ struct TubeCut {
 
 struct ElementBuild {
   int Element = 0;
-  double PositionInches = 0.0;  // from element 1
-  double TipToTipInches = 0.0;
-  std::vector<TubeCut> Tubes;
+  double PositionInches = 0.0;     // from element 1
+  double TipToTipInches = 0.0;     // the design's, in free space
+  double CorrectionInches = 0.0;   // the boom correction added to it
+  double CutTipToTipInches = 0.0;  // as built: the two summed
+  std::vector<TubeCut> Tubes;      // as built
 };
 
 struct CutListItem {
@@ -65,12 +73,16 @@ struct BuildSheet {
   // Largest diameter first, then the longest cut; pieces whose figures
   // print the same in the sheet's unit are counted together.
   std::vector<CutListItem> CuttingList;
+  // Set when a boom was given: the mounting, its correction and its words.
+  std::optional<BoomMount> Boom;
+  BoomCorrection Correction;
+  BoomWords BoomRule;
 };
 
 // The sheet, or the one-line reason there is none: an element without
 // tubes, a tube of no length or diameter, a tube not thinner than the one it
 // slides into, an overlap longer than the tube it slides into, a negative
-// overlap.
+// overlap, a boom correction whose rule does not hold (boom_correction.h).
 struct BuildSheetOutcome {
   BuildSheet Sheet;
   std::optional<std::string> Refused;

@@ -125,4 +125,23 @@ struct GroundPatternChart {
   double FloorDb = kDefaultPatternFloorDb;  // below 0 (PatternFloorUsable)
 };
 
+// A tolerance study: at each band point the design's figure and the 5th and
+// 95th percentiles of the built antennas' (the band between them shaded),
+// gain and F/B on top, SWR below.
+struct ToleranceChartPoint {
+  double FreqMhz = 0.0;
+  // Each: the nominal figure, the 5th and the 95th percentile.
+  std::array<double, 3> GainDbi{};
+  std::array<double, 3> FrontBackDb{};
+  std::array<double, 3> Swr{};
+};
+struct ToleranceChart {
+  std::string Title;
+  std::string Subtitle;  // the tolerances and the samples, in words
+  double BandLowMhz = 0.0;
+  double BandHighMhz = 0.0;
+  double Z0Ohm = 50.0;
+  std::vector<ToleranceChartPoint> Points;  // in frequency order
+};
+
 }  // namespace yagi

@@ -24,6 +24,11 @@ std::string WriteGroundPatternChart(const GroundPatternChart& chart, const std::
 // Gain at take-off and the take-off angle, and the SWR, against height.
 std::string WriteHeightsChart(const HeightsChart& chart, const std::string& path);
 
+// The tolerance study: the nominal figures across the band with the 5-95 %
+// band of the built antennas shaded (tolerance_chart.cpp).
+std::string WriteToleranceChart(const ToleranceChart& chart, const std::string& path);
+std::string ToleranceChartSvg(const ToleranceChart& chart, std::string& svg);
+
 // The same pictures as SVG text, byte for byte the SVG files, for a caller
 // that serves them: each fills `svg` and returns an empty string, or the
 // reason it could not. Cairo's font caches are shared and let go after every

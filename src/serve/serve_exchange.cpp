@@ -12,6 +12,7 @@
 #include "numbers/listed_text.h"
 #include "numbers/safe_text.h"
 #include "numbers/text_case.h"
+#include "options/boom_options.h"
 #include "options/format_options.h"
 #include "options/length_options.h"
 #include "reports/length_text.h"
@@ -127,6 +128,10 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
             AsOption("overlap", [&] { return ParseLengthOption("overlap", *overlap); });
         if (!(inches >= 0.0)) throw BadQuery{"overlap: the overlap must be 0 or more", "overlap"};
         options.OverlapInches = inches;
+      }
+      // boom=DIAMETER,MOUNTING[,square], as build --boom takes it.
+      if (const auto boom = One(query, "boom"); boom && !boom->empty()) {
+        options.Boom = AsOption("boom", [&] { return ParseBoomOption("boom", *boom); });
       }
       const BuildSheetOutcome made = MakeBuildSheet(d, options);
       if (made.Refused) return ErrorReply(422, *made.Refused);

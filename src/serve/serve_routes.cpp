@@ -50,6 +50,7 @@ ServeRoutes ServeRoutesOf(ServeSession& session, const std::vector<std::string>&
   // The studies of many frequencies end when their client leaves.
   add("GET", "/api/analyze", K::Watched, By(session, &ServeSession::Analyze));
   add("GET", "/api/sweep", K::Watched, By(session, &ServeSession::Sweep));
+  add("GET", "/api/tolerance", K::Watched, By(session, &ServeSession::Tolerance));
   add("GET", "/api/plot/sweep.svg", K::Watched, By(session, &ServeSession::SweepSvg));
   add("GET", "/api/plot/sweep.png", K::Watched, By(session, &ServeSession::SweepPng));
   add("GET", "/api/plot/pattern.svg", K::Query, By(session, &ServeSession::PatternSvg));

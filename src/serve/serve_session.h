@@ -113,6 +113,12 @@ class ServeSession {
   // the deck cannot describe the design or the model refuses it, 409 while
   // another check runs.
   ServeReply NecCheck(const ServeQuery& query, std::stop_token stop = {}) const;
+  // `sorvatik tolerance --format json` on the design as it is now at the
+  // band's points, the picture's SVG as "chart_svg" beside it: the query's
+  // model, z0, height, ground, units, length, spacing, diameter (+-LEN),
+  // draw, samples (at most 10000), seed, min_fb and max_swr as the command
+  // line's options; 422 when the model refuses the design, 503 when stopped.
+  ServeReply Tolerance(const ServeQuery& query, std::stop_token stop = {}) const;
   // The engine the checks run, nec2c by default (a test hands in another);
   // set before the session serves.
   void UseNecEngine(NecEngine engine);

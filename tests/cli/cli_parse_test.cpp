@@ -127,7 +127,7 @@ TEST(CliParse, UsageErrors) {
       {{"analyze"}, "sorvatik analyze: design is required; try --help"},
       {{"a.yag", "b.yag"},
        "sorvatik: a command is required: analyze, sweep, pattern, heights, nec, import, export, "
-       "build or serve; try --help"},
+       "build, tolerance or serve; try --help"},
       {{"analyze", "b.yag", "--points", "3"},
        "sorvatik analyze: unknown option --points; try --help"},
       {{"analyze", "b.yag", "c.yag"}, "sorvatik analyze: unexpected argument c.yag; try --help"},

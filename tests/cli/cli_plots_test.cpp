@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -264,6 +265,66 @@ TEST_F(CliPlots, EveryPictureCarriesItsModelCaption) {
     EXPECT_GT(inkInStrip("Model: full-wave, segments chosen for convergence"), 20);
     EXPECT_EQ(inkInStrip(""), 0);
   }
+}
+
+// The tolerance chart read back: the gain's 5-95 % band is shaded around
+// its curve (in the column of the middle point the shaded rows centre on
+// the curve's, the band being symmetric there), and a figure without
+// spread (F/B here) gets no shade. Colours: the shade is the curve's
+// colour at 22 % over white, (199, 216, 244) for the gain's and (244, 207,
+// 205) for the F/B's, exact away from the grid; 3 levels allow rounding.
+TEST_F(CliPlots, ToleranceChartShadesTheSpread) {
+  ToleranceChart c;
+  c.Title = "TEST";
+  c.BandLowMhz = 144.0;
+  c.BandHighMhz = 146.0;
+  for (int i = 0; i < 3; ++i) {
+    const double gain = 11.0 + i;
+    c.Points.push_back(
+        {144.0 + i, {gain, gain - 0.3, gain + 0.3}, {20.0, 20.0, 20.0}, {1.2, 1.15, 1.25}});
+  }
+  const std::string path = (dir_ / "tolerance.png").string();
+  ASSERT_EQ(WriteToleranceChart(c, path), "");
+  const PngImage png(path);
+  ASSERT_TRUE(png.ok());
+  const auto near = [](Colour a, Colour b, int by) {
+    return std::abs(a.R - b.R) <= by && std::abs(a.G - b.G) <= by && std::abs(a.B - b.B) <= by;
+  };
+  const Colour gainShade{199, 216, 244}, fbShade{244, 207, 205}, gainLine{0, 77, 204};
+  double shadeRows = 0, shadeSum = 0, lineRows = 0, lineSum = 0;
+  // 144.875 MHz on the 144-146 MHz axis of the 720-pixel panel: between two
+  // grid lines (every 0.25 MHz), the gain band symmetric about its curve.
+  const int middle = 405;
+  for (int row = 90; row < 370; ++row) {
+    const Colour px = png.At(middle, row);
+    if (near(px, gainShade, 3)) {
+      ++shadeRows;
+      shadeSum += row;
+    }
+    if (near(px, gainLine, 40)) {
+      ++lineRows;
+      lineSum += row;
+    }
+  }
+  ASSERT_GT(shadeRows, 10) << "no shaded band around the gain";
+  ASSERT_GT(lineRows, 0) << "no gain curve";
+  EXPECT_NEAR(shadeSum / shadeRows, lineSum / lineRows, 2.0);
+  // No F/B shade in the column beyond the F/B line's own antialiased edge
+  // (3 pixels either side of it, where its colour fades into the white).
+  const Colour fbLine{204, 38, 25};
+  double fbRows = 0, fbSum = 0;
+  for (int row = 90; row < 370; ++row) {
+    if (near(png.At(middle, row), fbLine, 40)) {
+      ++fbRows;
+      fbSum += row;
+    }
+  }
+  ASSERT_GT(fbRows, 0) << "no F/B curve";
+  int fbShaded = 0;
+  for (int row = 90; row < 370; ++row) {
+    if (std::abs(row - fbSum / fbRows) > 3.0) fbShaded += near(png.At(middle, row), fbShade, 3);
+  }
+  EXPECT_EQ(fbShaded, 0);
 }
 
 }  // namespace

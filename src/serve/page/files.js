@@ -97,10 +97,18 @@ const DOWNLOADS = {
   'pattern.svg': () => '/api/plot/pattern.svg?' + studyQuery({ f: String(patternMhz), floor: floorText() }),
   'elevation.png': () => '/api/plot/elevation.png?' + studyQuery({ f: String(patternMhz), floor: floorText() }),
   'elevation.svg': () => '/api/plot/elevation.svg?' + studyQuery({ f: String(patternMhz), floor: floorText() }),
-  'build.svg': () => '/api/download/build.svg?units=' + unit,
-  'build.txt': () => '/api/download/build.txt?units=' + unit,
-  'build.csv': () => '/api/download/build.csv?units=' + unit,
+  'build.svg': () => '/api/download/build.svg?' + buildQuery(),
+  'build.txt': () => '/api/download/build.txt?' + buildQuery(),
+  'build.csv': () => '/api/download/build.csv?' + buildQuery(),
 };
+
+// The build sheet's unit and, when one is typed, its boom correction's boom.
+function buildQuery() {
+  const q = new URLSearchParams({ units: unit });
+  const boom = $('build-boom').value.trim();
+  if (boom !== '') q.set('boom', boom);
+  return q.toString();
+}
 
 // The formats of the server's format table (/api/formats): the file
 // pickers take every extension it reads, and each format it writes is
