@@ -283,8 +283,9 @@ CLI::App* AddNecCommand(CLI::App& app, Typed& t) {
 }
 
 bool IsCommandName(const std::string& arg) {
-  return arg == "analyze" || arg == "sweep" || arg == "pattern" || arg == "nec" ||
-         arg == "import" || arg == "export" || arg == "build" || arg == "tolerance";
+  return arg == "analyze" || arg == "sweep" || arg == "pattern" || arg == "heights" ||
+         arg == "nec" || arg == "import" || arg == "export" || arg == "build" ||
+         arg == "tolerance" || arg == "serve";
 }
 
 CLI::App* AddAnalyzeCommand(CLI::App& app, Typed& t) {

@@ -46,7 +46,8 @@ int RunToleranceRequest(const CliRequest& r, const YagiDesign& d, std::ostream& 
   WriteTolerance(out, r.Format, head, result);
   if (!r.PlotPath.empty()) {
     out.flush();
-    const std::string why = WriteToleranceChart(ToleranceChartOf(d, t, result), r.PlotPath);
+    const std::string why =
+        WriteToleranceChart(ToleranceChartOf(d, t, result, head.Table.Unit), r.PlotPath);
     if (!why.empty()) return fail(kExitOutput, why);
   }
   return kExitDone;

@@ -138,6 +138,7 @@ struct ToleranceChartPoint {
 struct ToleranceChart {
   std::string Title;
   std::string Subtitle;  // the tolerances and the samples, in words
+  std::string Model;     // the model in words (ChartCaptionOf), the picture's caption
   double BandLowMhz = 0.0;
   double BandHighMhz = 0.0;
   double Z0Ohm = 50.0;

@@ -110,6 +110,7 @@ void Draw(cairo_t* cr, const ToleranceChart& chart) {
   SetColour(cr, kInk);
   Text(cr, kWidth / 2.0, 28.0, chart.Title, 18, Align::Centre, false, true);
   Text(cr, kWidth / 2.0, 48.0, chart.Subtitle, 12, Align::Centre);
+  ModelCaption(cr, kWidth, chart.Model);
 
   const std::vector<double> edges = {chart.BandLowMhz, chart.BandHighMhz};
   const Panel top{90.0, 90.0, 720.0, 280.0, freq, AxisOver(gain.All(), 6, 0.5)};

@@ -89,7 +89,7 @@ ServeReply ServeSession::Tolerance(const ServeQuery& query, std::stop_token stop
   Json j = Json::parse(out.str());
   if (result.Samples > 0) {
     std::string svg;
-    const ToleranceChart chart = ToleranceChartOf(s.Design, r, result);
+    const ToleranceChart chart = ToleranceChartOf(s.Design, r, result, head.Table.Unit);
     const std::string why =
         DrawnUnder(drawing_, false, PngUse::Screen, [&] { return ToleranceChartSvg(chart, svg); });
     if (!why.empty()) return ErrorReply(500, "the chart could not be drawn: " + why);

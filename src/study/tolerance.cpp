@@ -15,6 +15,8 @@
 #include <numbers>
 #include <string>
 
+#include "study/charts.h"
+
 namespace yagi {
 
 namespace {
@@ -315,19 +317,23 @@ ToleranceResult AnalyseTolerance(const YagiDesign& d, const ToleranceRequest& re
 }
 
 ToleranceChart ToleranceChartOf(const YagiDesign& d, const ToleranceRequest& request,
-                                const ToleranceResult& result) {
+                                const ToleranceResult& result, LengthUnit unit) {
   ToleranceChart c;
   c.Title = TrimmedLabel(d.Label);
-  const auto mm = [](double inches) {
+  c.Model = ChartCaptionOf(request.Model);
+  // Two decimals of a millimetre, three of an inch: a tolerance's own digits.
+  const std::string unitName(UnitName(unit));
+  const auto shown = [&](double inches) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", inches * kMmPerInch);
-    return std::string(buf);
+    std::snprintf(buf, sizeof buf, IsMetric(unit) ? "%.2f" : "%.3f", FromInches(inches, unit));
+    return std::string(buf) + " " + unitName;
   };
-  c.Subtitle =
-      "Lengths +-" + mm(request.Spread.LengthInches) + " mm, spacings +-" +
-      mm(request.Spread.SpacingInches) + " mm, diameters +-" + mm(request.Spread.DiameterInches) +
-      " mm (" + (request.Spread.Draw == ToleranceDraw::Uniform ? "uniform" : "normal") + "), " +
-      std::to_string(result.Samples) + " built antennas, seed " + std::to_string(request.Seed);
+  c.Subtitle = "Lengths +-" + shown(request.Spread.LengthInches) + ", spacings +-" +
+               shown(request.Spread.SpacingInches) + ", diameters +-" +
+               shown(request.Spread.DiameterInches) + " (" +
+               (request.Spread.Draw == ToleranceDraw::Uniform ? "uniform" : "normal") + "), " +
+               std::to_string(result.Samples) + " built antennas, seed " +
+               std::to_string(request.Seed);
   c.BandLowMhz = d.FreqLow;
   c.BandHighMhz = d.FreqHigh;
   c.Z0Ohm = request.Z0Ohm;

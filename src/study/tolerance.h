@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "design/yagi_design.h"
+#include "exchange/length_units.h"
 #include "hallen/refusal.h"
 #include "plots/chart_values.h"
 #include "study/figures.h"
@@ -125,9 +126,10 @@ std::vector<double> SampleDraws(const YagiDesign& d, const ToleranceSpread& spre
                                 std::uint64_t seed, int index);
 
 // The picture's values: the nominal figures and the 5th and 95th
-// percentiles at each point, titled with the design and the tolerances.
+// percentiles at each point, titled with the design and the tolerances in
+// `unit`, the unit of the tables beside it.
 ToleranceChart ToleranceChartOf(const YagiDesign& d, const ToleranceRequest& request,
-                                const ToleranceResult& result);
+                                const ToleranceResult& result, LengthUnit unit);
 
 // The p-th quantile (0..1) of `sorted` (ascending), interpolated linearly
 // between order statistics (Hyndman and Fan's type 7); NaN when empty.

@@ -429,6 +429,18 @@ TEST(CliParse, TheDialogsModel) {
   EXPECT_EQ(analyze.Request.Model.Kind, ModelKind::Classic);
   EXPECT_EQ(analyze.DialogModel, ModelKind::Classic);
   EXPECT_EQ(ParseSorvatikArgs({"analyze", "beam.yag"}).Request.Model.Kind, ModelKind::Full);
+  // Every command's --model stays with it, heights and tolerance among them:
+  // heights on the classic model, which stands over no ground, is refused
+  // rather than run silently on the full-wave model.
+  const CliParse heights = ParseSorvatikArgs(
+      {"heights", "beam.yag", "--from", "5m", "--to", "20m", "--model", "classic"});
+  EXPECT_EQ(heights.What, Outcome::Usage);
+  EXPECT_NE(heights.Text.find("sorvatik heights: --height: "), std::string::npos) << heights.Text;
+  const CliParse tolerance = ParseSorvatikArgs({"tolerance", "beam.yag", "--model", "classic"});
+  EXPECT_EQ(tolerance.What, Outcome::Run);
+  EXPECT_EQ(tolerance.Request.Model.Kind, ModelKind::Classic);
+  // A command's name alone is that command, not a design of that name.
+  EXPECT_NE(ParseSorvatikArgs({"heights"}).What, Outcome::InteractiveDesign);
   // Both programs' help holds the one table of models.
   for (const CliParse& help : {ParseSorvatikArgs({"--help"}), ParseZandrilArgs({"--help"})}) {
     EXPECT_NE(help.Text.find("sorvatik [DESIGN], the analyzer      classic    sorvatik --model "

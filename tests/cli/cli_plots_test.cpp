@@ -217,6 +217,12 @@ TEST_F(CliPlots, EveryPictureCarriesItsModelCaption) {
   HeightsChart heights;
   heights.Title = "T";
   heights.Points = {{5.0, 10.0, 30.0, 1.5}, {10.0, 11.0, 20.0, 1.6}};
+  ToleranceChart tolerance;
+  tolerance.Title = "T";
+  tolerance.BandLowMhz = 14.0;
+  tolerance.BandHighMhz = 14.35;
+  tolerance.Points = {{14.0, {7.0, 6.9, 7.1}, {20.0, 19.0, 21.0}, {1.5, 1.4, 1.6}},
+                      {14.35, {7.5, 7.4, 7.6}, {15.0, 14.0, 16.0}, {2.0, 1.9, 2.1}}};
   const std::pair<const char*, Draw> pictures[] = {
       {"sweep",
        [&](const std::string& m, const std::string& path) {
@@ -242,6 +248,11 @@ TEST_F(CliPlots, EveryPictureCarriesItsModelCaption) {
        [&](const std::string& m, const std::string& path) {
          heights.Model = m;
          return WriteHeightsChart(heights, path);
+       }},
+      {"tolerance",
+       [&](const std::string& m, const std::string& path) {
+         tolerance.Model = m;
+         return WriteToleranceChart(tolerance, path);
        }},
   };
   for (const auto& [name, draw] : pictures) {
