@@ -461,6 +461,10 @@ std::string MatchPartText(const MatchPart& part, LengthUnit unit) {
       return LengthFigure(part.Value, unit) + ' ' + std::string(UnitName(unit));
     case PartQuantity::Picofarads:
       return Fixed(part.Value, 3) + " pF";
+    case PartQuantity::Nanohenries:
+      return Fixed(part.Value, 1) + " nH";
+    case PartQuantity::Degrees:
+      return Fixed(part.Value, 1) + " deg";
     case PartQuantity::Ohms:
       return Fixed(part.Value, 1) + " ohm";
     case PartQuantity::Ratio:

@@ -71,6 +71,7 @@ std::variant<StudyMatch, MatchRefusal> DesignMatch(const YagiDesign& d, float fr
   auto designed = designer.Design(d, {r.FeedR, r.FeedX}, freqMhz, z0);
   if (auto* why = std::get_if<MatchRefusalKind>(&designed)) {
     no.What = *why;
+    no.ShortenInches = designer.ShorteningInches(d, {r.FeedR, r.FeedX}, freqMhz, z0);
     return no;
   }
   return StudyMatch{std::get<std::shared_ptr<const MatchingNetwork>>(std::move(designed)), freqMhz,

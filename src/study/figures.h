@@ -75,6 +75,9 @@ struct MatchRefusal {
   float FreqMhz = 0.0F;
   std::optional<Refusal> Model;  // set: the model refused the design at the frequency
   MatchRefusalKind What = MatchRefusalKind::NotMatchable;  // otherwise: the designer's reason
+  // Where the fed element's length is the reason: how much shorter overall
+  // it must be, inches.
+  std::optional<double> ShortenInches;
 };
 
 // The network `designer` makes on a line of `z0`, designed on the fed
