@@ -60,8 +60,7 @@ double TwoWireOhms(double diaInches, double spaceInches) {
 }
 
 ComplexOhms HairpinNetwork::Seen(ComplexOhms feed, double freqMhz) const {
-  const ComplexOhms trimmed =
-      InSeries(feed, TrimReactance(v_.Element, v_.HalfTrimInches, freqMhz));
+  const ComplexOhms trimmed = InSeries(feed, TrimReactance(v_.Element, v_.HalfTrimInches, freqMhz));
   const double hairpin = TwoWireOhms(v_.Rod.RodDia, v_.Rod.RodSpace) *
                          std::tan(WaveNumberPerInch(freqMhz) * v_.LengthInches);
   return Across(trimmed, -1.0 / hairpin);

@@ -67,9 +67,8 @@ std::optional<std::array<LSolution, 2>> LSolutionsFor(ComplexOhms feed, double z
     s.SeriesAtFeed = false;
     s.ShuntSiemens = (x + sign * root) / mag2;
     // A feed of exactly the line's impedance needs no shunt part.
-    s.SeriesOhm = s.ShuntSiemens == 0.0
-                      ? -x
-                      : 1.0 / s.ShuntSiemens + x * z0 / r - z0 / (s.ShuntSiemens * r);
+    s.SeriesOhm =
+        s.ShuntSiemens == 0.0 ? -x : 1.0 / s.ShuntSiemens + x * z0 / r - z0 / (s.ShuntSiemens * r);
     s.JunctionQ = JunctionQ(Across(feed, s.ShuntSiemens));
   }
   return out;
@@ -97,13 +96,13 @@ std::vector<MatchPart> LNetwork::Parts() const {
   const double omega = AngularFrequency(v_.DesignFreqMhz);
   std::vector<MatchPart> parts = {
       {"z0_ohm", "", PartQuantity::Ohms, PartRole::Line, v_.Z0Ohm},
-      {"solution", "solution ", PartQuantity::Ratio, PartRole::Setting,
-       static_cast<double>(v_.Chosen)},
+      {"solution", "", PartQuantity::Ratio, PartRole::Setting, static_cast<double>(v_.Chosen)},
   };
   for (int i = 1; i <= 2; ++i) {
     const LSolution& s = v_.Solutions[static_cast<std::size_t>(i - 1)];
     const std::string stem = i == 1 ? "first_" : "second_";
-    const std::string lead = i == 1 ? " analysed; 1: " : "; 2: ";
+    const std::string lead = std::string(i == 1 ? "" : "; ") + std::to_string(i) +
+                             (i == v_.Chosen ? " (analysed)" : "") + ": ";
     const std::string atFeed = s.SeriesAtFeed ? "series at the feed " : "shunt at the feed ";
     MatchPart series = PartOf(stem + "series", s.SeriesAtFeed ? lead + atFeed : ", series ", true,
                               s.SeriesOhm, omega);

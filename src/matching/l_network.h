@@ -20,8 +20,8 @@
 namespace yagi {
 
 struct LSolution {
-  bool SeriesAtFeed = true;     // false: the shunt part at the feed
-  double SeriesOhm = 0.0;       // at the design frequency
+  bool SeriesAtFeed = true;  // false: the shunt part at the feed
+  double SeriesOhm = 0.0;    // at the design frequency
   double ShuntSiemens = 0.0;
   double JunctionQ = 0.0;
 };

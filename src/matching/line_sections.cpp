@@ -88,8 +88,8 @@ std::vector<MatchPart> QuarterWaveNetwork::Parts() const {
       {"line_z0_ohm", "cable ", Q::Ohms, R::Designed, v_.LineOhm},
       {"velocity_factor", ", VF ", Q::Ratio, R::Setting, v_.VelocityFactor},
       {"length_", ", length ", Q::Inches, R::Designed, LengthInches()},
-      {"electrical_deg", " (", Q::Degrees, R::Designed, Degrees(v_.ThetaRad)},
-      {"ideal_z0_ohm", "); the matching cable ", Q::Ohms, R::Designed, v_.IdealOhm},
+      {"electrical_deg", ", ", Q::Degrees, R::Designed, Degrees(v_.ThetaRad)},
+      {"ideal_z0_ohm", "; the matching cable ", Q::Ohms, R::Designed, v_.IdealOhm},
       {"nearest_z0_ohm", ", nearest standard ", Q::Ohms, R::Designed, v_.NearestOhm},
       {"nearest_swr", " leaves SWR ", Q::Ratio, R::Designed, v_.NearestSwr},
   };
@@ -117,8 +117,8 @@ std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind> QuarterWa
   }
   v.NearestOhm = NearestStandardCable(fit ? fit->LineOhm : v.LineOhm);
   const ComplexOhms nearest = ThroughLine(z, v.NearestOhm, v.ThetaRad);
-  v.NearestSwr = LineVswr(static_cast<float>(nearest.real()), static_cast<float>(nearest.imag()),
-                          z0Ohm);
+  v.NearestSwr =
+      LineVswr(static_cast<float>(nearest.real()), static_cast<float>(nearest.imag()), z0Ohm);
   return std::make_shared<QuarterWaveNetwork>(v);
 }
 
@@ -191,13 +191,11 @@ std::vector<MatchPart> SeriesSectionNetwork::Parts() const {
       {"z0_ohm", "", Q::Ohms, R::Line, v_.Z0Ohm},
       {"velocity_factor", "VF ", Q::Ratio, R::Setting, vf},
       {"line_side_z0_ohm", "; at the line ", Q::Ohms, R::Setting, v_.LineSideOhm},
-      {"line_side_length_", ", ", Q::Inches, R::Designed,
-       CableInches(v_.LineSideThetaRad, vf, f)},
-      {"line_side_deg", " (", Q::Degrees, R::Designed, Degrees(v_.LineSideThetaRad)},
-      {"feed_side_z0_ohm", "); at the feed ", Q::Ohms, R::Setting, v_.FeedSideOhm},
-      {"feed_side_length_", ", ", Q::Inches, R::Designed,
-       CableInches(v_.FeedSideThetaRad, vf, f)},
-      {"feed_side_deg", " (", Q::Degrees, R::Designed, Degrees(v_.FeedSideThetaRad)},
+      {"line_side_length_", ", ", Q::Inches, R::Designed, CableInches(v_.LineSideThetaRad, vf, f)},
+      {"line_side_deg", ", ", Q::Degrees, R::Designed, Degrees(v_.LineSideThetaRad)},
+      {"feed_side_z0_ohm", "; at the feed ", Q::Ohms, R::Setting, v_.FeedSideOhm},
+      {"feed_side_length_", ", ", Q::Inches, R::Designed, CableInches(v_.FeedSideThetaRad, vf, f)},
+      {"feed_side_deg", ", ", Q::Degrees, R::Designed, Degrees(v_.FeedSideThetaRad)},
   };
 }
 

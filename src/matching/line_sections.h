@@ -49,8 +49,8 @@ class QuarterWaveNetwork final : public MatchingNetwork {
     double DesignFreqMhz = 0.0;
     double LineOhm = 0.0;  // the section's impedance
     double VelocityFactor = kDefaultVelocityFactor;
-    double ThetaRad = 0.0;   // its electrical length at the design frequency
-    double IdealOhm = 0.0;   // the impedance that would match (0: none would)
+    double ThetaRad = 0.0;    // its electrical length at the design frequency
+    double IdealOhm = 0.0;    // the impedance that would match (0: none would)
     double NearestOhm = 0.0;  // the nearest standard cable's
     double NearestSwr = 0.0;  // the SWR it leaves at this length
   };

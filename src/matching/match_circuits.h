@@ -14,15 +14,13 @@ namespace yagi {
 
 using ComplexOhms = std::complex<double>;
 
-inline constexpr double kMetresPerInch = 0.0254;
+inline constexpr double kInchMetres = 0.0254;
 
 // The angular frequency, radians per second.
 inline double AngularFrequency(double freqMhz) { return 2.0 * std::numbers::pi * freqMhz * 1e6; }
 
 // The free-space wavelength, inches.
-inline double WavelengthInches(double freqMhz) {
-  return kLightSpeedMMhz / freqMhz / kMetresPerInch;
-}
+inline double WavelengthInches(double freqMhz) { return kLightSpeedMMhz / freqMhz / kInchMetres; }
 
 // The input impedance of a lossless line of impedance `lineOhm`, `thetaRad`
 // long electrically, ended in `load`: Zin = Zc (ZL + j Zc t) / (Zc + j ZL t)

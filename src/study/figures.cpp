@@ -78,6 +78,10 @@ std::variant<StudyMatch, MatchRefusal> DesignMatch(const YagiDesign& d, float fr
                     z0};
 }
 
+std::optional<Impedance> MatchedImpedance(const StudyMatch& m, const PointFigures& p) {
+  return m.Network->Through({p.FeedR, p.FeedX}, p.FreqMhz, m.Z0Ohm).Seen;
+}
+
 PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyMatch* match) {
   PointFigures p;
   p.FreqMhz = freqMhz;

@@ -87,6 +87,10 @@ std::variant<StudyMatch, MatchRefusal> DesignMatch(const YagiDesign& d, float fr
                                                    const ModelChoice& model,
                                                    const StudyWork& work = {});
 
+// The impedance the line sees through `m` at a point's frequency, from the
+// point's feed impedance; nothing where the network reflects everything.
+std::optional<Impedance> MatchedImpedance(const StudyMatch& m, const PointFigures& p);
+
 // The figures of one solved analysis (through a match the feed impedance in
 // `r` becomes the one the network worked from, as the result lines show it).
 PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyMatch* match);

@@ -137,8 +137,8 @@ TEST(HairpinTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
       // -Za cot(kh); the hairpin a shorted air line across the terminals.
       const double k = 2.0 * kPi / WavelengthIn(mhz);
       const double za = 120.0 * (std::log(2.0 * 200.0 / 0.5) - 1.0);
-      const double trim = za / std::tan(k * 200.0) -
-                          za / std::tan(k * (200.0 - h.Design().HalfTrimInches));
+      const double trim =
+          za / std::tan(k * 200.0) - za / std::tan(k * (200.0 - h.Design().HalfTrimInches));
       const C stub = kJ * (376.730313668 / kPi * std::acosh(2.0 / 0.25)) *
                      std::tan(k * h.Design().LengthInches);
       ExpectSame(h.Seen(feed, mhz), InputOf(ShuntY(1.0 / stub) * SeriesZ(kJ * trim), feed));
@@ -307,10 +307,9 @@ TEST(LNetworkTest, BothSolutionsMatchAndFollowTheCircuitOverTheBand) {
     for (const int solution : {1, 2}) {
       SCOPED_TRACE(testing::Message() << f.R << " j" << f.X << " on " << f.Z0 << ", " << solution);
       const C feed{f.R, f.X};
-      const auto& l = As<LNetwork>(
-          LNetworkDesigner(solution).Design(d, {static_cast<float>(f.R), static_cast<float>(f.X)},
-                                            static_cast<float>(kDesignMhz),
-                                            static_cast<float>(f.Z0)));
+      const auto& l = As<LNetwork>(LNetworkDesigner(solution).Design(
+          d, {static_cast<float>(f.R), static_cast<float>(f.X)}, static_cast<float>(kDesignMhz),
+          static_cast<float>(f.Z0)));
       ExpectLineImpedance(l.Seen(feed, kDesignMhz), f.Z0);
       const LSolution& s = l.Design().Solutions[static_cast<std::size_t>(solution - 1)];
       // The parts as an inductance or a capacitance, their reactance
@@ -322,8 +321,8 @@ TEST(LNetworkTest, BothSolutionsMatchAndFollowTheCircuitOverTheBand) {
                                             : 1.0 / (kJ * w * (-1.0 / (w0 * s.SeriesOhm)));
         const C shunt = s.ShuntSiemens >= 0.0 ? kJ * w * (s.ShuntSiemens / w0)
                                               : 1.0 / (kJ * w * (-1.0 / (w0 * s.ShuntSiemens)));
-        const Abcd m = s.SeriesAtFeed ? ShuntY(shunt) * SeriesZ(series)
-                                      : SeriesZ(series) * ShuntY(shunt);
+        const Abcd m =
+            s.SeriesAtFeed ? ShuntY(shunt) * SeriesZ(series) : SeriesZ(series) * ShuntY(shunt);
         ExpectSame(l.Seen(feed, mhz), InputOf(m, feed));
       }
     }
