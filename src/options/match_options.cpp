@@ -29,7 +29,8 @@ std::vector<std::string_view> Fields(std::string_view text) {
 double VelocityFactorOf(std::string_view option, std::string_view text) {
   const double vf = ParseOptionNumber(option, text);
   if (!(vf > 0.0 && vf <= 1.0)) {
-    throw BadOptionValue(std::string(option) + ": the velocity factor must be above 0 and at most 1");
+    throw BadOptionValue(std::string(option) +
+                         ": the velocity factor must be above 0 and at most 1");
   }
   return vf;
 }
@@ -49,9 +50,8 @@ MatchChoice ParseMatchOption(std::string_view option, std::string_view text) {
   if (kind == "gamma") {
     c.Kind = MatchKind::Gamma;
     if (!hasArgs) tooMany("gamma:ROD,SPACING");
-    const LengthPair p = ParsePositiveLengthPair(option, args, "gamma:ROD,SPACING",
-                                                 "the rod diameter must be",
-                                                 "the rod spacing must be");
+    const LengthPair p = ParsePositiveLengthPair(
+        option, args, "gamma:ROD,SPACING", "the rod diameter must be", "the rod spacing must be");
     c.Gamma = GammaRod{static_cast<float>(p.FirstInches), static_cast<float>(p.SecondInches)};
     return c;
   }

@@ -20,13 +20,13 @@ enum class MatchKind { Gamma, Hairpin, QuarterWave, LNetwork, SeriesSection };
 
 struct MatchChoice {
   MatchKind Kind = MatchKind::Gamma;
-  GammaRod Gamma;                     // gamma
-  HairpinRod Hairpin;                 // hairpin
-  std::optional<double> CableOhm;     // qwave: the cable's; empty: the one that matches
+  GammaRod Gamma;                  // gamma
+  HairpinRod Hairpin;              // hairpin
+  std::optional<double> CableOhm;  // qwave: the cable's; empty: the one that matches
   double VelocityFactor = kDefaultVelocityFactor;  // qwave, series
-  double LineSideOhm = 0.0;           // series: Z1, at the line
-  double FeedSideOhm = 0.0;           // series: Z2, at the feed
-  int Solution = 1;                   // lnet
+  double LineSideOhm = 0.0;                        // series: Z1, at the line
+  double FeedSideOhm = 0.0;                        // series: Z2, at the feed
+  int Solution = 1;                                // lnet
 };
 
 // Throws BadOptionValue naming `option`.

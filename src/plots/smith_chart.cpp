@@ -74,8 +74,8 @@ void Grid(cairo_t* cr) {
       const double re = (xs * xs - 1.0) / d;
       const double im = 2.0 * xs / d;
       const ChartPixel at = Px(re * 1.06, im * 1.06);
-      Text(cr, at.X, at.Y, (sign > 0 ? "+j" : "-j") + Fixed(x, x < 1.0 ? 1 : 0), 11,
-           Align::Centre, true);
+      Text(cr, at.X, at.Y, (sign > 0 ? "+j" : "-j") + Fixed(x, x < 1.0 ? 1 : 0), 11, Align::Centre,
+           true);
     }
   }
 }
@@ -100,7 +100,8 @@ void SwrCircles(cairo_t* cr) {
 
 // The locus through the points that have an impedance, broken where one
 // has none.
-void Locus(cairo_t* cr, const std::vector<std::optional<SmithImpedance>>& zs, double z0, Rgb colour) {
+void Locus(cairo_t* cr, const std::vector<std::optional<SmithImpedance>>& zs, double z0,
+           Rgb colour) {
   cairo_save(cr);
   SetColour(cr, colour);
   cairo_set_line_width(cr, 2.0);
@@ -206,7 +207,8 @@ void DrawSmith(cairo_t* cr, const SmithChart& chart) {
     if (!at) continue;
     const SmithChartPoint& p = chart.Points[*at];
     DrawMark(cr, SmithPixel(p.Feed, chart.Z0Ohm), mark, kSwrColour);
-    if (haveMatched && p.Matched) DrawMark(cr, SmithPixel(*p.Matched, chart.Z0Ohm), mark, kSwrMatchedColour);
+    if (haveMatched && p.Matched)
+      DrawMark(cr, SmithPixel(*p.Matched, chart.Z0Ohm), mark, kSwrMatchedColour);
   }
 
   std::vector<LegendItem> items = {{kSwrColour, "Bare feed", false}};

@@ -17,7 +17,7 @@ struct SmithImpedance {
 
 struct SmithChartPoint {
   double FreqMhz = 0.0;
-  SmithImpedance Feed;                   // bare
+  SmithImpedance Feed;                    // bare
   std::optional<SmithImpedance> Matched;  // through the network; none: it reflects everything
 };
 

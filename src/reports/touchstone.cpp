@@ -31,10 +31,7 @@ void WriteTouchstone(std::ostream& out, const TableHead& head,
   Comment(out, head.Label);
   Comment(out, "file " + head.FileName + ", " + std::string(ModelName(head.Model.Kind)) + " model");
   if (network != nullptr) {
-    std::string parts;
-    for (const MatchPart& part : network->Parts()) {
-      if (!part.TextBefore.empty()) parts += part.TextBefore + MatchPartText(part, head.Unit);
-    }
+    const std::string parts = MatchPartsLine(*network, head.Unit);
     Comment(out, "S11 through the " + std::string(network->Words()) + " designed at " +
                      Fixed(head.Match->DesignFreqMhz, 3) + " MHz: " + parts);
   } else {
@@ -55,7 +52,8 @@ void WriteTouchstone(std::ostream& out, const TableHead& head,
       }
     }
     if (!reflects) s11 = (z - z0) / (z + z0);
-    out << Fixed(p.FreqMhz, kFigureDecimals) << ' ' << Real(s11.real()) << ' ' << Real(s11.imag()) << '\n';
+    out << Fixed(p.FreqMhz, kFigureDecimals) << ' ' << Real(s11.real()) << ' ' << Real(s11.imag())
+        << '\n';
   }
 }
 

@@ -19,8 +19,8 @@ using namespace testing_charts;
 
 struct Case {
   const char* What;
-  double R, X;      // ohms, on a 50 ohm line
-  double Re, Im;    // the reflection worked by hand
+  double R, X;    // ohms, on a 50 ohm line
+  double Re, Im;  // the reflection worked by hand
 };
 
 // G for z = Z / 50: 0 -> -1, 1 -> 0, infinite -> +1, j -> j, -j -> -j,
