@@ -82,8 +82,8 @@ ServeReply ServeSession::SmithPicture(const ServeQuery& query, Picture kind,
     const float z0 = settings.Z0Ohm;
     const ModelChoice model = ModelFor(settings, s.Design);
     const PngUse use = PngUseOf(query);
-    auto asked = MatchAsked(query, s.Design, BandCentreMhz(s.Design), z0, model, work,
-                            settings.Unit);
+    auto asked =
+        MatchAsked(query, s.Design, BandCentreMhz(s.Design), z0, model, work, settings.Unit);
     if (auto* reply = std::get_if<ServeReply>(&asked)) return std::move(*reply);
     const auto& match = std::get<std::optional<StudyMatch>>(asked);
     const StudyMatch* through = match ? &*match : nullptr;

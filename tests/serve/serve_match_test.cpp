@@ -124,12 +124,13 @@ TEST_F(ServeMatch, TheNetworksPartsOrItsRefusal) {
   EXPECT_EQ(j["network"], "hairpin");
   EXPECT_EQ(j["words"], "hairpin match");
   // The line of the text table's head, after its "designed at ...: ".
-  const CliRun run = Sorvatik({"analyze", path_, "--model", "classic", "--match", "hairpin",
-                               "--units", "mm"});
+  const CliRun run =
+      Sorvatik({"analyze", path_, "--model", "classic", "--match", "hairpin", "--units", "mm"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::string text = j["text"];
   EXPECT_NE(run.Out.find("designed at 14.174 MHz: " + text + "\n"), std::string::npos)
-      << text << "\n" << run.Out;
+      << text << "\n"
+      << run.Out;
   EXPECT_TRUE(j["parts"].contains("shortening_mm")) << j.dump();
 
   auto none = Get("/api/match?match=");
