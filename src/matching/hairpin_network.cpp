@@ -1,5 +1,6 @@
 #include "matching/hairpin_network.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace yagi {
@@ -112,7 +113,11 @@ std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind> HairpinDe
   v.TargetXOhm = TargetReactance(r, z0);
   const auto trim = TrimForReactance(v.Element, v.TargetXOhm - feed.X, freqMhz);
   if (!trim) return MatchRefusalKind::NotMatchable;
-  v.HalfTrimInches = *trim;
+  // The trim only shortens: a feed more capacitive than Xc asks for a longer
+  // element, which the design file must give (a shortening of a millionth
+  // of an inch below 0 is the rounding of a feed at Xc already).
+  if (*trim < -1e-6) return MatchRefusalKind::FeedTooCapacitive;
+  v.HalfTrimInches = std::max(*trim, 0.0);
   v.ReactanceOhm = r * z0 / -v.TargetXOhm;
   // The shorted line's reactance Zc tan(beta l) equal to XL: under a
   // quarter wave, as XL is positive.
@@ -123,10 +128,12 @@ std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind> HairpinDe
 
 std::optional<double> HairpinDesigner::ShorteningInches(const YagiDesign& d, Impedance feed,
                                                         float freqMhz, float z0Ohm) const {
-  if (!(feed.R > 0.0F && feed.R < z0Ohm) || feed.X < 0.0F) return std::nullopt;
+  if (!(feed.R > 0.0F && feed.R < z0Ohm)) return std::nullopt;
   const auto trim =
       TrimForReactance(DrivenHalf(d), TargetReactance(feed.R, z0Ohm) - feed.X, freqMhz);
-  if (!trim) return std::nullopt;
+  // Only for the two refusals of length: an inductive feed, or one more
+  // capacitive than Xc.
+  if (!trim || (feed.X < 0.0F && *trim >= -1e-6)) return std::nullopt;
   return 2.0 * *trim;
 }
 

@@ -84,7 +84,8 @@ class HairpinDesigner final : public MatchDesigner {
   std::string_view Words() const override { return "hairpin match"; }
   std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind> Design(
       const YagiDesign& d, Impedance feed, float freqMhz, float z0Ohm) const override;
-  // For an inductive feed, the overall shortening that makes it Xc.
+  // For an inductive feed, the overall shortening that makes it Xc; for one
+  // more capacitive than Xc, the lengthening (below 0).
   std::optional<double> ShorteningInches(const YagiDesign& d, Impedance feed, float freqMhz,
                                          float z0Ohm) const override;
 

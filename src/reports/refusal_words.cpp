@@ -62,6 +62,16 @@ std::string MatchRefusalText(const MatchRefusal& r, LengthUnit unit) {
                " overall (half of it each side) and analyse it again";
       }
       return where + "the feed is not capacitive; shorten the driven element";
+    case MatchRefusalKind::FeedTooCapacitive:
+      if (r.ShortenInches) {
+        return where +
+               "the feed is more capacitive than a hairpin takes; lengthen the driven "
+               "element by " +
+               LengthFigure(-*r.ShortenInches, unit) + ' ' + std::string(UnitName(unit)) +
+               " overall (half of it each side) and analyse it again";
+      }
+      return where +
+             "the feed is more capacitive than a hairpin takes; lengthen the driven element";
     case MatchRefusalKind::FeedAboveLine:
       return where + "the feed resistance is not below the line's, and a hairpin only raises it";
     case MatchRefusalKind::NoSectionForFeed:
@@ -139,7 +149,7 @@ std::string NecCompareFailureText(const NecCompareFailure& f) {
   return "nec2c's listing lacks the impedance or the pattern at " + Fixed(f.FreqMhz, 4) + " MHz";
 }
 
-std::string TuneRefusalText(const TuneRefusal& r, const std::string& designName) {
+std::string TuneRefusalText(const TuneRefusal& r, const std::string& designName, LengthUnit unit) {
   switch (r.What) {
     case TuneRefusal::Kind::ElementCount:
       return "the optimizer cannot use the design in " + designName +
@@ -153,6 +163,7 @@ std::string TuneRefusalText(const TuneRefusal& r, const std::string& designName)
     case TuneRefusal::Kind::Model:
       return ModelRefusalAt(r.FreqMhz, r.Why);
     case TuneRefusal::Kind::GammaMissing:
+      if (r.Match) return MatchRefusalText(*r.Match, unit);
       break;
   }
   return "no gamma match at " + MhzText(r.FreqMhz) +

@@ -33,7 +33,9 @@ std::string NecGeometryRefusalText(const NecGeometryRefusal& r);
 // Why the comparison with NEC-2 gave no figures.
 std::string NecCompareFailureText(const NecCompareFailure& f);
 
-// Why a tuning run was not made, for the design read from `designName`.
-std::string TuneRefusalText(const TuneRefusal& r, const std::string& designName);
+// Why a tuning run was not made, for the design read from `designName`; a
+// length in `unit`.
+std::string TuneRefusalText(const TuneRefusal& r, const std::string& designName,
+                            LengthUnit unit = LengthUnit::Inches);
 
 }  // namespace yagi

@@ -116,6 +116,7 @@ TEST(HairpinTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
   const YagiDesign d = OneTubeDriven();
   const ElementHalf e = DrivenHalf(d);
   const HairpinRod rod{0.25, 2.0};
+  int hairpins = 0;
   for (const Feed& f : kFeeds) {
     SCOPED_TRACE(testing::Message() << f.R << " j" << f.X << " on " << f.Z0);
     const auto designed =
@@ -129,6 +130,13 @@ TEST(HairpinTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
       EXPECT_EQ(std::get<MatchRefusalKind>(designed), MatchRefusalKind::FeedNotCapacitive);
       continue;
     }
+    // More capacitive than Xc = -sqrt(R (Z0 - R)): the element would have to
+    // grow, which the trim does not do.
+    if (f.X < -std::sqrt(f.R * (f.Z0 - f.R))) {
+      EXPECT_EQ(std::get<MatchRefusalKind>(designed), MatchRefusalKind::FeedTooCapacitive);
+      continue;
+    }
+    ++hairpins;
     const auto& h = As<HairpinNetwork>(designed);
     const C feed{f.R, f.X};
     ExpectLineImpedance(h.Seen(feed, kDesignMhz), f.Z0);
@@ -145,6 +153,8 @@ TEST(HairpinTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
     }
     EXPECT_NEAR(e.HalfInches, 200.0, 0.0);
   }
+  // 25 - j25 and 35 - j5 on 75: capacitive enough, below the line.
+  EXPECT_EQ(hairpins, 2);
 }
 
 // An inductive feed is refused with the shortening that would make it
@@ -161,9 +171,17 @@ TEST(HairpinTest, AnInductiveFeedIsRefusedWithItsShortening) {
   // About 5 ohm an inch of each half near resonance (Za k / sin^2(kh)).
   EXPECT_GT(*refusal, 2.0 * 39.0 / 6.0);
   EXPECT_LT(*refusal, 2.0 * 39.0 / 4.0);
-  // A capacitive feed, or one above the line, gives no such figure.
+  // A feed capacitive enough, or one above the line, gives no such figure.
   EXPECT_FALSE(designer.ShorteningInches(d, {25.0F, -14.0F}, 14.0F, 50.0F).has_value());
   EXPECT_FALSE(designer.ShorteningInches(d, {60.0F, 14.0F}, 14.0F, 50.0F).has_value());
+  // One more capacitive than -j25 is refused with the lengthening that
+  // takes 25 - j40 to it, the trim of +15 ohm, as a negative shortening.
+  EXPECT_EQ(std::get<MatchRefusalKind>(designer.Design(d, {25.0F, -40.0F}, 14.0F, 50.0F)),
+            MatchRefusalKind::FeedTooCapacitive);
+  const auto longer = designer.ShorteningInches(d, {25.0F, -40.0F}, 14.0F, 50.0F);
+  ASSERT_TRUE(longer.has_value());
+  EXPECT_NEAR(*longer, 2.0 * *TrimForReactance(DrivenHalf(d), 15.0, 14.0), 1e-9);
+  EXPECT_LT(*longer, 0.0);
 }
 
 // ---- the quarter-wave transformer ------------------------------------------
