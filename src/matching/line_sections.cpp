@@ -83,16 +83,21 @@ MatchedFeed QuarterWaveNetwork::Through(Impedance feed, float freqMhz, float /*z
 std::vector<MatchPart> QuarterWaveNetwork::Parts() const {
   using Q = PartQuantity;
   using R = PartRole;
-  return {
+  std::vector<MatchPart> parts = {
       {"z0_ohm", "", Q::Ohms, R::Line, v_.Z0Ohm},
       {"line_z0_ohm", "cable ", Q::Ohms, R::Designed, v_.LineOhm},
       {"velocity_factor", ", VF ", Q::Ratio, R::Setting, v_.VelocityFactor},
       {"length_", ", length ", Q::Inches, R::Designed, LengthInches()},
       {"electrical_deg", ", ", Q::Degrees, R::Designed, Degrees(v_.ThetaRad)},
-      {"ideal_z0_ohm", "; the matching cable ", Q::Ohms, R::Designed, v_.IdealOhm},
-      {"nearest_z0_ohm", ", nearest standard ", Q::Ohms, R::Designed, v_.NearestOhm},
-      {"nearest_swr", " leaves SWR ", Q::Ratio, R::Designed, v_.NearestSwr},
   };
+  // A cable of the user's where no single section matches: nothing to
+  // compare it with.
+  if (v_.IdealOhm > 0.0) {
+    parts.push_back({"ideal_z0_ohm", "; the matching cable ", Q::Ohms, R::Designed, v_.IdealOhm});
+    parts.push_back({"nearest_z0_ohm", ", nearest standard ", Q::Ohms, R::Designed, v_.NearestOhm});
+    parts.push_back({"nearest_swr", " leaves SWR ", Q::Ratio, R::Designed, v_.NearestSwr});
+  }
+  return parts;
 }
 
 std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind> QuarterWaveDesigner::Design(
@@ -115,10 +120,12 @@ std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind> QuarterWa
     v.LineOhm = fit->LineOhm;
     v.ThetaRad = fit->ThetaRad;
   }
-  v.NearestOhm = NearestStandardCable(fit ? fit->LineOhm : v.LineOhm);
-  const ComplexOhms nearest = ThroughLine(z, v.NearestOhm, v.ThetaRad);
-  v.NearestSwr =
-      LineVswr(static_cast<float>(nearest.real()), static_cast<float>(nearest.imag()), z0Ohm);
+  if (fit) {
+    v.NearestOhm = NearestStandardCable(fit->LineOhm);
+    const ComplexOhms nearest = ThroughLine(z, v.NearestOhm, v.ThetaRad);
+    v.NearestSwr =
+        LineVswr(static_cast<float>(nearest.real()), static_cast<float>(nearest.imag()), z0Ohm);
+  }
   return std::make_shared<QuarterWaveNetwork>(v);
 }
 

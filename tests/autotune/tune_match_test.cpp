@@ -51,8 +51,7 @@ TEST(TuneThroughAMatch, TheGammaAndTheHairpinAtEveryPoint) {
       ASSERT_EQ(s.Verdict, GammaVerdict::Designed);
       record = MatchOf(s, goal->Z0Ohm, *goal->Gamma);
     } else {
-      auto designed =
-          goal->Match->Design(d, {atMiddle.FeedR, atMiddle.FeedX}, middle, goal->Z0Ohm);
+      auto designed = goal->Match->Design(d, {atMiddle.FeedR, atMiddle.FeedX}, middle, goal->Z0Ohm);
       own = std::get<std::shared_ptr<const MatchingNetwork>>(designed);
     }
     ASSERT_EQ(f.Points.size(), freqs.size());

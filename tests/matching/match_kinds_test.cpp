@@ -206,6 +206,19 @@ TEST(QuarterWaveTest, TheWorkedCase) {
   const C seen = own.Seen({100.0, 0.0}, 14.0);
   EXPECT_NEAR(seen.real(), 56.25, 1e-9);
   EXPECT_NEAR(seen.imag(), 0.0, 1e-9);
+  // 10 + j40 on 50: X^2 = 1600 above R (Z0 - R) = 400, no section matches;
+  // a 50 ohm cable of one's own is still a quarter wave, 50^2 / (10 + j40)
+  // = 14.706 - j58.824 ohm, with no matching cable to name.
+  const auto& none = As<QuarterWaveNetwork>(
+      QuarterWaveDesigner(50.0, 0.66).Design(d, {10.0F, 40.0F}, 14.0F, 50.0F));
+  EXPECT_EQ(none.Design().IdealOhm, 0.0);
+  EXPECT_EQ(none.Parts().size(), 5U);
+  const C quarter = none.Seen({10.0, 40.0}, 14.0);
+  EXPECT_NEAR(quarter.real(), 14.706, 0.001);
+  EXPECT_NEAR(quarter.imag(), -58.824, 0.001);
+  EXPECT_EQ(std::get<MatchRefusalKind>(
+                QuarterWaveDesigner(std::nullopt, 0.66).Design(d, {10.0F, 40.0F}, 14.0F, 50.0F)),
+            MatchRefusalKind::NoSectionForFeed);
 }
 
 TEST(QuarterWaveTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
