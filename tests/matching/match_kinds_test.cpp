@@ -81,11 +81,19 @@ YagiDesign OneTubeDriven() {
   return d;
 }
 
+// The designed network as its kind, held (the design's variant is a
+// temporary); a refusal fails the test.
 template <class Network>
-const Network& As(const std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind>& v) {
+std::shared_ptr<const Network> As(
+    const std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind>& v) {
   const auto* n = std::get_if<std::shared_ptr<const MatchingNetwork>>(&v);
-  EXPECT_NE(n, nullptr) << "refused";
-  return dynamic_cast<const Network&>(**n);
+  if (n == nullptr) {
+    ADD_FAILURE() << "refused";
+    return nullptr;
+  }
+  auto held = std::dynamic_pointer_cast<const Network>(*n);
+  EXPECT_NE(held, nullptr) << "another kind";
+  return held;
 }
 
 // ---- the hairpin -----------------------------------------------------------
@@ -100,16 +108,16 @@ const Network& As(const std::variant<std::shared_ptr<const MatchingNetwork>, Mat
 TEST(HairpinTest, TheWorkedCase) {
   const YagiDesign d = OneTubeDriven();
   const HairpinDesigner designer(HairpinRod{0.25, 2.0});
-  const auto& h = As<HairpinNetwork>(designer.Design(d, {25.0F, -25.0F}, 14.0F, 50.0F));
+  const auto h = As<HairpinNetwork>(designer.Design(d, {25.0F, -25.0F}, 14.0F, 50.0F));
   // The hand figures are given to 5 or 6 digits.
-  EXPECT_NEAR(h.Design().HalfTrimInches, 0.0, 1e-9);
-  EXPECT_NEAR(h.Design().ReactanceOhm, 50.0, 1e-9);
-  EXPECT_NEAR(h.InductanceNh(), 568.41, 0.01);
+  EXPECT_NEAR(h->Design().HalfTrimInches, 0.0, 1e-9);
+  EXPECT_NEAR(h->Design().ReactanceOhm, 50.0, 1e-9);
+  EXPECT_NEAR(h->InductanceNh(), 568.41, 0.01);
   EXPECT_NEAR(TwoWireOhms(0.25, 2.0), 332.01, 0.01);
-  EXPECT_NEAR(h.Design().LengthInches, 20.056, 0.001);
-  const auto& trimmed = As<HairpinNetwork>(designer.Design(d, {25.0F, -10.0F}, 14.0F, 50.0F));
-  EXPECT_NEAR(trimmed.Design().HalfTrimInches, 2.926, 0.001);
-  EXPECT_NEAR(trimmed.Design().TargetXOhm, -25.0, 1e-9);
+  EXPECT_NEAR(h->Design().LengthInches, 20.056, 0.001);
+  const auto trimmed = As<HairpinNetwork>(designer.Design(d, {25.0F, -10.0F}, 14.0F, 50.0F));
+  EXPECT_NEAR(trimmed->Design().HalfTrimInches, 2.926, 0.001);
+  EXPECT_NEAR(trimmed->Design().TargetXOhm, -25.0, 1e-9);
 }
 
 TEST(HairpinTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
@@ -137,19 +145,19 @@ TEST(HairpinTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
       continue;
     }
     ++hairpins;
-    const auto& h = As<HairpinNetwork>(designed);
+    const auto h = As<HairpinNetwork>(designed);
     const C feed{f.R, f.X};
-    ExpectLineImpedance(h.Seen(feed, kDesignMhz), f.Z0);
+    ExpectLineImpedance(h->Seen(feed, kDesignMhz), f.Z0);
     for (const double mhz : kBandMhz) {
       // The element a trim shorter: -Za cot(k (h - s)) in place of
       // -Za cot(kh); the hairpin a shorted air line across the terminals.
       const double k = 2.0 * kPi / WavelengthIn(mhz);
       const double za = 120.0 * (std::log(2.0 * 200.0 / 0.5) - 1.0);
       const double trim =
-          za / std::tan(k * 200.0) - za / std::tan(k * (200.0 - h.Design().HalfTrimInches));
+          za / std::tan(k * 200.0) - za / std::tan(k * (200.0 - h->Design().HalfTrimInches));
       const C stub = kJ * (376.730313668 / kPi * std::acosh(2.0 / 0.25)) *
-                     std::tan(k * h.Design().LengthInches);
-      ExpectSame(h.Seen(feed, mhz), InputOf(ShuntY(1.0 / stub) * SeriesZ(kJ * trim), feed));
+                     std::tan(k * h->Design().LengthInches);
+      ExpectSame(h->Seen(feed, mhz), InputOf(ShuntY(1.0 / stub) * SeriesZ(kJ * trim), feed));
     }
     EXPECT_NEAR(e.HalfInches, 200.0, 0.0);
   }
@@ -191,29 +199,29 @@ TEST(HairpinTest, AnInductiveFeedIsRefusedWithItsShortening) {
 // 56.25 ohm, SWR 1.125.
 TEST(QuarterWaveTest, TheWorkedCase) {
   const YagiDesign d;
-  const auto& q = As<QuarterWaveNetwork>(
+  const auto q = As<QuarterWaveNetwork>(
       QuarterWaveDesigner(std::nullopt, 0.66).Design(d, {100.0F, 0.0F}, 14.0F, 50.0F));
-  EXPECT_NEAR(q.Design().LineOhm, 70.711, 0.001);
-  EXPECT_NEAR(q.Design().ThetaRad, kPi / 2.0, 1e-12);
-  EXPECT_NEAR(q.LengthInches(), 139.105, 0.001);
-  EXPECT_EQ(q.Design().NearestOhm, 75.0);
+  EXPECT_NEAR(q->Design().LineOhm, 70.711, 0.001);
+  EXPECT_NEAR(q->Design().ThetaRad, kPi / 2.0, 1e-12);
+  EXPECT_NEAR(q->LengthInches(), 139.105, 0.001);
+  EXPECT_EQ(q->Design().NearestOhm, 75.0);
   // LineVswr is 32-bit: 1e-6.
-  EXPECT_NEAR(q.Design().NearestSwr, 1.125, 1e-6);
+  EXPECT_NEAR(q->Design().NearestSwr, 1.125, 1e-6);
   // A cable of one's own: a quarter wave of it, and the SWR it leaves.
-  const auto& own = As<QuarterWaveNetwork>(
+  const auto own = As<QuarterWaveNetwork>(
       QuarterWaveDesigner(75.0, 0.82).Design(d, {100.0F, 0.0F}, 14.0F, 50.0F));
-  EXPECT_NEAR(own.LengthInches(), 843.0609 / 4.0 * 0.82, 0.001);
-  const C seen = own.Seen({100.0, 0.0}, 14.0);
+  EXPECT_NEAR(own->LengthInches(), 843.0609 / 4.0 * 0.82, 0.001);
+  const C seen = own->Seen({100.0, 0.0}, 14.0);
   EXPECT_NEAR(seen.real(), 56.25, 1e-9);
   EXPECT_NEAR(seen.imag(), 0.0, 1e-9);
   // 10 + j40 on 50: X^2 = 1600 above R (Z0 - R) = 400, no section matches;
   // a 50 ohm cable of one's own is still a quarter wave, 50^2 / (10 + j40)
   // = 14.706 - j58.824 ohm, with no matching cable to name.
-  const auto& none = As<QuarterWaveNetwork>(
+  const auto none = As<QuarterWaveNetwork>(
       QuarterWaveDesigner(50.0, 0.66).Design(d, {10.0F, 40.0F}, 14.0F, 50.0F));
-  EXPECT_EQ(none.Design().IdealOhm, 0.0);
-  EXPECT_EQ(none.Parts().size(), 5U);
-  const C quarter = none.Seen({10.0, 40.0}, 14.0);
+  EXPECT_EQ(none->Design().IdealOhm, 0.0);
+  EXPECT_EQ(none->Parts().size(), 5U);
+  const C quarter = none->Seen({10.0, 40.0}, 14.0);
   EXPECT_NEAR(quarter.real(), 14.706, 0.001);
   EXPECT_NEAR(quarter.imag(), -58.824, 0.001);
   EXPECT_EQ(std::get<MatchRefusalKind>(
@@ -234,11 +242,11 @@ TEST(QuarterWaveTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
       EXPECT_EQ(std::get<MatchRefusalKind>(designed), MatchRefusalKind::NoSectionForFeed);
       continue;
     }
-    const auto& q = As<QuarterWaveNetwork>(designed);
-    ExpectLineImpedance(q.Seen(feed, kDesignMhz), f.Z0);
+    const auto q = As<QuarterWaveNetwork>(designed);
+    ExpectLineImpedance(q->Seen(feed, kDesignMhz), f.Z0);
     for (const double mhz : kBandMhz) {
-      const double theta = q.Design().ThetaRad * mhz / kDesignMhz;
-      ExpectSame(q.Seen(feed, mhz), InputOf(Line(q.Design().LineOhm, theta), feed));
+      const double theta = q->Design().ThetaRad * mhz / kDesignMhz;
+      ExpectSame(q->Seen(feed, mhz), InputOf(Line(q->Design().LineOhm, theta), feed));
     }
   }
 }
@@ -250,12 +258,12 @@ TEST(QuarterWaveTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
 // 1.5: 29.334 degrees (0.0815 wavelength), 68.74 in at VF 1 and 14 MHz.
 TEST(SeriesSectionTest, TheWorkedCase) {
   const YagiDesign d;
-  const auto& s = As<SeriesSectionNetwork>(
+  const auto s = As<SeriesSectionNetwork>(
       SeriesSectionDesigner(75.0, 50.0, 1.0).Design(d, {75.0F, 0.0F}, 14.0F, 50.0F));
   // The worked angle is given to 0.001 degree.
-  EXPECT_NEAR(s.Design().LineSideThetaRad * 180.0 / kPi, 29.334, 0.001);
-  EXPECT_NEAR(s.Design().FeedSideThetaRad * 180.0 / kPi, 29.334, 0.001);
-  EXPECT_NEAR(CableInches(s.Design().LineSideThetaRad, 1.0, 14.0), 68.70, 0.01);
+  EXPECT_NEAR(s->Design().LineSideThetaRad * 180.0 / kPi, 29.334, 0.001);
+  EXPECT_NEAR(s->Design().FeedSideThetaRad * 180.0 / kPi, 29.334, 0.001);
+  EXPECT_NEAR(CableInches(s->Design().LineSideThetaRad, 1.0, 14.0), 68.70, 0.01);
 }
 
 TEST(SeriesSectionTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
@@ -283,13 +291,13 @@ TEST(SeriesSectionTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
         continue;
       }
       ++matched;
-      const auto& s = As<SeriesSectionNetwork>(designed);
-      ExpectLineImpedance(s.Seen(feed, kDesignMhz), f.Z0);
+      const auto s = As<SeriesSectionNetwork>(designed);
+      ExpectLineImpedance(s->Seen(feed, kDesignMhz), f.Z0);
       for (const double mhz : kBandMhz) {
         const double scale = mhz / kDesignMhz;
-        const Abcd m = Line(other, s.Design().LineSideThetaRad * scale) *
-                       Line(f.Z0, s.Design().FeedSideThetaRad * scale);
-        ExpectSame(s.Seen(feed, mhz), InputOf(m, feed));
+        const Abcd m = Line(other, s->Design().LineSideThetaRad * scale) *
+                       Line(f.Z0, s->Design().FeedSideThetaRad * scale);
+        ExpectSame(s->Seen(feed, mhz), InputOf(m, feed));
       }
     }
   }
@@ -318,8 +326,8 @@ TEST(LNetworkTest, TheWorkedCase) {
   for (const LSolution& s : *solutions) EXPECT_NEAR(s.JunctionQ, 2.0, 1e-12);
 
   const YagiDesign d;
-  const auto& l = As<LNetwork>(LNetworkDesigner(1).Design(d, {10.0F, 0.0F}, 14.0F, 50.0F));
-  const std::vector<MatchPart> parts = l.Parts();
+  const auto l = As<LNetwork>(LNetworkDesigner(1).Design(d, {10.0F, 0.0F}, 14.0F, 50.0F));
+  const std::vector<MatchPart> parts = l->Parts();
   const auto value = [&](const std::string& key) {
     for (const MatchPart& p : parts)
       if (p.Key == key) return p.Value;
@@ -338,11 +346,11 @@ TEST(LNetworkTest, BothSolutionsMatchAndFollowTheCircuitOverTheBand) {
     for (const int solution : {1, 2}) {
       SCOPED_TRACE(testing::Message() << f.R << " j" << f.X << " on " << f.Z0 << ", " << solution);
       const C feed{f.R, f.X};
-      const auto& l = As<LNetwork>(LNetworkDesigner(solution).Design(
+      const auto l = As<LNetwork>(LNetworkDesigner(solution).Design(
           d, {static_cast<float>(f.R), static_cast<float>(f.X)}, static_cast<float>(kDesignMhz),
           static_cast<float>(f.Z0)));
-      ExpectLineImpedance(l.Seen(feed, kDesignMhz), f.Z0);
-      const LSolution& s = l.Design().Solutions[static_cast<std::size_t>(solution - 1)];
+      ExpectLineImpedance(l->Seen(feed, kDesignMhz), f.Z0);
+      const LSolution& s = l->Design().Solutions[static_cast<std::size_t>(solution - 1)];
       // The parts as an inductance or a capacitance, their reactance
       // recomputed at each frequency from it.
       const double w0 = Omega(kDesignMhz);
@@ -354,7 +362,7 @@ TEST(LNetworkTest, BothSolutionsMatchAndFollowTheCircuitOverTheBand) {
                                               : 1.0 / (kJ * w * (-1.0 / (w0 * s.ShuntSiemens)));
         const Abcd m =
             s.SeriesAtFeed ? ShuntY(shunt) * SeriesZ(series) : SeriesZ(series) * ShuntY(shunt);
-        ExpectSame(l.Seen(feed, mhz), InputOf(m, feed));
+        ExpectSame(l->Seen(feed, mhz), InputOf(m, feed));
       }
     }
   }
