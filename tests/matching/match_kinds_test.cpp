@@ -109,6 +109,7 @@ TEST(HairpinTest, TheWorkedCase) {
   const YagiDesign d = OneTubeDriven();
   const HairpinDesigner designer(HairpinRod{0.25, 2.0});
   const auto h = As<HairpinNetwork>(designer.Design(d, {25.0F, -25.0F}, 14.0F, 50.0F));
+  ASSERT_NE(h, nullptr);
   // The hand figures are given to 5 or 6 digits.
   EXPECT_NEAR(h->Design().HalfTrimInches, 0.0, 1e-9);
   EXPECT_NEAR(h->Design().ReactanceOhm, 50.0, 1e-9);
@@ -116,6 +117,7 @@ TEST(HairpinTest, TheWorkedCase) {
   EXPECT_NEAR(TwoWireOhms(0.25, 2.0), 332.01, 0.01);
   EXPECT_NEAR(h->Design().LengthInches, 20.056, 0.001);
   const auto trimmed = As<HairpinNetwork>(designer.Design(d, {25.0F, -10.0F}, 14.0F, 50.0F));
+  ASSERT_NE(trimmed, nullptr);
   EXPECT_NEAR(trimmed->Design().HalfTrimInches, 2.926, 0.001);
   EXPECT_NEAR(trimmed->Design().TargetXOhm, -25.0, 1e-9);
 }
@@ -146,6 +148,7 @@ TEST(HairpinTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
     }
     ++hairpins;
     const auto h = As<HairpinNetwork>(designed);
+    ASSERT_NE(h, nullptr);
     const C feed{f.R, f.X};
     ExpectLineImpedance(h->Seen(feed, kDesignMhz), f.Z0);
     for (const double mhz : kBandMhz) {
@@ -201,6 +204,7 @@ TEST(QuarterWaveTest, TheWorkedCase) {
   const YagiDesign d;
   const auto q = As<QuarterWaveNetwork>(
       QuarterWaveDesigner(std::nullopt, 0.66).Design(d, {100.0F, 0.0F}, 14.0F, 50.0F));
+  ASSERT_NE(q, nullptr);
   EXPECT_NEAR(q->Design().LineOhm, 70.711, 0.001);
   EXPECT_NEAR(q->Design().ThetaRad, kPi / 2.0, 1e-12);
   EXPECT_NEAR(q->LengthInches(), 139.105, 0.001);
@@ -210,6 +214,7 @@ TEST(QuarterWaveTest, TheWorkedCase) {
   // A cable of one's own: a quarter wave of it, and the SWR it leaves.
   const auto own = As<QuarterWaveNetwork>(
       QuarterWaveDesigner(75.0, 0.82).Design(d, {100.0F, 0.0F}, 14.0F, 50.0F));
+  ASSERT_NE(own, nullptr);
   EXPECT_NEAR(own->LengthInches(), 843.0609 / 4.0 * 0.82, 0.001);
   const C seen = own->Seen({100.0, 0.0}, 14.0);
   EXPECT_NEAR(seen.real(), 56.25, 1e-9);
@@ -219,6 +224,7 @@ TEST(QuarterWaveTest, TheWorkedCase) {
   // = 14.706 - j58.824 ohm, with no matching cable to name.
   const auto none = As<QuarterWaveNetwork>(
       QuarterWaveDesigner(50.0, 0.66).Design(d, {10.0F, 40.0F}, 14.0F, 50.0F));
+  ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->Design().IdealOhm, 0.0);
   EXPECT_EQ(none->Parts().size(), 5U);
   const C quarter = none->Seen({10.0, 40.0}, 14.0);
@@ -243,6 +249,7 @@ TEST(QuarterWaveTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
       continue;
     }
     const auto q = As<QuarterWaveNetwork>(designed);
+    ASSERT_NE(q, nullptr);
     ExpectLineImpedance(q->Seen(feed, kDesignMhz), f.Z0);
     for (const double mhz : kBandMhz) {
       const double theta = q->Design().ThetaRad * mhz / kDesignMhz;
@@ -260,6 +267,7 @@ TEST(SeriesSectionTest, TheWorkedCase) {
   const YagiDesign d;
   const auto s = As<SeriesSectionNetwork>(
       SeriesSectionDesigner(75.0, 50.0, 1.0).Design(d, {75.0F, 0.0F}, 14.0F, 50.0F));
+  ASSERT_NE(s, nullptr);
   // The worked angle is given to 0.001 degree.
   EXPECT_NEAR(s->Design().LineSideThetaRad * 180.0 / kPi, 29.334, 0.001);
   EXPECT_NEAR(s->Design().FeedSideThetaRad * 180.0 / kPi, 29.334, 0.001);
@@ -292,6 +300,7 @@ TEST(SeriesSectionTest, MatchesAtItsFrequencyAndFollowsTheCircuitOverTheBand) {
       }
       ++matched;
       const auto s = As<SeriesSectionNetwork>(designed);
+      ASSERT_NE(s, nullptr);
       ExpectLineImpedance(s->Seen(feed, kDesignMhz), f.Z0);
       for (const double mhz : kBandMhz) {
         const double scale = mhz / kDesignMhz;
@@ -327,6 +336,7 @@ TEST(LNetworkTest, TheWorkedCase) {
 
   const YagiDesign d;
   const auto l = As<LNetwork>(LNetworkDesigner(1).Design(d, {10.0F, 0.0F}, 14.0F, 50.0F));
+  ASSERT_NE(l, nullptr);
   const std::vector<MatchPart> parts = l->Parts();
   const auto value = [&](const std::string& key) {
     for (const MatchPart& p : parts)
@@ -349,6 +359,7 @@ TEST(LNetworkTest, BothSolutionsMatchAndFollowTheCircuitOverTheBand) {
       const auto l = As<LNetwork>(LNetworkDesigner(solution).Design(
           d, {static_cast<float>(f.R), static_cast<float>(f.X)}, static_cast<float>(kDesignMhz),
           static_cast<float>(f.Z0)));
+      ASSERT_NE(l, nullptr);
       ExpectLineImpedance(l->Seen(feed, kDesignMhz), f.Z0);
       const LSolution& s = l->Design().Solutions[static_cast<std::size_t>(solution - 1)];
       // The parts as an inductance or a capacitance, their reactance
