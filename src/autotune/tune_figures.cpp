@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "gamma/gamma_section.h"
+#include "matching/gamma_network.h"
 #include "results/beam_figures.h"
 #include "results/radiation.h"
 #include "results/vswr.h"
@@ -39,13 +39,18 @@ namespace {
 
 double Capped(double swr) { return std::isfinite(swr) ? std::min(swr, kSwrCeiling) : kSwrCeiling; }
 
-// The match for the rod on the fed element from the feed impedance at the
-// middle.
-std::optional<GammaMatch> DesignMatch(const YagiDesign& d, float freqMhz, const RadiationTables& r,
-                                      float z0, const GammaRod& rod) {
-  const GammaSection s = DesignGammaOnFedElement(d, freqMhz, r.FeedR, r.FeedX, z0, rod);
-  if (s.Verdict != GammaVerdict::Designed) return std::nullopt;
-  return MatchOf(s, z0, rod);
+// The network on the fed element from the feed impedance at the middle;
+// nothing where the feed admits none. A gamma match keeps its record for
+// the report.
+void DesignMatch(const YagiDesign& d, float freqMhz, const RadiationTables& r, float z0,
+                 const MatchDesigner& designer, DesignFigures& out) {
+  auto designed = designer.Design(d, {r.FeedR, r.FeedX}, freqMhz, z0);
+  auto* network = std::get_if<std::shared_ptr<const MatchingNetwork>>(&designed);
+  if (network == nullptr) return;
+  out.Network = std::move(*network);
+  if (const auto* gamma = dynamic_cast<const GammaNetwork*>(out.Network.get())) {
+    out.Gamma = gamma->Match();
+  }
 }
 
 }  // namespace
@@ -56,7 +61,11 @@ DesignFigures EvaluateTuneDesign(const YagiDesign& d, std::span<const float> fre
   RadiationTables r;
   RadiationTables atMiddle;
   const float middle = BandMiddleMhz(lowMhz, highMhz);
-  if (goal.Gamma) {
+  // The gamma match of the goal's rod, or the goal's other network.
+  std::optional<GammaDesigner> gamma;
+  if (goal.Gamma) gamma.emplace(*goal.Gamma);
+  const MatchDesigner* designer = gamma ? &*gamma : goal.Match.get();
+  if (designer != nullptr) {
     // Designed first, so that every point's SWR can go through it; a middle
     // among the points is not solved twice.
     if (auto refusal = model.Analyse(d, middle, atMiddle)) {
@@ -64,11 +73,11 @@ DesignFigures EvaluateTuneDesign(const YagiDesign& d, std::span<const float> fre
       out.RefusedAtMhz = middle;
       return out;
     }
-    out.Gamma = DesignMatch(d, middle, atMiddle, goal.Z0Ohm, *goal.Gamma);
-    out.GammaMissing = !out.Gamma;
+    DesignMatch(d, middle, atMiddle, goal.Z0Ohm, *designer, out);
+    out.GammaMissing = !out.Network;
   }
   for (const float f : freqsMhz) {
-    const bool solved = goal.Gamma && f == middle;
+    const bool solved = designer != nullptr && f == middle;
     if (solved) {
       r = atMiddle;
     } else {
@@ -86,9 +95,12 @@ DesignFigures EvaluateTuneDesign(const YagiDesign& d, std::span<const float> fre
     p.FrontRear = FrontRear(r);
     float feedR = r.FeedR;
     float feedX = r.FeedX;
-    if (out.Gamma) {
-      p.Swr = Capped(GammaVswr(feedR, feedX, f, *out.Gamma));
-    } else if (goal.Gamma) {
+    if (out.Network) {
+      Impedance feed{feedR, feedX};
+      p.Swr = Capped(SwrThrough(*out.Network, feed, f, goal.Z0Ohm));
+      feedR = feed.R;
+      feedX = feed.X;
+    } else if (designer != nullptr) {
       p.Swr = kSwrCeiling;
     } else {
       p.Swr = Capped(BareSwr(feedR, feedX, goal.Z0Ohm));

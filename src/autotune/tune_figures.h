@@ -1,10 +1,12 @@
 // The figures a tuning run judges a design by, from the analyzer's own model
 // (tube equivalence, two current shapes per element) at every band point:
 // forward gain, F/B, front-to-rear ratio, feed impedance and SWR, bare on
-// the line or through a gamma match designed at the band middle. And how far
+// the line or through a matching network (a gamma match, or any other the
+// goal names) designed at the band middle. And how far
 // a design falls short of a goal. MHz, dBi, dB, ohms.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "autotune/tune_problem.h"
 #include "design/yagi_design.h"
 #include "hallen/refusal.h"
+#include "matching/matching_network.h"
 #include "results/beam_model.h"
 #include "results/gamma_match.h"
 
@@ -44,7 +47,9 @@ struct DesignFigures {
   std::optional<Refusal> Refused;   // the model's refusal at RefusedAtMhz
   float RefusedAtMhz = 0.0F;
   std::optional<GammaMatch> Gamma;  // the match designed at the middle, with --gamma
-  bool GammaMissing = false;        // --gamma, and the rod admits no match here
+  // The network designed at the middle, of any kind (the gamma match's too).
+  std::shared_ptr<const MatchingNetwork> Network;
+  bool GammaMissing = false;  // a network asked for, and the feed admits none here
 };
 
 // The figures of design `d` at `freqsMhz` (the band of `low` to `high`),

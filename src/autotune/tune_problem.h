@@ -6,10 +6,12 @@
 // dropped without a word. Inches, dB, ohms, MHz.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "design/yagi_design.h"
+#include "matching/match_designer.h"
 #include "results/gamma_feed.h"
 
 namespace yagi {
@@ -25,6 +27,11 @@ struct TuneGoal {
   std::optional<float> MaxSwr;  // SWR at most this, when given
   float Z0Ohm = 50.0F;          // the line the SWR is taken on
   std::optional<GammaRod> Gamma;
+  // Another matching network (the hairpin, a cable section, an L network):
+  // designed at the band middle as Gamma's match is, every point's SWR
+  // through it. With Gamma set it is not used: the gamma match of that rod
+  // is the network.
+  std::shared_ptr<const MatchDesigner> Match;
   // False when MaxSwr is not the user's but the ceiling a run sets itself
   // (the start's worst SWR, or 2 if that is lower): it then keeps the feed
   // from getting worse without asking for a better one.

@@ -43,6 +43,18 @@ void AddGamma(CLI::App& cmd, Typed& t) {
       ->type_name("ROD_DIA,ROD_SPACING");
 }
 
+// --match beside --gamma: any of the networks, designed where the gamma is.
+void AddMatch(CLI::App& cmd, Typed& t) {
+  AddText(cmd, "--match", t.Match,
+          "also the SWR through a matching network designed for --z0: gamma:ROD,SPACING (as "
+          "--gamma), hairpin[:ROD,SPACING] (a shorted two-wire line on a driven element made "
+          "capacitive; default 0.25in,2in), qwave[:Z0][,VF] (a cable section: of this impedance "
+          "a quarter wave, else the one that matches; VF default 0.66), lnet[:1|2] (two "
+          "lumped parts, both solutions shown, this one analysed) or series:Z1,Z2[,VF] (a cable "
+          "of Z1 at the line, one of Z2 at the feed); lengths in inches or with a unit")
+      ->type_name("NETWORK");
+}
+
 void AddModel(CLI::App& cmd, Typed& t) {
   AddText(cmd, "--model", t.Model,
           "full (default: the full-wave model, the tubes solved segment by segment) or classic "
@@ -160,7 +172,12 @@ void ConvertFrequencies(const Typed& t, const CLI::App& cmd, CliRequest& r) {
 // The picture: its file, the pattern's view and its dB floor.
 void ConvertPicture(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   if (Given(cmd, "--plot")) r.PlotPath = ToPlotPath(t.Plot);
-  if (Given(cmd, "--view")) {
+  if (r.Command == CliCommand::Sweep && Given(cmd, "--view")) {
+    if (t.View != "swr" && t.View != "smith") {
+      throw BadValue("--view: " + Quoted(t.View) + " is not swr or smith");
+    }
+    r.SmithView = t.View == "smith";
+  } else if (Given(cmd, "--view")) {
     if (t.View == "polar") {
       r.View = PatternView::Polar;
     } else if (t.View == "rect-e") {
@@ -222,7 +239,15 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
   ConvertFrequencies(t, cmd, r);
   if (Given(cmd, "--z0")) r.Z0Ohm = ParsePositiveOption("--z0", t.Z0, "the line impedance must be");
   if (Given(cmd, "--gamma")) r.Gamma = ToGamma(t.Gamma);
-  if (Given(cmd, "--format")) r.Format = ToFormat(t.Format);
+  if (Given(cmd, "--match")) {
+    if (Given(cmd, "--gamma")) throw BadValue("--match: give --gamma or --match, not both");
+    r.Match = ParseMatchOption("--match", t.Match);
+  }
+  if (command == CliCommand::Sweep && Given(cmd, "--format") && t.Format == "s1p") {
+    r.Touchstone = true;
+  } else if (Given(cmd, "--format")) {
+    r.Format = ToFormat(t.Format);
+  }
   ConvertPicture(t, cmd, r);
   ConvertModel(t, cmd, r);
   if (Given(cmd, "--jobs")) r.Jobs = static_cast<int>(ParseOptionWhole("--jobs", t.Jobs, 1, 1024));
@@ -300,10 +325,11 @@ CLI::App* AddAnalyzeCommand(CLI::App& app, Typed& t) {
       ->allow_extra_args(false);
   AddZ0(*analyze, t);
   AddGamma(*analyze, t);
+  AddMatch(*analyze, t);
   AddFormat(*analyze, t);
   AddModel(*analyze, t);
   AddGround(*analyze, t, true);
-  AddUnits(*analyze, t, "the unit of the gamma rod's lengths: in (default), mm, cm or m");
+  AddUnits(*analyze, t, "the unit of the matching network's lengths: in (default), mm, cm or m");
   return analyze;
 }
 
@@ -326,11 +352,20 @@ CLI::App* AddSweepCommand(CLI::App& app, Typed& t) {
   step->excludes(points);
   AddZ0(*sweep, t);
   AddGamma(*sweep, t);
-  AddFormat(*sweep, t);
+  AddMatch(*sweep, t);
+  AddText(*sweep, "--format", t.Format,
+          "text (default), csv, json or s1p (Touchstone 1.1: the reflection at the feed, "
+          "through the match when one is given)")
+      ->type_name("FORMAT");
   AddModel(*sweep, t);
   AddGround(*sweep, t, true);
-  AddUnits(*sweep, t, "the unit of the gamma rod's lengths: in (default), mm, cm or m");
+  AddUnits(*sweep, t, "the unit of the matching network's lengths: in (default), mm, cm or m");
   AddPlot(*sweep, t, "also draw gain, F/B and SWR against frequency");
+  AddText(*sweep, "--view", t.View,
+          "the picture: swr (default: gain, F/B and SWR against frequency) or smith (the feed "
+          "impedance on a Smith chart normalised to --z0, bare and through the match)")
+      ->type_name("VIEW")
+      ->needs(sweep->get_option("--plot"));
   AddText(*sweep, "--jobs", t.Jobs, "points computed at once (default: one per core)")
       ->type_name("N");
   return sweep;

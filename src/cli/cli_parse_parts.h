@@ -19,6 +19,7 @@ struct Typed {
   std::string From, To, Step, Points, Z0, Gamma, Format, Plot, View, Floor, Jobs;
   std::string SegmentsPerWavelength, Output, Model, Segments;
   std::string Units, Label, Overlap, Boom;
+  std::string Match;
   std::string Height, Ground, HeightFrom, HeightTo, HeightStep;
   std::vector<std::string> Band;
   std::string TolLength, TolSpacing, TolDiameter, Samples, Seed, MinFb, MaxSwr, Draw;

@@ -11,6 +11,7 @@
 #include "exchange/boom_correction.h"
 #include "exchange/design_formats.h"
 #include "exchange/length_units.h"
+#include "options/match_options.h"
 #include "plots/chart_values.h"
 #include "reports/report_text.h"
 #include "results/gamma_feed.h"
@@ -37,6 +38,10 @@ struct CliRequest {
   int Points = 21;               // otherwise spread evenly, both ends included
   float Z0Ohm = 50.0F;
   std::optional<GammaRod> Gamma;
+  // --match: any matching network (--gamma stays the gamma's own option).
+  std::optional<MatchChoice> Match;
+  bool Touchstone = false;  // sweep --format s1p: the reflection as a Touchstone file
+  bool SmithView = false;   // sweep --view smith: the picture is the Smith chart
   ReportFormat Format = ReportFormat::Text;
   std::string PlotPath;  // empty: no picture
   PatternView View = PatternView::Polar;

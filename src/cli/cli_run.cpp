@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -18,10 +19,12 @@
 #include "nec_engine/nec_run.h"
 #include "numbers/safe_text.h"
 #include "plots/charts.h"
+#include "plots/smith_chart.h"
 #include "reports/exit_status.h"
 #include "reports/nec_tables.h"
 #include "reports/point_tables.h"
 #include "reports/refusal_words.h"
+#include "reports/touchstone.h"
 #include "study/charts.h"
 #include "study/figures.h"
 #include "study/nec_compare.h"
@@ -235,13 +238,17 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
     figures.FreqsMhz = std::get<std::vector<float>>(sweep);
   }
 
-  if (request.Gamma) {
+  if (request.Gamma || request.Match) {
     // Designed as the gamma choice designs it: at the band centre, or at the
-    // first frequency asked for; on the element the file feeds.
+    // first frequency asked for; on the element the file feeds. Every
+    // network is designed there.
     const float at = request.Command == CliCommand::Analyze ? figures.FreqsMhz.front() : centre;
-    auto designed = DesignMatch(d, at, request.Z0Ohm, GammaDesigner(*request.Gamma), request.Model);
+    const std::unique_ptr<MatchDesigner> designer =
+        request.Gamma ? std::make_unique<GammaDesigner>(*request.Gamma)
+                      : DesignerOf(*request.Match);
+    auto designed = DesignMatch(d, at, request.Z0Ohm, *designer, request.Model);
     if (auto* why = std::get_if<MatchRefusal>(&designed)) {
-      return fail(kExitRefused, MatchRefusalText(*why));
+      return fail(kExitRefused, MatchRefusalText(*why, ShownUnit(request)));
     }
     figures.Match = std::get<StudyMatch>(designed);
   }
@@ -255,12 +262,22 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
   }
   const PointTable table = TableOf(outcomes);
   head.Match = figures.Match ? &*figures.Match : nullptr;
-  WritePoints(out, request.Format, command, head, table);
+  if (request.Touchstone) {
+    WriteTouchstone(out, head, table.Points);
+  } else {
+    WritePoints(out, request.Format, command, head, table);
+  }
   if (table.Refused) return fail(kExitRefused, ModelRefusalAt(table.RefusedAtMhz, *table.Refused));
   if (!request.PlotPath.empty()) {
     out.flush();
-    const std::string why = WriteSweepChart(
-        SweepChartOf(d, request.Model, request.Z0Ohm, table.Points, head.Match), request.PlotPath);
+    const std::string why =
+        request.SmithView
+            ? WriteSmithChart(
+                  SmithChartOf(d, request.Model, request.Z0Ohm, table.Points, head.Match),
+                  request.PlotPath)
+            : WriteSweepChart(
+                  SweepChartOf(d, request.Model, request.Z0Ohm, table.Points, head.Match),
+                  request.PlotPath);
     if (!why.empty()) return fail(kExitOutput, why);
   }
   return kExitDone;

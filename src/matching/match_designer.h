@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -19,6 +20,10 @@ enum class MatchRefusalKind {
   NoSectionForRod,    // no gamma section with this rod and spacing
   NoSectionForCable,  // no gamma section for a line of this impedance
   NotMatchable,       // the feed admits no network of this kind
+  FeedNotCapacitive,  // a hairpin needs a capacitive feed: the element is too long
+  FeedTooCapacitive,  // more capacitive than a hairpin takes: the element is too short
+  FeedAboveLine,      // a hairpin raises the resistance only: the feed's is not below the line's
+  NoSectionForFeed,   // no line section of these impedances matches the feed
 };
 
 class MatchDesigner {
@@ -30,6 +35,15 @@ class MatchDesigner {
 
   virtual std::variant<std::shared_ptr<const MatchingNetwork>, MatchRefusalKind> Design(
       const YagiDesign& d, Impedance feed, float freqMhz, float z0Ohm) const = 0;
+
+  // Where a refusal is a matter of the fed element's length (a hairpin on an
+  // inductive feed, or one too capacitive): how much shorter overall the
+  // element must be, inches (below 0: longer); nothing for every other
+  // refusal and kind.
+  virtual std::optional<double> ShorteningInches(const YagiDesign& /*d*/, Impedance /*feed*/,
+                                                 float /*freqMhz*/, float /*z0Ohm*/) const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace yagi

@@ -4,7 +4,7 @@
 // evaluated there (it then reflects everything). Its parts are named values
 // with their units, so that every report can show any network the same way;
 // the SWR through a network is computed once, here, whatever its kind.
-// Ohms, MHz, inches, pF; 32-bit reals, as the feed figures are kept.
+// Ohms, MHz, inches, pF, nH; 32-bit reals, as the feed figures are kept.
 #pragma once
 
 #include <optional>
@@ -26,6 +26,8 @@ enum class PartQuantity {
   Ratio,
   Inches,
   Picofarads,
+  Nanohenries,
+  Degrees,  // an electrical length
 };
 
 // Which of a network's values a part is.

@@ -184,9 +184,7 @@ void WritePointsText(std::ostream& out, const TableHead& head, std::span<const P
   if (network != nullptr) {
     out << "; " << network->Words() << " designed at " << Fixed(head.Match->DesignFreqMhz, 3)
         << " MHz: ";
-    for (const MatchPart& part : network->Parts()) {
-      if (!part.TextBefore.empty()) out << part.TextBefore << MatchPartText(part, head.Unit);
-    }
+    out << MatchPartsLine(*network, head.Unit);
   }
   out << "\n\n";
   std::vector<Column> columns = {{"Freq", "MHz"}, {"Gain", "dBi"}, {"F/B", "dB"},
@@ -461,12 +459,24 @@ std::string MatchPartText(const MatchPart& part, LengthUnit unit) {
       return LengthFigure(part.Value, unit) + ' ' + std::string(UnitName(unit));
     case PartQuantity::Picofarads:
       return Fixed(part.Value, 3) + " pF";
+    case PartQuantity::Nanohenries:
+      return Fixed(part.Value, 1) + " nH";
+    case PartQuantity::Degrees:
+      return Fixed(part.Value, 1) + " deg";
     case PartQuantity::Ohms:
       return Fixed(part.Value, 1) + " ohm";
     case PartQuantity::Ratio:
       return Fixed(part.Value, 3);
   }
   return {};
+}
+
+std::string MatchPartsLine(const MatchingNetwork& network, LengthUnit unit) {
+  std::string line;
+  for (const MatchPart& part : network.Parts()) {
+    if (!part.TextBefore.empty()) line += part.TextBefore + MatchPartText(part, unit);
+  }
+  return line;
 }
 
 void PutMatchParts(ReportJson& j, std::span<const MatchPart> parts, LengthUnit unit) {

@@ -51,6 +51,9 @@ TableHead HeadOf(const YagiDesign& d, const std::string& fileName, float z0Ohm,
 // (rod_dia_in, rod_dia_mm), every value with the figures' 4 decimals.
 std::string MatchPartText(const MatchPart& part, LengthUnit unit);
 void PutMatchParts(ReportJson& j, std::span<const MatchPart> parts, LengthUnit unit);
+// The network's parts in one line, as the text table's head gives them
+// ("rod 0.500 in at 3.000 in, length 50.933 in, capacitor 182.660 pF").
+std::string MatchPartsLine(const MatchingNetwork& network, LengthUnit unit);
 
 // The CSV header of analyze and sweep, with the column of the SWR through
 // `network` when one is given (swr_gamma).

@@ -4,6 +4,7 @@
 
 #include "induced_emf/trial_refusal_text.h"
 #include "numbers/number_format.h"
+#include "reports/length_text.h"
 #include "results/refusal_text.h"
 
 namespace yagi {
@@ -44,7 +45,7 @@ std::string ModelRefusalAt(float freqMhz, const Refusal& r) {
   return "at " + MhzText(freqMhz) + ": " + ModelRefusalWords(r);
 }
 
-std::string MatchRefusalText(const MatchRefusal& r) {
+std::string MatchRefusalText(const MatchRefusal& r, LengthUnit unit) {
   if (r.Model) return ModelRefusalAt(r.FreqMhz, *r.Model);
   const std::string where = "no " + r.Network + " at " + MhzText(r.FreqMhz) + ": ";
   switch (r.What) {
@@ -54,6 +55,27 @@ std::string MatchRefusalText(const MatchRefusal& r) {
       return where + "no section with this rod and spacing; choose different parameters";
     case MatchRefusalKind::NoSectionForCable:
       return where + "no section matches a line of this impedance; choose different parameters";
+    case MatchRefusalKind::FeedNotCapacitive:
+      if (r.ShortenInches) {
+        return where + "the feed is not capacitive; shorten the driven element by " +
+               LengthFigure(*r.ShortenInches, unit) + ' ' + std::string(UnitName(unit)) +
+               " overall (half of it each side) and analyse it again";
+      }
+      return where + "the feed is not capacitive; shorten the driven element";
+    case MatchRefusalKind::FeedTooCapacitive:
+      if (r.ShortenInches) {
+        return where +
+               "the feed is more capacitive than a hairpin takes; lengthen the driven "
+               "element by " +
+               LengthFigure(-*r.ShortenInches, unit) + ' ' + std::string(UnitName(unit)) +
+               " overall (half of it each side) and analyse it again";
+      }
+      return where +
+             "the feed is more capacitive than a hairpin takes; lengthen the driven element";
+    case MatchRefusalKind::FeedAboveLine:
+      return where + "the feed resistance is not below the line's, and a hairpin only raises it";
+    case MatchRefusalKind::NoSectionForFeed:
+      return where + "no section of these cables matches the feed; try another network";
     case MatchRefusalKind::NotMatchable:
       break;
   }
@@ -127,7 +149,7 @@ std::string NecCompareFailureText(const NecCompareFailure& f) {
   return "nec2c's listing lacks the impedance or the pattern at " + Fixed(f.FreqMhz, 4) + " MHz";
 }
 
-std::string TuneRefusalText(const TuneRefusal& r, const std::string& designName) {
+std::string TuneRefusalText(const TuneRefusal& r, const std::string& designName, LengthUnit unit) {
   switch (r.What) {
     case TuneRefusal::Kind::ElementCount:
       return "the optimizer cannot use the design in " + designName +
@@ -141,6 +163,7 @@ std::string TuneRefusalText(const TuneRefusal& r, const std::string& designName)
     case TuneRefusal::Kind::Model:
       return ModelRefusalAt(r.FreqMhz, r.Why);
     case TuneRefusal::Kind::GammaMissing:
+      if (r.Match) return MatchRefusalText(*r.Match, unit);
       break;
   }
   return "no gamma match at " + MhzText(r.FreqMhz) +

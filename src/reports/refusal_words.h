@@ -7,6 +7,7 @@
 #include <string>
 
 #include "design/design_load.h"
+#include "exchange/length_units.h"
 #include "hallen/refusal.h"
 #include "nec/nec_deck.h"
 #include "study/figures.h"
@@ -23,8 +24,8 @@ std::string ModelRefusalWords(const Refusal& r);
 // "at 14.000 MHz: EL  3 TOO CLOSE TO HALFWAVE".
 std::string ModelRefusalAt(float freqMhz, const Refusal& r);
 
-// "no gamma match at 14.000 MHz: ...".
-std::string MatchRefusalText(const MatchRefusal& r);
+// "no gamma match at 14.000 MHz: ...", a length in `unit`.
+std::string MatchRefusalText(const MatchRefusal& r, LengthUnit unit = LengthUnit::Inches);
 
 // Why the design has no NEC-2 deck.
 std::string NecGeometryRefusalText(const NecGeometryRefusal& r);
@@ -32,7 +33,9 @@ std::string NecGeometryRefusalText(const NecGeometryRefusal& r);
 // Why the comparison with NEC-2 gave no figures.
 std::string NecCompareFailureText(const NecCompareFailure& f);
 
-// Why a tuning run was not made, for the design read from `designName`.
-std::string TuneRefusalText(const TuneRefusal& r, const std::string& designName);
+// Why a tuning run was not made, for the design read from `designName`; a
+// length in `unit`.
+std::string TuneRefusalText(const TuneRefusal& r, const std::string& designName,
+                            LengthUnit unit = LengthUnit::Inches);
 
 }  // namespace yagi

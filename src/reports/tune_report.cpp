@@ -121,6 +121,12 @@ const char* StopWord(StartStop s) {
 std::string SwrLine(const TuneReportHead& head, const DesignFigures& f) {
   const TuneGoal& g = head.Settings.Goal;
   std::string line = "SWR on a " + Fixed(g.Z0Ohm, 1) + " ohm line";
+  if (!g.Gamma && g.Match) {
+    line += " through the " + std::string(g.Match->Words()) + ", designed at " +
+            Fixed(BandMiddleMhz(head.Settings.BandLowMhz, head.Settings.BandHighMhz), 3) + " MHz";
+    if (!f.Network) return line + ": none for this feed";
+    return line + ": " + MatchPartsLine(*f.Network, head.Unit);
+  }
   if (!g.Gamma) return line + ", bare";
   line += " through a gamma match of a " + Length(g.Gamma->RodDia, head.Unit) + " rod at " +
           Length(g.Gamma->RodSpace, head.Unit) + ", designed at " +
@@ -264,7 +270,7 @@ void WriteText(std::ostream& out, const TuneReportHead& head, const TuneResult& 
     out << "Constraints: all met\n";
   } else {
     out << "Constraints missed:\n";
-    for (const TuneMiss& m : misses) out << "   " << MissText(m) << '\n';
+    for (const TuneMiss& m : misses) out << "   " << MissText(m, &s.Goal) << '\n';
   }
   out << "Stopped: " << StopText(s, r) << '\n';
 }
@@ -288,6 +294,12 @@ Json FiguresJson(const DesignFigures& f, LengthUnit unit) {
     j["gamma"] = std::move(parts);
   } else {
     j["gamma"] = nullptr;
+  }
+  // Another network than the gamma match: its parts under its own key.
+  if (f.Network && !f.Gamma) {
+    Json parts = Json::object();
+    PutMatchParts(parts, f.Network->Parts(), unit);
+    j[std::string(f.Network->Key())] = std::move(parts);
   }
   return j;
 }
@@ -315,6 +327,10 @@ void WriteJson(std::ostream& out, const TuneReportHead& head, const TuneResult& 
         {"design_freq_mhz", Number(BandMiddleMhz(s.BandLowMhz, s.BandHighMhz))}};
   } else {
     goal["gamma"] = nullptr;
+  }
+  if (!s.Goal.Gamma && s.Goal.Match) {
+    goal["match"] = {{"network", std::string(s.Goal.Match->Words())},
+                     {"design_freq_mhz", Number(BandMiddleMhz(s.BandLowMhz, s.BandHighMhz))}};
   }
   j["goal"] = goal;
   Json vars = Json::array();
@@ -361,7 +377,7 @@ void WriteJson(std::ostream& out, const TuneReportHead& head, const TuneResult& 
 
 }  // namespace
 
-std::string MissText(const TuneMiss& m) {
+std::string MissText(const TuneMiss& m, const TuneGoal* goal) {
   switch (m.Kind) {
     case MissKind::FrontBack:
       return "F/B at " + Fixed(m.FreqMhz, kDecimals) + " MHz is " + Fixed(m.Value, kDecimals) +
@@ -370,6 +386,9 @@ std::string MissText(const TuneMiss& m) {
       return "SWR at " + Fixed(m.FreqMhz, kDecimals) + " MHz is " + Fixed(m.Value, kDecimals) +
              ", " + Fixed(m.By, kDecimals) + " above " + Fixed(m.Limit, kDecimals);
     case MissKind::GammaMatch:
+      if (goal != nullptr && !goal->Gamma && goal->Match) {
+        return "the feed admits no " + std::string(goal->Match->Words()) + " at the band middle";
+      }
       return "the gamma rod admits no match at the band middle";
     case MissKind::Refused:
       break;

@@ -30,7 +30,7 @@ void WriteTuneReport(std::ostream& out, ReportFormat format, const TuneReportHea
                      const TuneResult& result);
 
 // One constraint missed, in words: "F/B at 14.0000 MHz is 18.2000 dB, 1.8000
-// dB short of 20.0000 dB".
-std::string MissText(const TuneMiss& miss);
+// dB short of 20.0000 dB"; a missing match named as `goal` names its network.
+std::string MissText(const TuneMiss& miss, const TuneGoal* goal = nullptr);
 
 }  // namespace yagi

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "reports/refusal_words.h"
+#include "serve/serve_match.h"
 #include "serve/serve_study.h"
 #include "study/charts.h"
 
@@ -15,7 +16,7 @@ ServeReply ServeSession::Analyze(const ServeQuery& query, std::stop_token stop) 
   const Snapshot s = Take();
   const EitherStop either(stop, stopping_.get_token());
   try {
-    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0);
+    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0 | kReadUnits);
     const float z0 = settings.Z0Ohm;
     const ModelChoice model = ModelFor(settings, s.Design);
     std::vector<float> freqs;
@@ -28,8 +29,16 @@ ServeReply ServeSession::Analyze(const ServeQuery& query, std::stop_token stop) 
     for (auto it = first; it != last; ++it)
       freqs.push_back(static_cast<float>(Number("f", it->second)));
     if (freqs.empty()) freqs.push_back(BandCentreMhz(s.Design));
-    const PointTable t = Analysed(s.Design, freqs, z0, model, Work(either.Token()));
-    return {200, kJsonType, PointsJson("analyze", HeadOf(s.Design, s.FileName, z0, model), t)};
+    // Through a match designed, as the command line's, at the first frequency.
+    auto asked =
+        MatchAsked(query, s.Design, freqs.front(), z0, model, Work(either.Token()), settings.Unit);
+    if (auto* reply = std::get_if<ServeReply>(&asked)) return std::move(*reply);
+    const auto& match = std::get<std::optional<StudyMatch>>(asked);
+    TableHead head = HeadOf(s.Design, s.FileName, z0, model);
+    head.Match = match ? &*match : nullptr;
+    head.Unit = settings.Unit;
+    const PointTable t = Analysed(s.Design, freqs, z0, model, Work(either.Token()), head.Match);
+    return {200, kJsonType, PointsJson("analyze", head, t)};
   } catch (const BadQuery& b) {
     return Bad(b);
   }
@@ -39,12 +48,21 @@ ServeReply ServeSession::Sweep(const ServeQuery& query, std::stop_token stop) co
   const Snapshot s = Take();
   const EitherStop either(stop, stopping_.get_token());
   try {
-    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0 | kReadSweep);
+    const ServeSettings settings =
+        SettingsOf(query, kReadModel | kReadZ0 | kReadSweep | kReadUnits);
     const float z0 = settings.Z0Ohm;
     const ModelChoice model = ModelFor(settings, s.Design);
-    const PointTable t =
-        Analysed(s.Design, SweepFreqs(settings.Sweep, s.Design), z0, model, Work(either.Token()));
-    return {200, kJsonType, PointsJson("sweep", HeadOf(s.Design, s.FileName, z0, model), t)};
+    // Through a match designed, as the command line's, at the band centre.
+    auto asked = MatchAsked(query, s.Design, BandCentreMhz(s.Design), z0, model,
+                            Work(either.Token()), settings.Unit);
+    if (auto* reply = std::get_if<ServeReply>(&asked)) return std::move(*reply);
+    const auto& match = std::get<std::optional<StudyMatch>>(asked);
+    TableHead head = HeadOf(s.Design, s.FileName, z0, model);
+    head.Match = match ? &*match : nullptr;
+    head.Unit = settings.Unit;
+    const PointTable t = Analysed(s.Design, SweepFreqs(settings.Sweep, s.Design), z0, model,
+                                  Work(either.Token()), head.Match);
+    return {200, kJsonType, PointsJson("sweep", head, t)};
   } catch (const BadQuery& b) {
     return Bad(b);
   }
@@ -81,14 +99,20 @@ ServeReply ServeSession::SweepPicture(const ServeQuery& query, Picture kind,
   const EitherStop either(stop, stopping_.get_token());
   const StudyWork work = Work(either.Token());
   try {
-    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0 | kReadSweep);
+    const ServeSettings settings =
+        SettingsOf(query, kReadModel | kReadZ0 | kReadSweep | kReadUnits);
     const float z0 = settings.Z0Ohm;
     const ModelChoice model = ModelFor(settings, s.Design);
     const PngUse use = PngUseOf(query);
     const std::vector<float> freqs = SweepFreqs(settings.Sweep, s.Design);
-    const PointTable t = Analysed(s.Design, freqs, z0, model, work);
+    auto asked =
+        MatchAsked(query, s.Design, BandCentreMhz(s.Design), z0, model, work, settings.Unit);
+    if (auto* reply = std::get_if<ServeReply>(&asked)) return std::move(*reply);
+    const auto& match = std::get<std::optional<StudyMatch>>(asked);
+    const StudyMatch* through = match ? &*match : nullptr;
+    const PointTable t = Analysed(s.Design, freqs, z0, model, work, through);
     if (t.Refused) return ErrorReply(422, ModelRefusalAt(t.RefusedAtMhz, *t.Refused));
-    SweepChart chart = SweepChartOf(s.Design, model, z0, t.Points);
+    SweepChart chart = SweepChartOf(s.Design, model, z0, t.Points, through);
     if (reference) {
       // At the design's frequencies, on its model and ground; the points up
       // to a refusal of the reference's, if the model refuses it part way.

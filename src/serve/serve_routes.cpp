@@ -53,6 +53,10 @@ ServeRoutes ServeRoutesOf(ServeSession& session, const std::vector<std::string>&
   add("GET", "/api/tolerance", K::Watched, By(session, &ServeSession::Tolerance));
   add("GET", "/api/plot/sweep.svg", K::Watched, By(session, &ServeSession::SweepSvg));
   add("GET", "/api/plot/sweep.png", K::Watched, By(session, &ServeSession::SweepPng));
+  // The matching network and the Smith chart of the sweep through it.
+  add("GET", "/api/match", K::Watched, By(session, &ServeSession::Match));
+  add("GET", "/api/plot/smith.svg", K::Watched, By(session, &ServeSession::SmithSvg));
+  add("GET", "/api/plot/smith.png", K::Watched, By(session, &ServeSession::SmithPng));
   add("GET", "/api/plot/pattern.svg", K::Query, By(session, &ServeSession::PatternSvg));
   add("GET", "/api/plot/pattern.png", K::Query, By(session, &ServeSession::PatternPng));
   add("GET", "/api/plot/elevation.svg", K::Query, By(session, &ServeSession::ElevationSvg));

@@ -134,6 +134,15 @@ class ServeSession {
   ServeReply GetReference() const;
   ServeReply SweepPng(const ServeQuery& query, std::stop_token stop = {}) const;
   ServeReply PatternPng(const ServeQuery& query) const;
+  // A matching network (match= as the command line's --match, with z0,
+  // model, height, ground and units) designed at the band centre: its kind,
+  // its parts and their one line, or its refusal (422, field match); and
+  // the Smith chart of the sweep (from, to, step or points), bare and
+  // through it, as `sorvatik sweep --view smith --plot` draws it. The sweep
+  // and its pictures take match= too.
+  ServeReply Match(const ServeQuery& query, std::stop_token stop = {}) const;
+  ServeReply SmithSvg(const ServeQuery& query, std::stop_token stop = {}) const;
+  ServeReply SmithPng(const ServeQuery& query, std::stop_token stop = {}) const;
   // Over ground only: the elevation and azimuth cuts of `sorvatik pattern
   // --height H --plot`.
   ServeReply ElevationSvg(const ServeQuery& query) const;
@@ -185,6 +194,7 @@ class ServeSession {
   std::optional<Pinned> Reference() const;
   enum class Picture { Svg, Png };
   ServeReply SweepPicture(const ServeQuery& query, Picture kind, std::stop_token stop) const;
+  ServeReply SmithPicture(const ServeQuery& query, Picture kind, std::stop_token stop) const;
   StudyWork Work(const std::stop_token& stop) const { return {stop, &budget_}; }
 
   mutable WorkBudget budget_;

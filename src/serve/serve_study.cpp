@@ -8,8 +8,9 @@ namespace yagi::serving {
 std::string Dump(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
 
 PointTable Analysed(const YagiDesign& d, const std::vector<float>& freqs, float z0,
-                    const ModelChoice& model, const StudyWork& work) {
+                    const ModelChoice& model, const StudyWork& work, const StudyMatch* match) {
   FiguresRequest request;
+  if (match != nullptr) request.Match = *match;
   request.Model = model;
   request.FreqsMhz = freqs;
   request.Z0Ohm = z0;

@@ -49,9 +49,11 @@ class EitherStop {
 
 std::string Dump(const Json& j);
 
-// The figures at freqs; a stop throws kStoppedWork.
+// The figures at freqs, with `match` the SWR through it too; a stop throws
+// kStoppedWork.
 PointTable Analysed(const YagiDesign& d, const std::vector<float>& freqs, float z0,
-                    const ModelChoice& model, const StudyWork& work);
+                    const ModelChoice& model, const StudyWork& work,
+                    const StudyMatch* match = nullptr);
 // The pattern at f; a stop throws kStoppedWork.
 std::variant<PatternResult, Refusal> Pattern(const YagiDesign& d, float f, float z0,
                                              const ModelChoice& model, const StudyWork& work);

@@ -33,6 +33,28 @@ SweepChart SweepChartOf(const YagiDesign& d, const ModelChoice& model, float z0O
   return c;
 }
 
+SmithChart SmithChartOf(const YagiDesign& d, const ModelChoice& model, float z0Ohm,
+                        std::span<const PointFigures> points, const StudyMatch* match) {
+  SmithChart c;
+  c.Title = SafeText(TrimmedLabel(d.Label));
+  c.Model = ChartCaptionOf(model);
+  c.Z0Ohm = z0Ohm;
+  c.BandLowMhz = d.FreqLow;
+  c.BandHighMhz = d.FreqHigh;
+  c.BandCentreMhz = BandCentreMhz(d);
+  if (match != nullptr) c.MatchedLegend = "through the " + std::string(match->Network->Words());
+  for (const PointFigures& p : points) {
+    SmithChartPoint q;
+    q.FreqMhz = p.FreqMhz;
+    q.Feed = {p.FeedR, p.FeedX};
+    if (match != nullptr) {
+      if (auto seen = MatchedImpedance(*match, p)) q.Matched = SmithImpedance{seen->R, seen->X};
+    }
+    c.Points.push_back(q);
+  }
+  return c;
+}
+
 PatternChart PatternChartOf(const YagiDesign& d, const ModelChoice& model,
                             const PointFigures& figures, const RadiationTables& r) {
   PatternChart c;

@@ -9,6 +9,7 @@
 
 #include "design/yagi_design.h"
 #include "plots/chart_values.h"
+#include "plots/smith_values.h"
 #include "results/radiation.h"
 #include "study/figures.h"
 
@@ -20,6 +21,10 @@ std::string ChartCaptionOf(const ModelChoice& model);
 
 // With `match`, the points' SWR through it is drawn too, named by its network.
 SweepChart SweepChartOf(const YagiDesign& d, const ModelChoice& model, float z0Ohm,
+                        std::span<const PointFigures> points, const StudyMatch* match = nullptr);
+// The feed impedance of the points on a Smith chart of `z0Ohm`, with
+// `match` also through it; the band's edges and centre marked.
+SmithChart SmithChartOf(const YagiDesign& d, const ModelChoice& model, float z0Ohm,
                         std::span<const PointFigures> points, const StudyMatch* match = nullptr);
 PatternChart PatternChartOf(const YagiDesign& d, const ModelChoice& model,
                             const PointFigures& figures, const RadiationTables& r);

@@ -71,10 +71,15 @@ std::variant<StudyMatch, MatchRefusal> DesignMatch(const YagiDesign& d, float fr
   auto designed = designer.Design(d, {r.FeedR, r.FeedX}, freqMhz, z0);
   if (auto* why = std::get_if<MatchRefusalKind>(&designed)) {
     no.What = *why;
+    no.ShortenInches = designer.ShorteningInches(d, {r.FeedR, r.FeedX}, freqMhz, z0);
     return no;
   }
   return StudyMatch{std::get<std::shared_ptr<const MatchingNetwork>>(std::move(designed)), freqMhz,
                     z0};
+}
+
+std::optional<Impedance> MatchedImpedance(const StudyMatch& m, const PointFigures& p) {
+  return m.Network->Through({p.FeedR, p.FeedX}, p.FreqMhz, m.Z0Ohm).Seen;
 }
 
 PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyMatch* match) {

@@ -75,6 +75,9 @@ struct MatchRefusal {
   float FreqMhz = 0.0F;
   std::optional<Refusal> Model;  // set: the model refused the design at the frequency
   MatchRefusalKind What = MatchRefusalKind::NotMatchable;  // otherwise: the designer's reason
+  // Where the fed element's length is the reason: how much shorter overall
+  // it must be, inches.
+  std::optional<double> ShortenInches;
 };
 
 // The network `designer` makes on a line of `z0`, designed on the fed
@@ -83,6 +86,10 @@ std::variant<StudyMatch, MatchRefusal> DesignMatch(const YagiDesign& d, float fr
                                                    const MatchDesigner& designer,
                                                    const ModelChoice& model,
                                                    const StudyWork& work = {});
+
+// The impedance the line sees through `m` at a point's frequency, from the
+// point's feed impedance; nothing where the network reflects everything.
+std::optional<Impedance> MatchedImpedance(const StudyMatch& m, const PointFigures& p);
 
 // The figures of one solved analysis (through a match the feed impedance in
 // `r` becomes the one the network worked from, as the result lines show it).

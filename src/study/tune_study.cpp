@@ -45,6 +45,29 @@ YagiDesign LongestTips(const YagiDesign& d) {
 
 }  // namespace
 
+namespace {
+
+// Why the goal's network (not a gamma match) has no design at the middle:
+// the designer's reason, and the shortening it asks for where it asks one.
+MatchRefusal OtherMatchRefusal(const YagiDesign& d, float middleMhz, const TuneGoal& goal,
+                               BeamModel& model) {
+  MatchRefusal m;
+  m.Network = goal.Match->Words();
+  m.FreqMhz = middleMhz;
+  RadiationTables r;
+  if (auto refusal = model.Analyse(d, middleMhz, r)) {
+    m.Model = refusal;
+    return m;
+  }
+  const Impedance feed{r.FeedR, r.FeedX};
+  auto designed = goal.Match->Design(d, feed, middleMhz, goal.Z0Ohm);
+  if (const auto* why = std::get_if<MatchRefusalKind>(&designed)) m.What = *why;
+  m.ShortenInches = goal.Match->ShorteningInches(d, feed, middleMhz, goal.Z0Ohm);
+  return m;
+}
+
+}  // namespace
+
 std::variant<TuneResult, TuneRefusal> RunTuneStudy(const YagiDesign& d,
                                                    const TuneStudyRequest& request) {
   TuneRefusal no;
@@ -105,6 +128,8 @@ std::variant<TuneResult, TuneRefusal> RunTuneStudy(const YagiDesign& d,
     if (start.GammaMissing) {
       no.What = TuneRefusal::Kind::GammaMissing;
       no.FreqMhz = BandMiddleMhz(s.BandLowMhz, s.BandHighMhz);
+      if (!s.Goal.Gamma && s.Goal.Match)
+        no.Match = OtherMatchRefusal(d, no.FreqMhz, s.Goal, *model);
       return no;
     }
     if (request.CapSwr && !s.Goal.MaxSwr) {

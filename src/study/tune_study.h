@@ -11,6 +11,7 @@
 #include "autotune/tuner.h"
 #include "design/yagi_design.h"
 #include "hallen/refusal.h"
+#include "study/figures.h"
 #include "study/model_choice.h"
 
 namespace yagi {
@@ -50,6 +51,9 @@ struct TuneRefusal {
   int Element = 0;
   float FreqMhz = 0.0F;
   Refusal Why;
+  // GammaMissing of another network than the gamma match: its designer's
+  // reason, in the words analyze gives it.
+  std::optional<MatchRefusal> Match;
 };
 
 std::variant<TuneResult, TuneRefusal> RunTuneStudy(const YagiDesign& d,

@@ -70,7 +70,7 @@ GammaRod ParseGamma(const std::string& text) {
 
 struct Typed {
   std::string Design, Out, Points, Vary, Elements, MinFb, MaxSwr, Z0, Gamma, MaxEvals, Seed, Jobs,
-      Model, Segments, Format, Units, Height, Ground;
+      Model, Segments, Format, Units, Height, Ground, Match;
   std::vector<std::string> Band;
   bool KeepBoom = false;
   bool Force = false;
@@ -104,6 +104,15 @@ TuneRequest Convert(const Typed& t, const CLI::App& app) {
   }
   if (Given(app, "--z0")) r.Z0Ohm = ParsePositiveOption("--z0", t.Z0, "the line impedance must be");
   if (Given(app, "--gamma")) r.Gamma = ParseGamma(t.Gamma);
+  if (Given(app, "--match")) {
+    if (Given(app, "--gamma")) throw BadValue("--match: give --gamma or --match, not both");
+    const MatchChoice c = ParseMatchOption("--match", t.Match);
+    if (c.Kind == MatchKind::Gamma) {
+      r.Gamma = c.Gamma;
+    } else {
+      r.Match = c;
+    }
+  }
   r.KeepBoom = t.KeepBoom;
   if (Given(app, "--model")) {
     const auto kind = ModelKindNamed(t.Model);
@@ -209,6 +218,11 @@ TuneParse ParseTuneArgs(const std::vector<std::string>& args) {
                  "the SWR through a gamma match of this rod diameter and centre spacing, "
                  "designed at the band middle; inches, or with a unit (12.7mm,100mm)")
       ->type_name("ROD_DIA,ROD_SPACING");
+  app.add_option("--match", t.Match,
+                 "the SWR through any matching network of sorvatik's --match, designed at the "
+                 "band middle: gamma:ROD,SPACING (as --gamma), hairpin[:ROD,SPACING], "
+                 "qwave[:Z0][,VF], lnet[:1|2] or series:Z1,Z2[,VF]")
+      ->type_name("NETWORK");
   app.add_flag("--keep-boom", t.KeepBoom, "hold the sum of the spacings varied");
   app.add_option("--model", t.Model,
                  "full (default: the full-wave model) or classic (the analyzer's own model)")
@@ -278,6 +292,7 @@ TuneSettings SettingsOf(const TuneRequest& request, float lowMhz, float highMhz)
   s.Goal.MaxSwr = request.MaxSwr;
   s.Goal.Z0Ohm = request.Z0Ohm;
   s.Goal.Gamma = request.Gamma;
+  if (request.Match) s.Goal.Match = DesignerOf(*request.Match);
   s.MaxEvals = request.MaxEvals;
   s.Seed = request.Seed;
   return s;
@@ -323,7 +338,7 @@ int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bo
     outcome = RunTuneStudy(*design, study);
   }
   if (auto* refusal = std::get_if<TuneRefusal>(&outcome)) {
-    const std::string text = TuneRefusalText(*refusal, request.DesignPath);
+    const std::string text = TuneRefusalText(*refusal, request.DesignPath, request.Units);
     if (refusal->What == TuneRefusal::Kind::ElementBeyond) {
       return Fail(out, err, kExitUsage, text + "; try --help");
     }
@@ -357,7 +372,8 @@ int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bo
   if (!misses.empty()) {
     return Fail(
         out, err, kExitTuneMissed,
-        "tuned into " + request.OutPath + ", but " + MissText(misses.front()) +
+        "tuned into " + request.OutPath + ", but " +
+            MissText(misses.front(), &result.Settings.Goal) +
             (misses.size() > 1 ? " (and " + std::to_string(misses.size() - 1) + " more missed)"
                                : ""));
   }

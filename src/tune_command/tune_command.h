@@ -14,6 +14,7 @@
 #include "autotune/tune_problem.h"
 #include "autotune/tuner.h"
 #include "exchange/length_units.h"
+#include "options/match_options.h"
 #include "reports/report_text.h"
 #include "results/gamma_feed.h"
 #include "study/beam_site.h"
@@ -40,6 +41,8 @@ struct TuneRequest {
   bool CapSwr = true;  // false: --max-swr none
   float Z0Ohm = 50.0F;
   std::optional<GammaRod> Gamma;
+  // --match: another network (gamma:... becomes Gamma, its report --gamma's).
+  std::optional<MatchChoice> Match;
   bool KeepBoom = false;
   int MaxEvals = 2000;
   unsigned Seed = 1;

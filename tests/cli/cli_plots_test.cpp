@@ -19,6 +19,7 @@
 #include "matching/gamma_network.h"
 #include "plots/charts.h"
 #include "plots/png_image.h"
+#include "plots/smith_chart.h"
 #include "study/charts.h"
 #include "study/model_choice.h"
 
@@ -223,6 +224,9 @@ TEST_F(CliPlots, EveryPictureCarriesItsModelCaption) {
   tolerance.BandHighMhz = 14.35;
   tolerance.Points = {{14.0, {7.0, 6.9, 7.1}, {20.0, 19.0, 21.0}, {1.5, 1.4, 1.6}},
                       {14.35, {7.5, 7.4, 7.6}, {15.0, 14.0, 16.0}, {2.0, 1.9, 2.1}}};
+  SmithChart smith;
+  smith.Title = "T";
+  smith.Points = {{14.0, {40.0, -10.0}, std::nullopt}, {14.35, {60.0, 20.0}, std::nullopt}};
   const std::pair<const char*, Draw> pictures[] = {
       {"sweep",
        [&](const std::string& m, const std::string& path) {
@@ -253,6 +257,11 @@ TEST_F(CliPlots, EveryPictureCarriesItsModelCaption) {
        [&](const std::string& m, const std::string& path) {
          tolerance.Model = m;
          return WriteToleranceChart(tolerance, path);
+       }},
+      {"smith",
+       [&](const std::string& m, const std::string& path) {
+         smith.Model = m;
+         return WriteSmithChart(smith, path);
        }},
   };
   for (const auto& [name, draw] : pictures) {

@@ -113,11 +113,16 @@ function showPattern() {
 async function showPlots() {
   const seq = ++plotSeq;
   const since = editAt;
+  // The sweep and the Smith chart through the network (match.js), designed
+  // for the design as it is now.
+  await checkMatch();
+  const sweep = studyQuery(Object.assign({ for: 'screen' }, sweepExtra(), matchExtra()));
   await Promise.all([
-    showPicture('sweep-plot', '/api/plot/sweep.png?' + studyQuery(Object.assign({ for: 'screen' }, sweepExtra())), () => seq === plotSeq),
+    showPicture('sweep-plot', '/api/plot/sweep.png?' + sweep, () => seq === plotSeq),
+    showPicture('smith-plot', '/api/plot/smith.png?' + sweep, () => seq === plotSeq),
     showPattern(),
   ]);
-  await Promise.all(['sweep-plot', 'pattern-plot'].map((id) => $(id).decode().catch(() => {})));
+  await Promise.all(['sweep-plot', 'smith-plot', 'pattern-plot'].map((id) => $(id).decode().catch(() => {})));
   if (seq === plotSeq && since > 0) {
     document.body.dataset.plotsMs = String(Math.round(performance.now() - since));
   }
