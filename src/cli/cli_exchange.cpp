@@ -6,12 +6,12 @@
 #include <variant>
 
 #include "cli/cli_failing.h"
-#include "design/design_load.h"
 #include "design/file_channel.h"
 #include "design/yagi_file.h"
 #include "exchange/build_sheet.h"
 #include "exchange/design_formats.h"
 #include "exchange/import_error.h"
+#include "exchange/own_file_load.h"
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
 #include "reports/exit_status.h"
@@ -96,8 +96,8 @@ int RunImport(const CliRequest& r, std::ostream& out, const Failing& fail) {
   return kExitDone;
 }
 
-int RunExport(const CliRequest& r, const YagiDesign& d, std::ostream& out, const Failing& fail) {
-  const DesignExport made = ExportDesignText(r.Exchange, d, ShownUnit(r));
+int RunExport(const CliRequest& r, const OwnDesign& from, std::ostream& out, const Failing& fail) {
+  const DesignExport made = ExportOwnDesign(r.Exchange, from.File, from.Design, ShownUnit(r));
   if (made.Refused) return fail(kExitRefused, *made.Refused);
   return Deliver(r, made.Text, out, fail);
 }
@@ -135,12 +135,13 @@ int RunExchangeRequest(const CliRequest& request, std::ostream& out, std::ostrea
   if (!request.OutputPath.empty() && !request.Force && NameExists(request.OutputPath)) {
     return fail(kExitUsage, ExistsText(request.OutputPath));
   }
-  std::variant<YagiDesign, DesignLoadError> loaded = LoadDesign(request.DesignPath);
-  if (auto* why = std::get_if<DesignLoadError>(&loaded)) {
-    return fail(kExitDesignFile, DesignLoadText(*why));
+  // Any format the table reads, held at its own file's precision.
+  std::variant<OwnDesign, std::string> loaded = LoadOwnDesign(request.DesignPath);
+  if (auto* why = std::get_if<std::string>(&loaded)) return fail(kExitDesignFile, *why);
+  const YagiDesign& d = std::get<OwnDesign>(loaded).Design;
+  if (request.Command == CliCommand::Export) {
+    return RunExport(request, std::get<OwnDesign>(loaded), out, fail);
   }
-  const YagiDesign& d = std::get<YagiDesign>(loaded);
-  if (request.Command == CliCommand::Export) return RunExport(request, d, out, fail);
   return RunBuild(request, d, out, fail);
 }
 

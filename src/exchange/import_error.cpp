@@ -203,4 +203,16 @@ std::optional<ImportError> CheckFileFields(const YagiDesign& d) {
   return std::nullopt;
 }
 
+std::optional<ImportError> FinishFileFields(YagiDesign& d, ImportPrecision precision) {
+  if (precision == ImportPrecision::DataFile) {
+    RoundAsFileHolds(d);
+    return CheckFileFields(d);
+  }
+  // Judged as a save to the data file would hold it, so that a design kept
+  // at its own precision can still be written there.
+  YagiDesign rounded = d;
+  RoundAsFileHolds(rounded);
+  return CheckFileFields(rounded);
+}
+
 }  // namespace yagi

@@ -55,6 +55,24 @@ std::string Dimension(const TuneVariable& v) {
   return std::to_string(v.Element) + "-" + std::to_string(v.Element + 1) + " spacing";
 }
 
+// A changed dimension as the report lists it: a tip as the outer tube
+// varied, or (asked for) its element tip to tip, the inner tubes of both
+// halves and twice the tip.
+struct ShownChange {
+  std::string Name;
+  double OldInches = 0.0;
+  double NewInches = 0.0;
+};
+ShownChange ShownChangeOf(const TuneReportHead& head, const TuneVariable& v, double now) {
+  const auto element = static_cast<std::size_t>(v.Element - 1);
+  if (v.Kind != TuneVariableKind::Tip || element >= head.TipToTipInnerInches.size()) {
+    return {Dimension(v), v.StartInches, now};
+  }
+  const double inner = head.TipToTipInnerInches[element];
+  return {std::to_string(v.Element) + " tip to tip", inner + 2.0 * v.StartInches,
+          inner + 2.0 * now};
+}
+
 // A dimension with its unit: "60.000 in", "1524.00 mm".
 std::string Length(double inches, LengthUnit unit) {
   return LengthFigure(inches, unit) + " " + std::string(UnitName(unit));
@@ -243,19 +261,20 @@ void WriteText(std::ostream& out, const TuneReportHead& head, const TuneResult& 
   for (std::size_t i = 0; i < r.Space.Variables.size(); ++i) {
     const TuneVariable& v = r.Space.Variables[i];
     if (r.Values[i] == v.StartInches) continue;
+    const ShownChange shown = ShownChangeOf(head, v, r.Values[i]);
     if (!any) {
       out << "Changed, " << UnitWords(head.Unit) << '\n';
       out << Left("   element", 17) << Right("old", 10) << Right("new", 10) << Right("change", 10)
           << '\n';
       any = true;
     }
-    const double change = r.Values[i] - v.StartInches;
+    const double change = shown.NewInches - shown.OldInches;
     // Built by inserting: GCC 12's optimizer mistakes a short literal plus a
     // temporary string for an overlapping copy.
     std::string signedChange = LengthFigure(change, head.Unit);
     if (change > 0) signedChange.insert(0, 1, '+');
-    out << Left("   " + Dimension(v), 17) << Right(LengthFigure(v.StartInches, head.Unit), 10)
-        << Right(LengthFigure(r.Values[i], head.Unit), 10) << Right(signedChange, 10) << '\n';
+    out << Left("   " + shown.Name, 17) << Right(LengthFigure(shown.OldInches, head.Unit), 10)
+        << Right(LengthFigure(shown.NewInches, head.Unit), 10) << Right(signedChange, 10) << '\n';
   }
   if (!any) out << "Nothing changed\n";
 

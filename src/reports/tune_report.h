@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "autotune/tuner.h"
 #include "exchange/length_units.h"
@@ -24,6 +25,9 @@ struct TuneReportHead {
   ModelChoice Model;
   // The unit of every dimension shown; the JSON keys end in it (old_in, old_mm).
   LengthUnit Unit = LengthUnit::Inches;
+  // Given (one per element, both halves' inner tubes): the changed tips are
+  // shown as whole elements, tip to tip, this plus twice the outer tube.
+  std::vector<double> TipToTipInnerInches;
 };
 
 void WriteTuneReport(std::ostream& out, ReportFormat format, const TuneReportHead& head,

@@ -21,6 +21,13 @@ async function start() {
   if (lim.ok) limits = await lim.json();
   await offerFormats();
   design = await res.json();
+  // A design from its own file opens in that file's unit and precision.
+  ownPrecision = design.precision === 'own';
+  if (design.own && UNITS[design.own.unit]) {
+    unit = design.own.unit;
+    $('units').value = unit;
+    $('units-note').textContent = UNITS[unit].words;
+  }
   savedText = textOf(design);
   undo.start(savedText);
   showUndo();
