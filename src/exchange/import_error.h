@@ -143,7 +143,8 @@ std::optional<ImportError> CheckFileFields(const YagiDesign& d);
 enum class ImportPrecision { DataFile, OwnFile };
 
 // CheckFileFields on the design as the data file would hold it; `d` itself
-// is rounded only for ImportPrecision::DataFile.
+// is rounded only for ImportPrecision::DataFile (its band edges, to the
+// kilohertz, either way).
 std::optional<ImportError> FinishFileFields(YagiDesign& d, ImportPrecision precision);
 
 }  // namespace yagi

@@ -19,6 +19,7 @@ OwnRead ReadOwnFile(DesignFormat format, std::string_view text, DesignImportOpti
   if (format == DesignFormat::Csv) {
     read.File.Text = std::string(text);
     read.File.CallerUnit = options.Unit;
+    read.File.CallerBand = options.Band ? options.Band : options.DefaultBand;
     read.File.Unit = CsvTableUnit(text, options.Unit).value_or(LengthUnit::Inches);
   } else {
     read.File.Unit = info.FileUnit.value_or(LengthUnit::Inches);
@@ -43,6 +44,7 @@ DesignExport WriteOwnFile(const OwnFile& file, const YagiDesign& d) {
   if (*file.Format == DesignFormat::Csv && !file.Text.empty()) {
     CsvImportOptions options;
     options.Unit = file.CallerUnit;
+    options.Band = file.CallerBand;
     if (auto text = RewriteCsvTable(file.Text, options, d)) return {std::move(*text), std::nullopt};
   }
   return ExportOwnDesign(*file.Format, file, d, file.Unit);
@@ -76,8 +78,8 @@ std::optional<std::string> DataFileRounding(const YagiDesign& d, LengthUnit unit
       weigh(d.Seg(k, j).SegLen, rounded.Seg(k, j).SegLen, tube + " length");
     }
     if (k < d.Numel) {
-      weigh(d.ElSpace(k), rounded.ElSpace(k), "the spacing of elements " + std::to_string(k) +
-                                                  " and " + std::to_string(k + 1));
+      weigh(d.ElSpace(k), rounded.ElSpace(k),
+            "the spacing of elements " + std::to_string(k) + " and " + std::to_string(k + 1));
     }
   }
   const double bandMove = std::max(std::fabs(static_cast<double>(rounded.FreqLow) - d.FreqLow),

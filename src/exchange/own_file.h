@@ -21,6 +21,7 @@ struct OwnFile {
   LengthUnit Unit = LengthUnit::Inches;  // the unit its lengths are in
   std::string Text;                      // a CSV table: its text as read
   std::optional<LengthUnit> CallerUnit;  // a CSV table: the unit given beside it
+  std::optional<BandMhz> CallerBand;     // and the band, where it names none
 };
 
 // A design read from its own file, or the reader's error.
