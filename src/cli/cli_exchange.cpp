@@ -9,8 +9,10 @@
 #include "design/file_channel.h"
 #include "design/yagi_file.h"
 #include "exchange/build_sheet.h"
+#include "exchange/csv_table.h"
 #include "exchange/design_formats.h"
 #include "exchange/import_error.h"
+#include "exchange/own_file.h"
 #include "exchange/own_file_load.h"
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
@@ -48,8 +50,11 @@ int Deliver(const CliRequest& r, const std::string& text, std::ostream& out, con
   return kExitDone;
 }
 
+// Read at the file's own precision, so that what the data file's three
+// decimals then change can be said.
 ImportOutcome ImportText(const CliRequest& r, const std::string& text) {
   DesignImportOptions options;
+  options.Precision = ImportPrecision::OwnFile;
   if (r.BandLowMhz) options.Band = BandMhz{*r.BandLowMhz, *r.BandHighMhz};
   options.Label = r.Label;
   // Only a format without a unit of its own takes one (the parser refuses
@@ -71,7 +76,14 @@ int RunImport(const CliRequest& r, std::ostream& out, const Failing& fail) {
     return fail(kExitDesignFile,
                 SafeText(r.DesignPath) + ": " + DescribeImportError(*imported.Error));
   }
-  const YagiDesign& d = imported.Design;
+  const DesignFormatInfo& format = FormatInfo(r.Exchange);
+  const LengthUnit fileUnit =
+      format.FileUnit
+          ? *format.FileUnit
+          : CsvTableUnit(std::get<std::string>(read), r.Units).value_or(LengthUnit::Inches);
+  const std::optional<std::string> rounding = DataFileRounding(imported.Design, fileUnit);
+  YagiDesign d = imported.Design;
+  RoundAsFileHolds(d);
   std::ostringstream file;
   WriteDesign(file, d);
   const Existing existing = r.Force ? Existing::Replace : Existing::Keep;
@@ -91,6 +103,11 @@ int RunImport(const CliRequest& r, std::ostream& out, const Failing& fail) {
   // What the file said that was taken otherwise than written, each naming its line.
   for (const std::string& note : imported.Notes) {
     WriteSafeText(out, r.DesignPath + ": " + note);
+    out << '\n';
+  }
+  // And what the data file's thousandths of an inch moved, once.
+  if (rounding) {
+    WriteSafeText(out, r.OutputPath + ": " + *rounding);
     out << '\n';
   }
   return kExitDone;

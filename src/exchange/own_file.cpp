@@ -84,9 +84,11 @@ std::optional<std::string> DataFileRounding(const YagiDesign& d, LengthUnit unit
   }
   const double bandMove = std::max(std::fabs(static_cast<double>(rounded.FreqLow) - d.FreqLow),
                                    std::fabs(static_cast<double>(rounded.FreqHigh) - d.FreqHigh));
-  // A float's own last bit is no rounding: below a millionth of the unit
-  // nothing a builder measures has moved.
-  const bool lengthsMoved = most >= 1e-6 * (unit == LengthUnit::Metres ? 0.001 : 1.0);
+  // Below half a micrometre nothing a builder measures has moved, and a
+  // file in metres with six decimals (an MMANA-GAL file written from a data
+  // file, off its thousandths by at most 0.4 um) cannot tell it.
+  const double mostMetres = FromInches(ToInches(most, unit), LengthUnit::Metres);
+  const bool lengthsMoved = mostMetres >= 0.5e-6;
   const bool bandMoved = bandMove >= 1e-6;
   if (!lengthsMoved && !bandMoved) return std::nullopt;
   std::string text = "rounded to the data file's thousandths of an inch: the largest change ";

@@ -56,7 +56,8 @@ std::string DataFileText(const YagiDesign& d);
 // The one line that says how far the data file's three decimals move `d`
 // (a length of a thousandth of an inch, a band edge of a kilohertz), in
 // `unit`: "rounded to the data file's thousandths of an inch: the largest
-// change 0.0119 mm (element 2, tube 1 length)"; nothing when no value moves.
+// change 0.0119 mm (element 2, tube 1 length)"; nothing when no value moves
+// by half a micrometre or more.
 std::optional<std::string> DataFileRounding(const YagiDesign& d, LengthUnit unit);
 
 }  // namespace yagi

@@ -74,8 +74,8 @@ ShownChange ShownChangeOf(const TuneReportHead& head, const TuneVariable& v, dou
 }
 
 // A dimension with its unit: "60.000 in", "1524.00 mm".
-std::string Length(double inches, LengthUnit unit) {
-  return LengthFigure(inches, unit) + " " + std::string(UnitName(unit));
+std::string Length(double inches, LengthUnit unit, int inchDecimals = kInchDecimals) {
+  return LengthFigure(inches, unit, inchDecimals) + " " + std::string(UnitName(unit));
 }
 
 std::string BlockWhy(TuneBlock b, TuneVariableKind variable, LengthUnit unit) {
@@ -245,7 +245,7 @@ void WriteText(std::ostream& out, const TuneReportHead& head, const TuneResult& 
   for (const TuneVariable& v : r.Space.Variables) {
     if (v.Block == TuneBlock::None && !v.Held) continue;
     out << (v.Held ? "Held: element " : "At a bound from the start: element ") << Dimension(v)
-        << " at " << Length(v.StartInches, head.Unit) << ": "
+        << " at " << Length(v.StartInches, head.Unit, head.InchDecimals) << ": "
         << BlockWhy(v.Block, v.Kind, head.Unit)
         << (v.Held                             ? "; kept"
             : v.Block == TuneBlock::FieldLimit ? "; it may only shrink"
@@ -271,10 +271,12 @@ void WriteText(std::ostream& out, const TuneReportHead& head, const TuneResult& 
     const double change = shown.NewInches - shown.OldInches;
     // Built by inserting: GCC 12's optimizer mistakes a short literal plus a
     // temporary string for an overlapping copy.
-    std::string signedChange = LengthFigure(change, head.Unit);
+    std::string signedChange = LengthFigure(change, head.Unit, head.InchDecimals);
     if (change > 0) signedChange.insert(0, 1, '+');
-    out << Left("   " + shown.Name, 17) << Right(LengthFigure(shown.OldInches, head.Unit), 10)
-        << Right(LengthFigure(shown.NewInches, head.Unit), 10) << Right(signedChange, 10) << '\n';
+    out << Left("   " + shown.Name, 17)
+        << Right(LengthFigure(shown.OldInches, head.Unit, head.InchDecimals), 10)
+        << Right(LengthFigure(shown.NewInches, head.Unit, head.InchDecimals), 10)
+        << Right(signedChange, 10) << '\n';
   }
   if (!any) out << "Nothing changed\n";
 
@@ -342,8 +344,8 @@ void WriteJson(std::ostream& out, const TuneReportHead& head, const TuneResult& 
     vars.push_back(
         {{"element", v.Element},
          {"what", VariableWord(v.Kind)},
-         {LengthKey("old_", head.Unit), LengthJson(v.StartInches, head.Unit)},
-         {LengthKey("new_", head.Unit), LengthJson(r.Values[i], head.Unit)},
+         {LengthKey("old_", head.Unit), LengthJson(v.StartInches, head.Unit, head.InchDecimals)},
+         {LengthKey("new_", head.Unit), LengthJson(r.Values[i], head.Unit, head.InchDecimals)},
          {LengthKey("low_", head.Unit), LengthJson(v.LowInches, head.Unit)},
          {LengthKey("high_", head.Unit), LengthJson(v.HighInches, head.Unit)},
          {"held", v.Held},

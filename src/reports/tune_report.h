@@ -28,6 +28,10 @@ struct TuneReportHead {
   // Given (one per element, both halves' inner tubes): the changed tips are
   // shown as whole elements, tip to tip, this plus twice the outer tube.
   std::vector<double> TipToTipInnerInches;
+  // The decimals the changed lengths carry, counted in inches as
+  // LengthDecimals counts them: the data file's 3, or 4 for a file that
+  // holds a thousandth of a millimetre (a CSV table in mm shows 3 in mm).
+  int InchDecimals = kInchDecimals;
 };
 
 void WriteTuneReport(std::ostream& out, ReportFormat format, const TuneReportHead& head,

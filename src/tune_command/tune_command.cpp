@@ -407,6 +407,8 @@ int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bo
   head.Model = study.Model;
   head.Unit = request.Units;
   if (request.TipToTip) head.TipToTipInnerInches = InnerTubesInches(*design);
+  // A file finer than the data file's thousandth of an inch shows its own.
+  if (study.Settings.StepInches < kDataFileStepInches) head.InchDecimals = kInchDecimals + 1;
   WriteTuneReport(out, request.Format, head, result);
   out.flush();
 

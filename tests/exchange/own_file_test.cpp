@@ -80,8 +80,9 @@ TEST(OwnFile, RewritesOnlyTheCellsThatChanged) {
   };
   const std::string header = "element,pos,dia1,len1,dia2,len2\n";
   const Case cases[] = {
-      {"nothing changed", [](YagiDesign&) {}, header + "1,0,10,300,6,210.5\n2,400,10,300,6,190\n"
-                                                        "3,950.25,10,300,6,180\n"},
+      {"nothing changed", [](YagiDesign&) {},
+       header + "1,0,10,300,6,210.5\n2,400,10,300,6,190\n"
+                "3,950.25,10,300,6,180\n"},
       {"a tip", [&](YagiDesign& d) { d.Seg(3, 2).SegLen = mm(175.125); },
        header + "1,0,10,300,6,210.5\n2,400,10,300,6,190\n3,950.25,10,300,6,175.125\n"},
       // The elements in front move by exactly the change; the rear stays.
@@ -164,9 +165,9 @@ TEST(OwnFile, DataFileRoundingNamesTheLargestChange) {
     double Mm;
   };
   const Value values[] = {
-      {"element 1, tube 1 diameter", 10},    {"element 1, tube 1 length", 300},
-      {"element 1, tube 2 diameter", 6},     {"element 1, tube 2 length", 210.5},
-      {"element 2, tube 2 length", 190},     {"element 3, tube 2 length", 180},
+      {"element 1, tube 1 diameter", 10},       {"element 1, tube 1 length", 300},
+      {"element 1, tube 2 diameter", 6},        {"element 1, tube 2 length", 210.5},
+      {"element 2, tube 2 length", 190},        {"element 3, tube 2 length", 180},
       {"the spacing of elements 1 and 2", 400}, {"the spacing of elements 2 and 3", 550.25},
   };
   double most = 0.0;
@@ -187,6 +188,19 @@ TEST(OwnFile, DataFileRoundingNamesTheLargestChange) {
   YagiDesign onGrid = d;
   RoundAsFileHolds(onGrid);
   EXPECT_FALSE(DataFileRounding(onGrid, LengthUnit::Millimetres).has_value());
+
+  // Half a micrometre is the line: an MMANA-GAL file written from a data
+  // file holds 1.001 in as 0.025425 m, 0.4 um off, which says nothing;
+  // 0.025424 m is 1.4 um off 1.001 in and is said.
+  struct Case {
+    double Metres;
+    bool Said;
+  };
+  for (const Case& c : {Case{0.025425, false}, Case{0.025424, true}}) {
+    YagiDesign near = onGrid;
+    near.Seg(1, 1).SegLen = static_cast<float>(ToInches(c.Metres, LengthUnit::Metres));
+    EXPECT_EQ(DataFileRounding(near, LengthUnit::Metres).has_value(), c.Said) << c.Metres;
+  }
 }
 
 TEST(OwnFile, TheStepIsAThousandthOfTheFilesUnit) {
