@@ -452,8 +452,12 @@ std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit, ImportPrecision
   // half its last bit (2.3e-5 inch at 999.999), and fifty of them summed
   // as floats would drift across a rounding of the position. Whole numbers
   // add exactly in a double up to 2^53. A design held at another file's
-  // precision is summed as it is, in double.
-  const bool onThousandths = precision == ImportPrecision::DataFile;
+  // precision is summed as it is, in double, unless its spacings are all on
+  // the thousandths (a data file's design tuned into a table in inches).
+  bool onThousandths = true;
+  for (int k = 1; precision == ImportPrecision::OwnFile && k < d.Numel; ++k) {
+    onThousandths = onThousandths && AsFileHolds(RecordKind::ElSpace, d.ElSpace(k)) == d.ElSpace(k);
+  }
   double posThousandths = 0.0;
   double posSum = 0.0;
   for (int k = 1; k <= d.Numel; ++k) {

@@ -8,6 +8,7 @@
 #include "design/yagi_file.h"
 #include "exchange/build_sheet.h"
 #include "exchange/design_formats.h"
+#include "exchange/own_file.h"
 #include "nec/nec_deck.h"
 #include "numbers/listed_text.h"
 #include "numbers/safe_text.h"
@@ -172,7 +173,8 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
         }
         unit = SettingsOf(query, kReadUnits).Unit;
       }
-      const DesignExport made = ExportDesignText(f.Format, d, unit);
+      // A design of its own file's precision keeps it in the table.
+      const DesignExport made = ExportOwnDesign(f.Format, s.Own, d, unit);
       if (made.Refused) return ErrorReply(422, *made.Refused);
       const std::string extension(f.Extensions.front());
       return Attachment(made.Text, extension == ".csv" ? csvType : textType,

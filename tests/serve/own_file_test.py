@@ -203,8 +203,8 @@ def main():
 
         # Into the data file: its rounding said once, in the unit of the table.
         said = page.save("metric.yag")
-        if "rounded to the data file's thousandths of an inch: the largest change" not in said \
-                or " mm (" not in said:
+        if "saved metric.yag. rounded to the data file's thousandths of an inch: the largest change" \
+                not in said.lower() or " mm (" not in said:
             fail("Save as a data file says %r" % said)
         driver.save_screenshot(os.path.join(artifacts, "own-file-saved-yag.png"))
     finally:

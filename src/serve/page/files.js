@@ -16,7 +16,8 @@ async function save(body) {
 async function saved(result) {
   const verdict = saveVerdict(result.status, result.answer);
   // A value the data file rounds is said once, beside the save.
-  if (verdict.saved && result.answer.rounding) verdict.text += ' ' + result.answer.rounding + '.';
+  const rounding = result.answer.rounding;
+  if (verdict.saved && rounding) verdict.text += ' ' + rounding[0].toUpperCase() + rounding.slice(1) + '.';
   if (!verdict.saved) {
     say(verdict.text, true);
     return false;
