@@ -27,6 +27,16 @@ OwnRead ReadOwnFile(DesignFormat format, std::string_view text, DesignImportOpti
   return read;
 }
 
+std::optional<std::string> DialogTakesDataFileOnly(const std::string& path) {
+  const std::optional<DesignFormat> format = DesignFormatOfName(path);
+  if (!format) return std::nullopt;
+  const DesignFormatInfo& f = FormatInfo(*format);
+  std::string stem = path.substr(0, path.size() - f.Extensions.front().size());
+  return path + " is " + std::string(f.Article) + " " + std::string(f.Noun) +
+         "; the dialog takes a yagi data file: `sorvatik import " + path + " -o " + stem +
+         ".yag` makes one (the commands take it as it is: `sorvatik analyze " + path + "`)";
+}
+
 double OwnFileStepInches(const OwnFile& file) {
   if (!file.Format) return 0.001;
   const int decimals = file.Format == DesignFormat::Csv ? CsvDecimals(file.Unit) : 6;

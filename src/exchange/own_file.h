@@ -45,6 +45,13 @@ DesignExport WriteOwnFile(const OwnFile& file, const YagiDesign& d);
 DesignExport ExportOwnDesign(DesignFormat target, const OwnFile& from, const YagiDesign& d,
                              LengthUnit unit);
 
+// Why the interactive programs, which take the data file only, do not take
+// the file at `path` that the data file's reader refused, when its name says
+// another format: "my.csv is a CSV table; the dialog takes a yagi data file:
+// `sorvatik import my.csv -o my.yag` makes one (the commands take it as it
+// is: `sorvatik analyze my.csv`)". Nothing for any other name.
+std::optional<std::string> DialogTakesDataFileOnly(const std::string& path);
+
 // The step the file holds a length to, in inches: the data file's
 // thousandth of an inch, a thousandth of a CSV table's unit (a millionth
 // of a metre for a table in metres), a micrometre for MMANA-GAL's metres.

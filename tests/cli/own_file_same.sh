@@ -9,7 +9,7 @@
 # tuning it into a data file says the rounding once; tuned back into its
 # table, only the changed cells change. --lengths tip-to-tip reports each
 # changed tip as the whole element: the inner tubes of both halves plus
-# twice the tip.
+# twice the tip. The dialogs, which take the data file only, say so.
 #
 #   own_file_same.sh SORVATIK ZANDRIL EXAMPLES
 set -u
@@ -147,4 +147,14 @@ fi
 spacings_tips=$(grep ' spacing ' tips.out)
 spacings_whole=$(grep ' spacing ' whole.out)
 [ "$spacings_tips" = "$spacings_whole" ] || say "--lengths tip-to-tip changed the spacings"
+# The dialogs take the data file only, and say so for a table, naming the
+# import that makes one (status 3, as for any design file not taken).
+for program in "$sorvatik" "$zandril"; do
+  "$program" metric.csv < /dev/null > /dev/null 2> dialog.err
+  status=$?
+  want="$(basename "$program"): metric.csv is a CSV table; the dialog takes a yagi data file: \`sorvatik import metric.csv -o metric.yag\` makes one (the commands take it as it is: \`sorvatik analyze metric.csv\`)"
+  if [ "$status" != 3 ] || [ "$(cat dialog.err)" != "$want" ]; then
+    say "$(basename "$program") metric.csv: status $status, $(cat dialog.err)"
+  fi
+done
 exit $failed

@@ -10,10 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 #include "exchange/own_file_load.h"
 #include "serve/serve_session.h"
