@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A design given in its own file, whatever the format, is the design: for a
-# beam whose every length is a whole thousandth of an inch (nothing for the
+# A design given in its own file, whatever the format, is the design: for
+# beams whose every length is a whole thousandth of an inch (nothing for the
 # data file to round), each command on the CSV table, the NEC-2 deck and the
 # MMANA-GAL file prints byte for byte what it prints on `import`'s data file
 # (the file's name aside), and zandril tune writes the same tuned file. A
@@ -20,13 +20,7 @@ examples=$3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/own_file.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
-# Every length of this beam is a multiple of 0.125 in: exact in the CSV
-# table's inches and in the metres of the deck and the MMANA-GAL file.
-cp "$examples/3el-20m.yag" beam.yag
 cp "$examples/7el-2m-dk7zb.csv" metric.csv
-"$sorvatik" export beam.yag --format csv -o beam.csv || exit 1
-"$sorvatik" export beam.yag --format maa -o beam.maa || exit 1
-"$sorvatik" nec beam.yag > beam.nec || exit 1
 
 failed=0
 say() {
@@ -54,14 +48,22 @@ same() {
   fi
 }
 
-for file in beam.yag beam.csv beam.nec beam.maa; do
+# Every length of these beams is a multiple of 0.005 in: exact in the CSV
+# table's inches and in the metres of the deck and the MMANA-GAL file (six
+# decimals, seven for a radius).
+for beam in 3el-20m 5el-10m; do
+cp "$examples/$beam.yag" "$beam.yag"
+"$sorvatik" export "$beam.yag" --format csv -o "$beam.csv" || exit 1
+"$sorvatik" export "$beam.yag" --format maa -o "$beam.maa" || exit 1
+"$sorvatik" nec "$beam.yag" > "$beam.nec" || exit 1
+for file in "$beam.yag" "$beam.csv" "$beam.nec" "$beam.maa"; do
   imported=$file
-  if [ "$file" != beam.yag ]; then
+  if [ "$file" != "$beam.yag" ]; then
     imported=imported-${file/./-}.yag
     "$sorvatik" import "$file" -o "$imported" > /dev/null || say "import $file failed"
   fi
-  same "$file" "$imported" analyze -f 14.1
-  same "$file" "$imported" analyze -f 14.1 --model classic --gamma 0.5,3
+  same "$file" "$imported" analyze
+  same "$file" "$imported" analyze --model classic --gamma 0.5,3
   same "$file" "$imported" sweep --points 5 --format csv
   same "$file" "$imported" pattern --format csv
   same "$file" "$imported" heights --ground perfect
@@ -76,13 +78,14 @@ for file in beam.yag beam.csv beam.nec beam.maa; do
     say "tune $file: not what tune of its import prints:"
     diff "tune-$imported.out" "tune-$file.out" | head -8
   fi
-  if [ "$file" != beam.yag ] && ! cmp -s "tuned-$file.yag" "tuned-$imported.yag"; then
+  if [ "$file" != "$beam.yag" ] && ! cmp -s "tuned-$file.yag" "tuned-$imported.yag"; then
     say "tune $file: another tuned file than from its import"
   fi
   # Nothing of this beam is rounded: no line says so.
   if grep -q "rounded to the data file" "tune-$file.out"; then
     say "tune $file: a rounding said where nothing is rounded"
   fi
+done
 done
 
 # The metric table's own values: export in millimetres gives its positions,
@@ -133,11 +136,11 @@ if cmp -s metric.csv metric-tuned.csv; then
   say "the tuned table is the table: the checks above tell nothing"
 fi
 
-# Tip to tip: the same run reported both ways. Every element of the beam has
+# Tip to tip: the same run reported both ways. Every element of the 20 m beam has
 # three inner tubes of 48 in a half, so tip to tip is 288 in plus twice the
 # tip, and the change twice the tip's.
-"$zandril" tune beam.yag -o t-tips.yag --max-evals 60 --jobs 2 > tips.out
-"$zandril" tune beam.yag -o t-whole.yag --max-evals 60 --jobs 2 --lengths tip-to-tip > whole.out
+"$zandril" tune 3el-20m.yag -o t-tips.yag --max-evals 60 --jobs 2 > tips.out
+"$zandril" tune 3el-20m.yag -o t-whole.yag --max-evals 60 --jobs 2 --lengths tip-to-tip > whole.out
 cmp -s t-tips.yag t-whole.yag || say "--lengths changed the tuned file"
 tips=$(awk '/^   [0-9]+ tip /{ printf "%s %.3f %.3f %.3f\n", $1, 288 + 2 * $3, 288 + 2 * $4, 2 * $5 }' tips.out)
 whole=$(awk '/^   [0-9]+ tip to tip /{ printf "%s %.3f %.3f %.3f\n", $1, $5, $6, $7 }' whole.out)
