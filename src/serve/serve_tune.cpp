@@ -106,6 +106,9 @@ ServeReply ServeSession::StartTune(const ServeQuery& query) {
       head.Label = TrimmedLabel(s.Design.Label);
       head.Settings = result.Settings;
       head.Model = request.Model;
+      // A design of its own file's precision: the lengths to a millionth of
+      // an inch, so that the page shows a thousandth of a millimetre as held.
+      if (s.Own.Format) head.InchDecimals = 6;
       std::ostringstream report;
       WriteTuneReport(report, ReportFormat::Json, head, result);
       job->Report = Json::parse(report.str(), nullptr, false);

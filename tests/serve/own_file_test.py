@@ -14,6 +14,7 @@ usage: own_file_test.py SORVATIK EXAMPLES_DIR ARTIFACTS_DIR
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -200,6 +201,46 @@ def main():
         page.idle()
         if page.derived(3, "position") != "1035.000 mm":
             fail("undo leaves element 4 at %r" % page.derived(3, "position"))
+        page_rows = [list(r) for r in want]
+        page_rows[3][1] = rows[3][1]
+
+        # A tune on the page: its change list in the table's thousandths of a
+        # millimetre, the old lengths the table's, and accepted and saved, the
+        # table's length cells twice the tuned tips to the last digit.
+        driver.find_element(By.ID, "tune").click()
+        driver.find_element(By.ID, "tune-start").click()
+        WebDriverWait(driver, 300, poll_frequency=0.05).until(
+            lambda d: d.find_element(By.ID, "tune-result").is_displayed())
+        changes = page.js("return [...document.querySelectorAll('#tune-changes li')].map(l => l.textContent);")
+        tips = {}
+        for line in changes:
+            m = re.match(r"^tip of element (\d+): (\d+\.\d{3}) \u2192 (\d+\.\d{3}) mm", line)
+            if line.startswith("tip") and not m:
+                fail("the change %r is not in the table's thousandths of a millimetre" % line)
+            if m:
+                k = int(m.group(1))
+                half = float(page_rows[k - 1][2]) / 2
+                if m.group(2) != "%.3f" % half:
+                    fail("the change %r starts from another length than the table's %.3f" % (line, half))
+                tips[k] = (m.group(2), m.group(3))
+        if not tips:
+            fail("the tune lists no tips: %s" % changes)
+        driver.find_element(By.ID, "tune-accept").click()
+        page.idle()
+        page.save()
+        with open(path) as f:
+            tuned_rows = table_rows(f.read())
+        moved = 0
+        for k, (old, new) in tips.items():
+            # A tip kept is the table's cell as typed; a tuned one twice the tip.
+            want_cell = page_rows[k - 1][2] if old == new else "%.3f" % (2 * float(new))
+            moved += old != new
+            if tuned_rows[k - 1][2] != want_cell:
+                fail("element %d: tuned tip %s mm, the table's length %s, not %s"
+                     % (k, new, tuned_rows[k - 1][2], want_cell))
+        if moved == 0:
+            fail("the tune moved no tip: %s" % changes)
+        driver.save_screenshot(os.path.join(artifacts, "own-file-tuned.png"))
 
         # Into the data file: its rounding said once, in the unit of the table.
         said = page.save("metric.yag")

@@ -23,8 +23,10 @@ async function start() {
   design = await res.json();
   // A design from its own file opens in that file's unit and precision.
   ownPrecision = design.precision === 'own';
-  if (design.own && UNITS[design.own.unit]) {
-    unit = design.own.unit;
+  const own = design.own;
+  delete design.own;  // the file's, not the design's: never sent back
+  if (own && UNITS[own.unit]) {
+    unit = own.unit;
     $('units').value = unit;
     $('units-note').textContent = UNITS[unit].words;
   }

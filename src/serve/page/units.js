@@ -24,7 +24,12 @@ let ownPrecision = false;
 
 function decimalsOf(u) { return ownPrecision ? OWN_DECIMALS[u] : UNITS[u].decimals; }
 
-function heldInches(inches) { return ownPrecision ? inches : Math.round(inches * 1000) / 1000; }
+// As the server holds it: the data file's thousandth, or (own precision)
+// the nearest float, which the server keeps and sends back to the last bit,
+// so that the page's copy of the design and the server's compare equal.
+function heldInches(inches) {
+  return ownPrecision ? Math.fround(inches) : Math.round(inches * 1000) / 1000;
+}
 
 // What a cell shows for a length in inches. In inches, the number as the
 // server gave it (for the data file, its three decimals).
@@ -46,6 +51,7 @@ function derivedLength(inches) {
 
 // A number typed into a cell, in inches as the file will hold it.
 function typedInches(value, u = unit) {
-  if (u === 'in' || ownPrecision) return value * UNITS[u].inches;
+  if (ownPrecision) return heldInches(value * UNITS[u].inches);
+  if (u === 'in') return value;
   return heldInches(value * UNITS[u].inches);
 }
