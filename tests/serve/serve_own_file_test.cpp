@@ -97,6 +97,20 @@ TEST_F(ServeOwnFile, ServesTheTableAtItsPrecisionAndSavesItBack) {
   EXPECT_NE(ReadFile(folder_ / "metric.yag").find(" 19.094"), std::string::npos);
 }
 
+TEST_F(ServeOwnFile, AnImportIsTakenAtItsOwnPrecisionToo) {
+  // A 6 mm rod, which the data file's 0.236 in would make 5.9944 mm.
+  const std::string table =
+      "# band_mhz: 430, 440\n# driven: 1\n# units: mm\nelement,pos,length,dia\n"
+      "1,0,340,6\n2,150,320,6\n";
+  const ServeReply imported = session_->Import({{"name", "rod.csv"}}, table);
+  ASSERT_EQ(imported.Status, 200) << imported.Body;
+  const Json j = Json::parse(imported.Body);
+  EXPECT_EQ(j["precision"], "own");
+  // The float's half last bit at 0.24 in is 7.5e-9 in: far below 1e-6 mm.
+  EXPECT_NEAR(j["elements"][0]["tubes"][0]["dia_in"].get<double>() * 25.4, 6.0, 1e-6);
+  EXPECT_NEAR(j["elements"][0]["spacing_in"].get<double>() * 25.4, 150.0, 1e-5);
+}
+
 TEST_F(ServeOwnFile, ANecDeckIsNotWrittenFromTheDesign) {
   const ServeReply saved = session_->Save(R"({"as": "beam.nec"})");
   EXPECT_EQ(saved.Status, 422) << saved.Body;
