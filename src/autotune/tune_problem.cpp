@@ -130,7 +130,33 @@ void PutValues(const TuneSpace& space, const std::vector<double>& values, YagiDe
   }
 }
 
-std::vector<double> AsFileHoldsValues(const TuneSpace& space, std::vector<double> values) {
+std::vector<double> AsFileHoldsValues(const TuneSpace& space, std::vector<double> values,
+                                      double stepInches) {
+  if (stepInches != kDataFileStepInches) {
+    // Another file's step: whole steps, the boom kept in whole steps too.
+    const auto steps = [&](double inches) { return std::llround(inches / stepInches); };
+    // A value on its start's step is the start, to the last bit: a length
+    // not moved is written back as the file had it.
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const double start = space.Variables[i].StartInches;
+      values[i] = steps(values[i]) == steps(start)
+                      ? start
+                      : static_cast<double>(steps(values[i])) * stepInches;
+    }
+    if (space.Dependent) {
+      long long left = steps(space.BoomInches);
+      for (std::size_t i = 0; i < space.Variables.size(); ++i) {
+        if (space.Variables[i].Kind == TuneVariableKind::Spacing &&
+            static_cast<int>(i) != *space.Dependent) {
+          left -= steps(values[i]);
+        }
+      }
+      const auto dependent = static_cast<std::size_t>(*space.Dependent);
+      const double start = space.Variables[dependent].StartInches;
+      values[dependent] = left == steps(start) ? start : static_cast<double>(left) * stepInches;
+    }
+    return values;
+  }
   for (std::size_t i = 0; i < space.Variables.size(); ++i) {
     const RecordKind kind =
         space.Variables[i].Kind == TuneVariableKind::Tip ? RecordKind::SegLen : RecordKind::ElSpace;

@@ -38,6 +38,8 @@ struct TuneGoal {
   bool SwrAsked = true;
 };
 
+inline constexpr double kDataFileStepInches = 0.001;
+
 struct TuneSettings {
   TuneVary Vary = TuneVary::Tips;
   // 1-based; empty: every element, but the fed element's tip only with an
@@ -51,6 +53,10 @@ struct TuneSettings {
   TuneGoal Goal;
   int MaxEvals = 2000;  // model evaluations per start
   unsigned Seed = 1;
+  // The step the tuned lengths are rounded to, as the file they go into
+  // holds them: the data file's thousandth of an inch, or (a CSV table in
+  // millimetres, say) a thousandth of the table's unit.
+  double StepInches = kDataFileStepInches;
 };
 
 // A tip may shrink to half its length, never under this, and grow by half.
@@ -106,6 +112,7 @@ void PutValues(const TuneSpace& space, const std::vector<double>& values, YagiDe
 
 // The values as the data file holds them (3 decimals); with a dependent
 // spacing, that spacing is what the rounded boom leaves after the others.
-std::vector<double> AsFileHoldsValues(const TuneSpace& space, std::vector<double> values);
+std::vector<double> AsFileHoldsValues(const TuneSpace& space, std::vector<double> values,
+                                      double stepInches = kDataFileStepInches);
 
 }  // namespace yagi

@@ -318,24 +318,24 @@ TuneResult Tune(const YagiDesign& d, const TuneSettings& settings, int jobs,
   if (jobs <= 0) jobs = tbb::info::default_concurrency();
   tbb::task_arena arena(jobs);
   arena.execute([&] {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
-                      [&](const tbb::blocked_range<std::size_t>& range) {
-                        for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                          StartRun run(problem, progress, makeModel);
-                          Candidate& c = candidates[i];
-                          c.Outcome = RunStart(run, problem, starts[i], progress);
-                          // A cancelled run is not judged: it ends as soon
-                          // as every start has stopped.
-                          if (CancelAsked(progress)) continue;
-                          // Judged as the file will hold it.
-                          c.Values = AsFileHoldsValues(result.Space, run.BestValues());
-                          c.Design = d;
-                          PutValues(result.Space, c.Values, c.Design);
-                          c.Figures =
-                              EvaluateTuneDesign(c.Design, result.FreqsMhz, settings.BandLowMhz,
-                                                 settings.BandHighMhz, settings.Goal, run.Model());
-                        }
-                      });
+    tbb::parallel_for(
+        tbb::blocked_range<std::size_t>(0, count, 1),
+        [&](const tbb::blocked_range<std::size_t>& range) {
+          for (std::size_t i = range.begin(); i != range.end(); ++i) {
+            StartRun run(problem, progress, makeModel);
+            Candidate& c = candidates[i];
+            c.Outcome = RunStart(run, problem, starts[i], progress);
+            // A cancelled run is not judged: it ends as soon
+            // as every start has stopped.
+            if (CancelAsked(progress)) continue;
+            // Judged as the file will hold it.
+            c.Values = AsFileHoldsValues(result.Space, run.BestValues(), settings.StepInches);
+            c.Design = d;
+            PutValues(result.Space, c.Values, c.Design);
+            c.Figures = EvaluateTuneDesign(c.Design, result.FreqsMhz, settings.BandLowMhz,
+                                           settings.BandHighMhz, settings.Goal, run.Model());
+          }
+        });
   });
 
   result.Tuned = d;

@@ -6,12 +6,14 @@
 #include <variant>
 
 #include "cli/cli_failing.h"
-#include "design/design_load.h"
 #include "design/file_channel.h"
 #include "design/yagi_file.h"
 #include "exchange/build_sheet.h"
+#include "exchange/csv_table.h"
 #include "exchange/design_formats.h"
 #include "exchange/import_error.h"
+#include "exchange/own_file.h"
+#include "exchange/own_file_load.h"
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
 #include "reports/exit_status.h"
@@ -48,8 +50,11 @@ int Deliver(const CliRequest& r, const std::string& text, std::ostream& out, con
   return kExitDone;
 }
 
+// Read at the file's own precision, so that what the data file's three
+// decimals then change can be said.
 ImportOutcome ImportText(const CliRequest& r, const std::string& text) {
   DesignImportOptions options;
+  options.Precision = ImportPrecision::OwnFile;
   if (r.BandLowMhz) options.Band = BandMhz{*r.BandLowMhz, *r.BandHighMhz};
   options.Label = r.Label;
   // Only a format without a unit of its own takes one (the parser refuses
@@ -71,7 +76,14 @@ int RunImport(const CliRequest& r, std::ostream& out, const Failing& fail) {
     return fail(kExitDesignFile,
                 SafeText(r.DesignPath) + ": " + DescribeImportError(*imported.Error));
   }
-  const YagiDesign& d = imported.Design;
+  const DesignFormatInfo& format = FormatInfo(r.Exchange);
+  const LengthUnit fileUnit =
+      format.FileUnit
+          ? *format.FileUnit
+          : CsvTableUnit(std::get<std::string>(read), r.Units).value_or(LengthUnit::Inches);
+  const std::optional<std::string> rounding = DataFileRounding(imported.Design, fileUnit);
+  YagiDesign d = imported.Design;
+  RoundAsFileHolds(d);
   std::ostringstream file;
   WriteDesign(file, d);
   const Existing existing = r.Force ? Existing::Replace : Existing::Keep;
@@ -93,11 +105,16 @@ int RunImport(const CliRequest& r, std::ostream& out, const Failing& fail) {
     WriteSafeText(out, r.DesignPath + ": " + note);
     out << '\n';
   }
+  // And what the data file's thousandths of an inch moved, once.
+  if (rounding) {
+    WriteSafeText(out, r.OutputPath + ": " + *rounding);
+    out << '\n';
+  }
   return kExitDone;
 }
 
-int RunExport(const CliRequest& r, const YagiDesign& d, std::ostream& out, const Failing& fail) {
-  const DesignExport made = ExportDesignText(r.Exchange, d, ShownUnit(r));
+int RunExport(const CliRequest& r, const OwnDesign& from, std::ostream& out, const Failing& fail) {
+  const DesignExport made = ExportOwnDesign(r.Exchange, from.File, from.Design, ShownUnit(r));
   if (made.Refused) return fail(kExitRefused, *made.Refused);
   return Deliver(r, made.Text, out, fail);
 }
@@ -141,12 +158,13 @@ int RunExchangeRequest(const CliRequest& request, std::ostream& out, std::ostrea
   if (!request.OutputPath.empty() && !request.Force && NameExists(request.OutputPath)) {
     return fail(kExitUsage, ExistsText(request.OutputPath));
   }
-  std::variant<YagiDesign, DesignLoadError> loaded = LoadDesign(request.DesignPath);
-  if (auto* why = std::get_if<DesignLoadError>(&loaded)) {
-    return fail(kExitDesignFile, DesignLoadText(*why));
+  // Any format the table reads, held at its own file's precision.
+  std::variant<OwnDesign, std::string> loaded = LoadOwnDesign(request.DesignPath);
+  if (auto* why = std::get_if<std::string>(&loaded)) return fail(kExitDesignFile, *why);
+  const YagiDesign& d = std::get<OwnDesign>(loaded).Design;
+  if (request.Command == CliCommand::Export) {
+    return RunExport(request, std::get<OwnDesign>(loaded), out, fail);
   }
-  const YagiDesign& d = std::get<YagiDesign>(loaded);
-  if (request.Command == CliCommand::Export) return RunExport(request, d, out, fail);
   return RunBuild(request, d, out, fail);
 }
 

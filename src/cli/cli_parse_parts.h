@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cli/cli_request.h"
+#include "exchange/design_formats.h"
+#include "numbers/listed_text.h"
 
 namespace yagi::cli_parse {
 
@@ -32,8 +34,16 @@ inline CLI::Option* AddText(CLI::App& app, const std::string& name, std::string&
   return app.add_option(name, target, help)->type_name("");
 }
 
+// A design in any format the format table reads, by its extension, held
+// at its own file's precision; any other name is a yagi data file.
 inline void AddDesign(CLI::App& cmd, Typed& t) {
-  cmd.add_option("design", t.Design, "the yagi data file")->required()->type_name("DESIGN.yag");
+  std::vector<std::string> extensions;
+  for (const DesignFormatInfo& f : DesignFormats()) extensions.emplace_back(f.Extensions.front());
+  cmd.add_option("design", t.Design,
+                 "the design: a yagi data file, or by its extension a " +
+                     Listed(extensions, " or ") + " file, held at that file's own precision")
+      ->required()
+      ->type_name("DESIGN");
 }
 
 inline CLI::Option* AddUnits(CLI::App& cmd, Typed& t, const std::string& what) {

@@ -13,8 +13,8 @@
 #include "cli/cli_failing.h"
 #include "cli/cli_tolerance.h"
 #include "cli/progress_bar.h"
-#include "design/design_load.h"
 #include "design/file_channel.h"
+#include "exchange/own_file_load.h"
 #include "matching/gamma_network.h"
 #include "nec_engine/nec_run.h"
 #include "numbers/safe_text.h"
@@ -184,11 +184,11 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
     return RunExchangeRequest(typed, out, err);
   }
   const Failing fail(out, err, command);
-  std::variant<YagiDesign, DesignLoadError> loaded = LoadDesign(typed.DesignPath);
-  if (auto* why = std::get_if<DesignLoadError>(&loaded)) {
-    return fail(kExitDesignFile, DesignLoadText(*why));
-  }
-  const YagiDesign& d = std::get<YagiDesign>(loaded);
+  // A CSV table, a NEC-2 deck or an MMANA-GAL file is analysed as its
+  // own file holds it, not rounded to the data file's thousandths.
+  std::variant<OwnDesign, std::string> loaded = LoadOwnDesign(typed.DesignPath);
+  if (auto* why = std::get_if<std::string>(&loaded)) return fail(kExitDesignFile, *why);
+  const YagiDesign& d = std::get<OwnDesign>(loaded).Design;
   if (typed.Command == CliCommand::Heights) return RunHeights(typed, d, out, fail);
   if (typed.Command == CliCommand::Nec) return RunNec(typed, d, out, fail);
   if (typed.Command == CliCommand::Tolerance) {

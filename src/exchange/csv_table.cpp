@@ -71,7 +71,7 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-int DecimalsFor(LengthUnit unit) {
+int DecimalsOf(LengthUnit unit) {
   switch (unit) {
     case LengthUnit::Inches:
       return 3;
@@ -405,8 +405,7 @@ std::optional<ImportError> FinishDesign(const ScannedTable& t, const CsvImportOp
   d.FreqLow = DesignFloat(band->Low);
   d.FreqHigh = DesignFloat(band->High);
   d.ClearUnusedSlots();
-  RoundAsFileHolds(d);
-  auto e = CheckFileFields(d);
+  auto e = FinishFileFields(d, options.Precision);
   if (e && e->Element > 0) {
     const Row& row = t.Rows[static_cast<std::size_t>(e->Element - 1)];
     e->Line = row.Line;
@@ -434,8 +433,8 @@ ImportOutcome ImportCsvTable(std::istream& in, const CsvImportOptions& options) 
   return ImportCsvTable(std::string_view(text), options);
 }
 
-std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit) {
-  const int decimals = DecimalsFor(unit);
+std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit, ImportPrecision precision) {
+  const int decimals = DecimalsOf(unit);
   const std::string suffix = "_" + std::string(UnitName(unit));
   std::string text;
   text += "# label: " + SafeText(TrimBlanks(d.Label)) + "\n";
@@ -452,11 +451,21 @@ std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit) {
   // file holds them: a float spacing is off its three decimals by up to
   // half its last bit (2.3e-5 inch at 999.999), and fifty of them summed
   // as floats would drift across a rounding of the position. Whole numbers
-  // add exactly in a double up to 2^53.
+  // add exactly in a double up to 2^53. A design held at another file's
+  // precision is summed as it is, in double, unless its spacings are all on
+  // the thousandths (a data file's design tuned into a table in inches).
+  bool onThousandths = true;
+  for (int k = 1; precision == ImportPrecision::OwnFile && k < d.Numel; ++k) {
+    onThousandths = onThousandths && AsFileHolds(RecordKind::ElSpace, d.ElSpace(k)) == d.ElSpace(k);
+  }
   double posThousandths = 0.0;
+  double posSum = 0.0;
   for (int k = 1; k <= d.Numel; ++k) {
-    if (k > 1) posThousandths += std::round(static_cast<double>(d.ElSpace(k - 1)) * 1000.0);
-    const double posInches = posThousandths / 1000.0;
+    if (k > 1) {
+      posThousandths += std::round(static_cast<double>(d.ElSpace(k - 1)) * 1000.0);
+      posSum += static_cast<double>(d.ElSpace(k - 1));
+    }
+    const double posInches = onThousandths ? posThousandths / 1000.0 : posSum;
     CsvRecord row;
     row.Add(std::to_string(k)).Add(Fixed(FromInches(posInches, unit), decimals));
     for (int j = 1; j <= tubes; ++j) {
@@ -468,6 +477,211 @@ std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit) {
       }
     }
     text += row.Line();
+  }
+  return text;
+}
+
+int CsvDecimals(LengthUnit unit) { return DecimalsOf(unit); }
+
+std::optional<LengthUnit> CsvTableUnit(std::string_view text, std::optional<LengthUnit> fallback) {
+  ScannedTable t;
+  std::vector<std::string> notes;
+  // A table that does not read has no unit of its own; its reader says why.
+  if (ScanTable(text, t, notes)) return fallback;
+  if (t.Unit) return t.Unit;
+  for (const Column& c : t.Columns) {
+    if ((c.Kind == ColumnKind::Pos || c.Kind == ColumnKind::Space) && c.Unit) return c.Unit;
+  }
+  for (const Column& c : t.Columns) {
+    if (c.Unit) return c.Unit;
+  }
+  return fallback;
+}
+
+namespace {
+
+// One cell of a length written again: its own unit suffix kept ("12.7mm"),
+// else in its column's unit, else in inches with a suffix.
+std::string LengthCell(std::string_view old, std::optional<LengthUnit> columnUnit, double inches) {
+  std::size_t digitsEnd = old.size();
+  while (digitsEnd > 0 && std::isalpha(static_cast<unsigned char>(old[digitsEnd - 1])) != 0) {
+    --digitsEnd;
+  }
+  const std::string_view suffix = old.substr(digitsEnd);
+  if (!suffix.empty()) {
+    if (const auto own = ParseUnitName(suffix)) {
+      return Fixed(FromInches(inches, *own), DecimalsOf(*own)) + std::string(suffix);
+    }
+  }
+  if (columnUnit && suffix.empty()) {
+    return Fixed(FromInches(inches, *columnUnit), DecimalsOf(*columnUnit));
+  }
+  return Fixed(inches, DecimalsOf(LengthUnit::Inches)) + "in";
+}
+
+std::string BandLine(const YagiDesign& d) {
+  return "# band_mhz: " + Fixed(d.FreqLow, 3) + ", " + Fixed(d.FreqHigh, 3);
+}
+
+// The key of a "# key: value" line, lower case; empty for any other line.
+std::string NoteKey(std::string_view line) {
+  line = TrimBlanks(line);
+  if (line.empty() || line.front() != '#') return {};
+  const std::string_view body = line.substr(1);
+  const std::size_t colon = body.find(':');
+  if (colon == std::string_view::npos) return {};
+  return LowerAscii(TrimBlanks(body.substr(0, colon)));
+}
+
+}  // namespace
+
+std::optional<std::string> RewriteCsvTable(std::string_view original,
+                                           const CsvImportOptions& options, const YagiDesign& d) {
+  ScannedTable t;
+  ColumnPlan plan;
+  std::vector<std::string> notes;
+  if (ScanTable(original, t, notes) || PlanColumns(t, plan)) return std::nullopt;
+  CsvImportOptions again = options;
+  again.Precision = ImportPrecision::OwnFile;
+  const ImportOutcome read = ImportCsvTable(original, again);
+  if (read.Error) return std::nullopt;
+  const YagiDesign& before = read.Design;
+  if (d.Numel != before.Numel) return std::nullopt;
+  int tubeColumns = 0;
+  while (tubeColumns < kMaxSegments && plan.Find(ColumnKind::Dia, tubeColumns + 1) >= 0) {
+    ++tubeColumns;
+  }
+  for (int k = 1; k <= d.Numel; ++k) {
+    if (d.MaxSeg(k) < 1 || d.MaxSeg(k) > (plan.Tubes ? tubeColumns : 1)) return std::nullopt;
+  }
+  const std::optional<LengthUnit> tableUnit = t.Unit ? t.Unit : options.Unit;
+  const auto unitOf = [&](std::size_t column) {
+    return t.Columns[column].Unit ? t.Columns[column].Unit : tableUnit;
+  };
+
+  // The positions as the table gives them, in inches; a spacing that is
+  // unchanged keeps the table's own difference, so that a row after an
+  // edit moves by exactly the change.
+  std::vector<double> newPos(static_cast<std::size_t>(d.Numel) + 1, 0.0);
+  std::vector<bool> posKept(static_cast<std::size_t>(d.Numel) + 1, true);
+  if (plan.Pos >= 0) {
+    std::vector<double> oldPos(newPos.size(), 0.0);
+    for (int k = 1; k <= d.Numel; ++k) {
+      const Row& row = t.Rows[static_cast<std::size_t>(k - 1)];
+      const RowReader reader{plan, row, k, tableUnit};
+      std::optional<ImportError> error;
+      oldPos[static_cast<std::size_t>(k)] = reader.Length(plan.Pos, error).value_or(0.0);
+    }
+    newPos[1] = oldPos[1];
+    for (int k = 2; k <= d.Numel; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      const bool same = d.ElSpace(k - 1) == before.ElSpace(k - 1);
+      newPos[i] = newPos[i - 1] + (same ? oldPos[i] - oldPos[i - 1] : d.ElSpace(k - 1));
+      posKept[i] = posKept[i - 1] && same;
+    }
+  }
+
+  const std::string eol = original.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+  std::string text;
+  const std::vector<std::string_view> lines = SplitLines(original);
+  std::size_t nextRow = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const int lineNo = static_cast<int>(n) + 1;
+    if (lineNo == t.HeaderLine) {
+      // What the table left to its reader's options goes in, so that the
+      // text alone reads back as the design.
+      if (!t.Label && !TrimBlanks(d.Label).empty()) {
+        text += "# label: " + SafeText(TrimBlanks(d.Label)) + eol;
+      }
+      if (!t.Band) text += BandLine(d) + eol;
+      if (!t.Driven) text += "# driven: " + std::to_string(d.Driven) + eol;
+      bool bare = false;
+      for (const Column& c : t.Columns) bare = bare || (c.Kind != ColumnKind::Element && !c.Unit);
+      if (!t.Unit && bare && options.Unit) {
+        text += "# units: " + std::string(UnitName(*options.Unit)) + eol;
+      }
+    }
+    const std::string key = NoteKey(lines[n]);
+    if (key == "label" && TrimBlanks(d.Label) != TrimBlanks(before.Label)) {
+      text += "# label: " + SafeText(TrimBlanks(d.Label)) + eol;
+      continue;
+    }
+    if ((key == "band_mhz" || key == "freq_mhz") &&
+        (d.FreqLow != before.FreqLow || d.FreqHigh != before.FreqHigh)) {
+      text += BandLine(d) + eol;
+      continue;
+    }
+    if (key == "driven" && d.Driven != before.Driven) {
+      text += "# driven: " + std::to_string(d.Driven) + eol;
+      continue;
+    }
+    if (nextRow >= t.Rows.size() || t.Rows[nextRow].Line != lineNo) {
+      text += std::string(lines[n]) + eol;
+      continue;
+    }
+    const Row& row = t.Rows[nextRow++];
+    const int k = static_cast<int>(nextRow);
+    std::vector<std::string> cells(row.Cells.begin(), row.Cells.end());
+    cells.resize(std::max(cells.size(), t.Columns.size()));
+    bool changed = false;
+    const auto put = [&](std::size_t column, float now, float was, double inches) {
+      if (now == was) return;
+      cells[column] = LengthCell(cells[column], unitOf(column), inches);
+      changed = true;
+    };
+    for (std::size_t c = 0; c < t.Columns.size(); ++c) {
+      const Column& col = t.Columns[c];
+      const int j = col.Tube;
+      switch (col.Kind) {
+        case ColumnKind::Element:
+          break;
+        case ColumnKind::Pos:
+          if (!posKept[static_cast<std::size_t>(k)]) {
+            cells[c] = LengthCell(cells[c], unitOf(c), newPos[static_cast<std::size_t>(k)]);
+            changed = true;
+          }
+          break;
+        case ColumnKind::Space:
+          if (k < d.Numel) put(c, d.ElSpace(k), before.ElSpace(k), d.ElSpace(k));
+          break;
+        case ColumnKind::Dia:
+        case ColumnKind::Len: {
+          const bool dia = col.Kind == ColumnKind::Dia;
+          if (j > d.MaxSeg(k)) {
+            changed = changed || !cells[c].empty();
+            cells[c].clear();
+            break;
+          }
+          const TaperSegment now = d.Seg(k, j);
+          const TaperSegment was = j <= before.MaxSeg(k) ? before.Seg(k, j) : TaperSegment{};
+          if (dia) {
+            put(c, now.SegDia, was.SegDia, now.SegDia);
+          } else {
+            put(c, now.SegLen, was.SegLen, now.SegLen);
+          }
+          break;
+        }
+        case ColumnKind::Length:
+          put(c, d.Seg(k, 1).SegLen, before.Seg(k, 1).SegLen, 2.0 * d.Seg(k, 1).SegLen);
+          break;
+        case ColumnKind::WholeDia:
+          put(c, d.Seg(k, 1).SegDia, before.Seg(k, 1).SegDia, d.Seg(k, 1).SegDia);
+          break;
+      }
+    }
+    if (!changed) {
+      text += std::string(lines[n]) + eol;
+      continue;
+    }
+    while (!cells.empty() && cells.back().empty() && cells.size() > t.Columns.size()) {
+      cells.pop_back();
+    }
+    std::string line;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (c > 0) line += ',';
+      line += cells[c];
+    }
+    text += line + eol;
   }
   return text;
 }

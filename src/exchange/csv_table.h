@@ -53,6 +53,7 @@ struct CsvImportOptions {
   std::optional<BandMhz> Band;
   std::optional<std::string> Label;
   std::optional<int> Driven;
+  ImportPrecision Precision = ImportPrecision::DataFile;
 };
 
 ImportOutcome ImportCsvTable(std::string_view text, const CsvImportOptions& options = {});
@@ -62,7 +63,29 @@ ImportOutcome ImportCsvTable(std::istream& in, const CsvImportOptions& options =
 // element,pos_UNIT and a dia/len pair for each tube of the element with the
 // most, positions from element 1 at 0. Values carry enough decimals (in 3,
 // mm 3, cm 4, m 6) that reading them back gives the design to the file's
-// three decimals. Lines end in LF.
-std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit);
+// three decimals. Lines end in LF. A design held at its own file's
+// precision (ImportPrecision::OwnFile) has its positions summed as they
+// are, not in the data file's thousandths.
+std::string ExportCsvTable(const YagiDesign& d, LengthUnit unit,
+                           ImportPrecision precision = ImportPrecision::DataFile);
+
+// The decimals a table in `unit` writes a length with (in 3, mm 3, cm 4,
+// m 6): a thousandth of the unit a builder measures in, or finer.
+int CsvDecimals(LengthUnit unit);
+
+// The unit the table's lengths are in: its "# units:" line, else the unit
+// of its position (or spacing) column, else `fallback`.
+std::optional<LengthUnit> CsvTableUnit(std::string_view text, std::optional<LengthUnit> fallback);
+
+// The table `original` (read with `options`) written again for `d`: every
+// line, comment and column it had, each row in which nothing changed word
+// for word, a changed value in its cell's unit with CsvDecimals. A label,
+// band or driven line the table lacks is added before the header (and a
+// units line where the caller's unit was used), so that the text reads
+// back as `d` alone. Nothing when `d` no longer fits the table: another
+// element count, more tubes than it has columns for, or a second tube in a
+// table of whole elements.
+std::optional<std::string> RewriteCsvTable(std::string_view original,
+                                           const CsvImportOptions& options, const YagiDesign& d);
 
 }  // namespace yagi

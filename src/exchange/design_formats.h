@@ -28,6 +28,9 @@ struct DesignImportOptions {
   // The band of a file that names none (a CSV table without its band line,
   // a deck without an FR card); a file's own band, or `Band`, comes first.
   std::optional<BandMhz> DefaultBand;
+  // Rounded as the data file holds it (import), or held at the file's own
+  // precision (a face working on the design in its own file).
+  ImportPrecision Precision = ImportPrecision::DataFile;
 };
 
 // A design written in a format, or the one-line reason it cannot be.

@@ -8,11 +8,12 @@
 namespace yagi {
 
 ImportOutcome ImportNecDesign(std::string_view text, const DesignImportOptions& options) {
-  return ImportNecDeck(text, NecImportOptions{options.Label, options.Band, options.DefaultBand});
+  return ImportNecDeck(
+      text, NecImportOptions{options.Label, options.Band, options.DefaultBand, options.Precision});
 }
 
 ImportOutcome ImportMaaDesign(std::string_view text, const DesignImportOptions& options) {
-  return ImportMaa(text, MaaImportOptions{options.Label, options.Band});
+  return ImportMaa(text, MaaImportOptions{options.Label, options.Band, options.Precision});
 }
 
 ImportOutcome ImportCsvDesign(std::string_view text, const DesignImportOptions& options) {
@@ -21,6 +22,7 @@ ImportOutcome ImportCsvDesign(std::string_view text, const DesignImportOptions& 
   // The table reader's band fills in what a table leaves out.
   csv.Band = options.Band ? options.Band : options.DefaultBand;
   csv.Label = options.Label;
+  csv.Precision = options.Precision;
   ImportOutcome out = ImportCsvTable(text, csv);
   // A table's own label and band come first for the table reader (it fills
   // in what a table leaves out); to a person importing, what is typed is
@@ -35,8 +37,7 @@ ImportOutcome ImportCsvDesign(std::string_view text, const DesignImportOptions& 
     // band replaces it; the table's band is all its notes are about.
     out.Notes.clear();
   }
-  RoundAsFileHolds(out.Design);
-  out.Error = CheckFileFields(out.Design);
+  out.Error = FinishFileFields(out.Design, options.Precision);
   return out;
 }
 

@@ -203,4 +203,21 @@ std::optional<ImportError> CheckFileFields(const YagiDesign& d) {
   return std::nullopt;
 }
 
+std::optional<ImportError> FinishFileFields(YagiDesign& d, ImportPrecision precision) {
+  if (precision == ImportPrecision::DataFile) {
+    RoundAsFileHolds(d);
+    return CheckFileFields(d);
+  }
+  // The band to the kilohertz either way: a band computed from one
+  // frequency (a deck's single FR card) is no length of the file's.
+  d.FreqLow = std::isfinite(d.FreqLow) ? AsFileHolds(RecordKind::FreqLow, d.FreqLow) : d.FreqLow;
+  d.FreqHigh =
+      std::isfinite(d.FreqHigh) ? AsFileHolds(RecordKind::FreqHigh, d.FreqHigh) : d.FreqHigh;
+  // Judged as a save to the data file would hold it, so that a design kept
+  // at its own precision can still be written there.
+  YagiDesign rounded = d;
+  RoundAsFileHolds(rounded);
+  return CheckFileFields(rounded);
+}
+
 }  // namespace yagi

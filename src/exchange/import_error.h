@@ -136,4 +136,15 @@ float DesignFloat(double value);
 // element in `Element`. Band edges must be above 0.
 std::optional<ImportError> CheckFileFields(const YagiDesign& d);
 
+// How an importer leaves the design it read: rounded to the data file's
+// three decimals (what `import` writes), or at the precision of the file it
+// came from (a design worked on in its own file, a CSV table in millimetres
+// say, which the data file's thousandth of an inch would round).
+enum class ImportPrecision { DataFile, OwnFile };
+
+// CheckFileFields on the design as the data file would hold it; `d` itself
+// is rounded only for ImportPrecision::DataFile (its band edges, to the
+// kilohertz, either way).
+std::optional<ImportError> FinishFileFields(YagiDesign& d, ImportPrecision precision);
+
 }  // namespace yagi

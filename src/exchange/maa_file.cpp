@@ -278,6 +278,7 @@ ImportOutcome ImportMaa(std::string_view text, const MaaImportOptions& options) 
   }
   model.SourceReachInches = 0.0;
   model.Label = options.Label ? *options.Label : name;
+  model.Precision = options.Precision;
   std::optional<BandMhz> band = options.Band;
   if (!band && bandComment) {
     band = bandComment;

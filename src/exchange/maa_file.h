@@ -52,6 +52,7 @@ namespace yagi {
 struct MaaImportOptions {
   std::optional<std::string> Label;  // instead of the file's name line
   std::optional<BandMhz> Band;       // instead of the frequency and the band comment
+  ImportPrecision Precision = ImportPrecision::DataFile;
 };
 
 ImportOutcome ImportMaa(std::string_view text, const MaaImportOptions& options = {});

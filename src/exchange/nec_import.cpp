@@ -380,6 +380,7 @@ ImportOutcome ImportNecDeck(std::string_view text, const NecImportOptions& optio
     model.FreqHighMhz = highestMhz;
   }
   model.Label = options.Label ? *options.Label : firstComment.value_or(std::string());
+  model.Precision = options.Precision;
   return DesignFromWires(model);
 }
 

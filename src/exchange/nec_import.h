@@ -53,6 +53,7 @@ struct NecImportOptions {
   std::optional<std::string> Label;    // instead of the first CM text
   std::optional<BandMhz> Band;         // instead of the FR cards
   std::optional<BandMhz> DefaultBand;  // where the deck has no FR card
+  ImportPrecision Precision = ImportPrecision::DataFile;
 };
 
 ImportOutcome ImportNecDeck(std::string_view text, const NecImportOptions& options = {});

@@ -285,10 +285,10 @@ std::optional<ImportError> FindDriven(const WireLayout& l, const WireModel& mode
 
 // The design as the data file holds it; a field's refusal names the
 // element's first wire.
-std::optional<ImportError> FinishDesign(const WireLayout& l, YagiDesign& d) {
+std::optional<ImportError> FinishDesign(const WireLayout& l, ImportPrecision precision,
+                                        YagiDesign& d) {
   d.ClearUnusedSlots();
-  RoundAsFileHolds(d);
-  auto e = CheckFileFields(d);
+  auto e = FinishFileFields(d, precision);
   if (e && e->Element > 0) {
     const ImportWire& w = l.FirstWire(e->Element);
     e->Line = w.Line;
@@ -318,7 +318,7 @@ ImportOutcome DesignFromWires(const WireModel& model) {
   }
   for (int k = 1; !e && k <= d.Numel; ++k) e = ReadElement(layout, k, d);
   if (!e) e = FindDriven(layout, model, d);
-  if (!e) e = FinishDesign(layout, d);
+  if (!e) e = FinishDesign(layout, model.Precision, d);
   out.Error = std::move(e);
   return out;
 }

@@ -53,9 +53,11 @@ struct WireModel {
   std::string Label;
   double FreqLowMhz = 0.0;
   double FreqHighMhz = 0.0;
+  ImportPrecision Precision = ImportPrecision::DataFile;
 };
 
-// The design the wires describe, rounded as the data file holds it, or the
+// The design the wires describe, rounded as the data file holds it (or at
+// the model's own precision), or the
 // first reason they are not a Yagi of straight tubes.
 ImportOutcome DesignFromWires(const WireModel& model);
 

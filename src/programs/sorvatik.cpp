@@ -16,6 +16,7 @@
 #include "cli/cli_run.h"
 #include "design/design_load.h"
 #include "design/temporary_names.h"
+#include "exchange/own_file.h"
 #include "numbers/safe_text.h"
 #include "programs/program_output.h"
 #include "reports/exit_status.h"
@@ -44,7 +45,10 @@ int main(int argc, char** argv) {
     case CliParse::Outcome::InteractiveDesign: {
       auto loaded = LoadDesign(parse.Request.DesignPath);
       if (auto* why = std::get_if<DesignLoadError>(&loaded)) {
-        std::cerr << "sorvatik: " << SafeText(DesignLoadText(*why)) << '\n';
+        std::cerr << "sorvatik: "
+                  << SafeText(DialogTakesDataFileOnly(parse.Request.DesignPath)
+                                  .value_or(DesignLoadText(*why)))
+                  << '\n';
         return kExitDesignFile;
       }
       const auto start = std::make_unique<StartDesign>();

@@ -12,6 +12,7 @@
 #include "cli/cli_parse.h"
 #include "design/design_load.h"
 #include "design/temporary_names.h"
+#include "exchange/own_file.h"
 #include "numbers/safe_text.h"
 #include "optimizer/optimizer_dialog.h"
 #include "programs/answered_input.h"
@@ -49,7 +50,10 @@ int main(int argc, char** argv) {
       // analyzer's, rather than leaving the dialog asking for another.
       auto loaded = LoadDesign(parse.Request.DesignPath);
       if (auto* why = std::get_if<DesignLoadError>(&loaded)) {
-        std::cerr << "zandril: " << SafeText(DesignLoadText(*why)) << '\n';
+        std::cerr << "zandril: "
+                  << SafeText(DialogTakesDataFileOnly(parse.Request.DesignPath)
+                                  .value_or(DesignLoadText(*why)))
+                  << '\n';
         return kExitDesignFile;
       }
       const YagiDesign& d = std::get<YagiDesign>(loaded);

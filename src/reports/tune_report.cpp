@@ -55,9 +55,27 @@ std::string Dimension(const TuneVariable& v) {
   return std::to_string(v.Element) + "-" + std::to_string(v.Element + 1) + " spacing";
 }
 
+// A changed dimension as the report lists it: a tip as the outer tube
+// varied, or (asked for) its element tip to tip, the inner tubes of both
+// halves and twice the tip.
+struct ShownChange {
+  std::string Name;
+  double OldInches = 0.0;
+  double NewInches = 0.0;
+};
+ShownChange ShownChangeOf(const TuneReportHead& head, const TuneVariable& v, double now) {
+  const auto element = static_cast<std::size_t>(v.Element - 1);
+  if (v.Kind != TuneVariableKind::Tip || element >= head.TipToTipInnerInches.size()) {
+    return {Dimension(v), v.StartInches, now};
+  }
+  const double inner = head.TipToTipInnerInches[element];
+  return {std::to_string(v.Element) + " tip to tip", inner + 2.0 * v.StartInches,
+          inner + 2.0 * now};
+}
+
 // A dimension with its unit: "60.000 in", "1524.00 mm".
-std::string Length(double inches, LengthUnit unit) {
-  return LengthFigure(inches, unit) + " " + std::string(UnitName(unit));
+std::string Length(double inches, LengthUnit unit, int inchDecimals = kInchDecimals) {
+  return LengthFigure(inches, unit, inchDecimals) + " " + std::string(UnitName(unit));
 }
 
 std::string BlockWhy(TuneBlock b, TuneVariableKind variable, LengthUnit unit) {
@@ -233,7 +251,7 @@ void WriteText(std::ostream& out, const TuneReportHead& head, const TuneResult& 
   for (const TuneVariable& v : r.Space.Variables) {
     if (v.Block == TuneBlock::None && !v.Held) continue;
     out << (v.Held ? "Held: element " : "At a bound from the start: element ") << Dimension(v)
-        << " at " << Length(v.StartInches, head.Unit) << ": "
+        << " at " << Length(v.StartInches, head.Unit, head.InchDecimals) << ": "
         << BlockWhy(v.Block, v.Kind, head.Unit)
         << (v.Held                             ? "; kept"
             : v.Block == TuneBlock::FieldLimit ? "; it may only shrink"
@@ -249,19 +267,22 @@ void WriteText(std::ostream& out, const TuneReportHead& head, const TuneResult& 
   for (std::size_t i = 0; i < r.Space.Variables.size(); ++i) {
     const TuneVariable& v = r.Space.Variables[i];
     if (r.Values[i] == v.StartInches) continue;
+    const ShownChange shown = ShownChangeOf(head, v, r.Values[i]);
     if (!any) {
       out << "Changed, " << UnitWords(head.Unit) << '\n';
       out << Left("   element", 17) << Right("old", 10) << Right("new", 10) << Right("change", 10)
           << '\n';
       any = true;
     }
-    const double change = r.Values[i] - v.StartInches;
+    const double change = shown.NewInches - shown.OldInches;
     // Built by inserting: GCC 12's optimizer mistakes a short literal plus a
     // temporary string for an overlapping copy.
-    std::string signedChange = LengthFigure(change, head.Unit);
+    std::string signedChange = LengthFigure(change, head.Unit, head.InchDecimals);
     if (change > 0) signedChange.insert(0, 1, '+');
-    out << Left("   " + Dimension(v), 17) << Right(LengthFigure(v.StartInches, head.Unit), 10)
-        << Right(LengthFigure(r.Values[i], head.Unit), 10) << Right(signedChange, 10) << '\n';
+    out << Left("   " + shown.Name, 17)
+        << Right(LengthFigure(shown.OldInches, head.Unit, head.InchDecimals), 10)
+        << Right(LengthFigure(shown.NewInches, head.Unit, head.InchDecimals), 10)
+        << Right(signedChange, 10) << '\n';
   }
   if (!any) out << "Nothing changed\n";
 
@@ -339,8 +360,8 @@ void WriteJson(std::ostream& out, const TuneReportHead& head, const TuneResult& 
     vars.push_back(
         {{"element", v.Element},
          {"what", VariableWord(v.Kind)},
-         {LengthKey("old_", head.Unit), LengthJson(v.StartInches, head.Unit)},
-         {LengthKey("new_", head.Unit), LengthJson(r.Values[i], head.Unit)},
+         {LengthKey("old_", head.Unit), LengthJson(v.StartInches, head.Unit, head.InchDecimals)},
+         {LengthKey("new_", head.Unit), LengthJson(r.Values[i], head.Unit, head.InchDecimals)},
          {LengthKey("low_", head.Unit), LengthJson(v.LowInches, head.Unit)},
          {LengthKey("high_", head.Unit), LengthJson(v.HighInches, head.Unit)},
          {"held", v.Held},

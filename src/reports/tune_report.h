@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "autotune/tuner.h"
 #include "exchange/length_units.h"
@@ -24,6 +25,13 @@ struct TuneReportHead {
   ModelChoice Model;
   // The unit of every dimension shown; the JSON keys end in it (old_in, old_mm).
   LengthUnit Unit = LengthUnit::Inches;
+  // Given (one per element, both halves' inner tubes): the changed tips are
+  // shown as whole elements, tip to tip, this plus twice the outer tube.
+  std::vector<double> TipToTipInnerInches;
+  // The decimals the changed lengths carry, counted in inches as
+  // LengthDecimals counts them: the data file's 3, or 4 for a file that
+  // holds a thousandth of a millimetre (a CSV table in mm shows 3 in mm).
+  int InchDecimals = kInchDecimals;
 };
 
 void WriteTuneReport(std::ostream& out, ReportFormat format, const TuneReportHead& head,

@@ -24,10 +24,14 @@ std::optional<std::string> SaveNameRefusal(std::string_view name) {
 }
 
 SaveResult SaveDesignAs(const std::string& path, const YagiDesign& d, bool replace, Links links) {
-  if (links == Links::Refuse && IsSymbolicLink(path)) return {SaveOutcome::Link, ""};
   std::ostringstream text;
   WriteDesign(text, d);
-  if (auto fault = WriteResultFile(path, text.str(), replace ? Existing::Replace : Existing::Keep,
+  return SaveTextAs(path, text.str(), replace, links);
+}
+
+SaveResult SaveTextAs(const std::string& path, const std::string& text, bool replace, Links links) {
+  if (links == Links::Refuse && IsSymbolicLink(path)) return {SaveOutcome::Link, ""};
+  if (auto fault = WriteResultFile(path, text, replace ? Existing::Replace : Existing::Keep,
                                    ReplaceOptions{links})) {
     // A link planted between the look above and the exclusive creation.
     if (fault->Errno == EEXIST && links == Links::Refuse && IsSymbolicLink(path)) {

@@ -36,5 +36,7 @@ struct SaveResult {
 // it is and the result is Link, so that the page only ever writes files in
 // the design's folder.
 SaveResult SaveDesignAs(const std::string& path, const YagiDesign& d, bool replace, Links links);
+// The same for a design's text in any format (a CSV table written back).
+SaveResult SaveTextAs(const std::string& path, const std::string& text, bool replace, Links links);
 
 }  // namespace yagi

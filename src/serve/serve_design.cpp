@@ -66,7 +66,10 @@ bool IsBandEdge(RecordKind kind) {
   return kind == RecordKind::FreqLow || kind == RecordKind::FreqHigh;
 }
 
-float RealValue(const Json& object, const std::string& path, const char* key, RecordKind kind) {
+// `own`: a length at the precision of the design's own file rather than
+// the data file's (a band edge is held to the kilohertz either way).
+float RealValue(const Json& object, const std::string& path, const char* key, RecordKind kind,
+                bool own = false) {
   const std::string field = Child(path, key);
   const Json& v = Member(object, field, key);
   if (!v.is_number()) Shape(field, field + " must be a number");
@@ -75,6 +78,7 @@ float RealValue(const Json& object, const std::string& path, const char* key, Re
       !FitsRecord(kind, static_cast<float>(value))) {
     Range(field, IsBandEdge(kind) ? BandEdgeText(kind) : RangeText(kind));
   }
+  if (own && !IsBandEdge(kind)) return static_cast<float>(value);
   return AsFileHolds(kind, static_cast<float>(value));
 }
 
@@ -138,6 +142,8 @@ YagiDesign Parse(const std::string& text) {
     Shape("", "the body is not JSON");
   }
   if (!j.is_object()) Shape("", "the design must be a JSON object");
+  const auto precision = j.find("precision");
+  const bool own = precision != j.end() && precision->is_string() && *precision == "own";
 
   YagiDesign d;
   const std::string labelText = LabelOf(j);
@@ -189,14 +195,14 @@ YagiDesign Parse(const std::string& text) {
       const std::string tubePath = path + ".tubes[" + std::to_string(s - 1) + "]";
       const Json& t = tubes[static_cast<std::size_t>(s - 1)];
       if (!t.is_object()) Shape(tubePath, tubePath + " must be an object");
-      d.Seg(k, s).SegDia = RealValue(t, tubePath, "dia_in", RecordKind::SegDia);
-      d.Seg(k, s).SegLen = RealValue(t, tubePath, "len_in", RecordKind::SegLen);
+      d.Seg(k, s).SegDia = RealValue(t, tubePath, "dia_in", RecordKind::SegDia, own);
+      d.Seg(k, s).SegLen = RealValue(t, tubePath, "len_in", RecordKind::SegLen, own);
     }
     const bool last = k == d.Numel;
     if (last && e.contains("spacing_in")) {
       Shape(Child(path, "spacing_in"), "the last element has no spacing");
     }
-    if (!last) d.ElSpace(k) = RealValue(e, path, "spacing_in", RecordKind::ElSpace);
+    if (!last) d.ElSpace(k) = RealValue(e, path, "spacing_in", RecordKind::ElSpace, own);
   }
   d.ClearUnusedSlots();
   return d;
@@ -204,9 +210,15 @@ YagiDesign Parse(const std::string& text) {
 
 }  // namespace
 
-Json DesignToJson(const YagiDesign& d, const std::string& fileName) {
+Json DesignToJson(const YagiDesign& d, const std::string& fileName, ImportPrecision precision) {
+  const bool own = precision == ImportPrecision::OwnFile;
+  // A length as held: to the last bit for a design of its own file's precision.
+  const auto length = [own](RecordKind kind, float value) {
+    return own ? static_cast<double>(value) : Shown(kind, value);
+  };
   Json j;
   j["file"] = fileName;
+  if (own) j["precision"] = "own";
   const std::string label = TrimmedLabel(d.Label);
   j["label"] = Utf8Shown(label);
   if (!IsUtf8(label)) j["label_bytes"] = HexOf(label);
@@ -216,11 +228,11 @@ Json DesignToJson(const YagiDesign& d, const std::string& fileName) {
   Json elements = Json::array();
   for (int k = 1; k <= d.Numel; ++k) {
     Json e;
-    if (k < d.Numel) e["spacing_in"] = Shown(RecordKind::ElSpace, d.ElSpace(k));
+    if (k < d.Numel) e["spacing_in"] = length(RecordKind::ElSpace, d.ElSpace(k));
     Json tubes = Json::array();
     for (int s = 1; s <= d.MaxSeg(k); ++s) {
-      tubes.push_back({{"dia_in", Shown(RecordKind::SegDia, d.Seg(k, s).SegDia)},
-                       {"len_in", Shown(RecordKind::SegLen, d.Seg(k, s).SegLen)}});
+      tubes.push_back({{"dia_in", length(RecordKind::SegDia, d.Seg(k, s).SegDia)},
+                       {"len_in", length(RecordKind::SegLen, d.Seg(k, s).SegLen)}});
     }
     e["tubes"] = std::move(tubes);
     elements.push_back(std::move(e));

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "design/yagi_design.h"
+#include "exchange/import_error.h"
 
 namespace yagi {
 
@@ -26,10 +27,17 @@ struct DesignJsonError {
   std::string Field;
 };
 
-nlohmann::ordered_json DesignToJson(const YagiDesign& d, const std::string& fileName);
+// A design held at its own file's precision (ImportPrecision::OwnFile: a
+// CSV table in millimetres, say) says so in "precision": "own", and its
+// lengths are the held values to the last bit instead of the data file's
+// three decimals.
+nlohmann::ordered_json DesignToJson(const YagiDesign& d, const std::string& fileName,
+                                    ImportPrecision precision = ImportPrecision::DataFile);
 
 // The design of `text`. Values are kept as the file holds them (rounded to
-// its decimals), so that what is analysed is what Save writes.
+// its decimals), so that what is analysed is what Save writes; with
+// "precision": "own" as the lengths come, for a design saved to its own
+// file.
 std::variant<YagiDesign, DesignJsonError> DesignFromJson(const std::string& text);
 
 // What each field of the design may hold, for the page to show at its cells

@@ -8,6 +8,7 @@
 #include "design/yagi_file.h"
 #include "exchange/build_sheet.h"
 #include "exchange/design_formats.h"
+#include "exchange/own_file.h"
 #include "nec/nec_deck.h"
 #include "numbers/listed_text.h"
 #include "numbers/safe_text.h"
@@ -177,7 +178,8 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
         }
         unit = SettingsOf(query, kReadUnits).Unit;
       }
-      const DesignExport made = ExportDesignText(f.Format, d, unit);
+      // A design of its own file's precision keeps it in the table.
+      const DesignExport made = ExportOwnDesign(f.Format, s.Own, d, unit);
       if (made.Refused) return ErrorReply(422, *made.Refused);
       const std::string extension(f.Extensions.front());
       return Attachment(made.Text, extension == ".csv" ? csvType : textType,
@@ -266,6 +268,7 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
       throw BadQuery{"band_default_low: a band given replaces the file's; give one or the other",
                      "band_default_low"};
     }
+    const ImportPrecision precision = Take().Precision();
     YagiDesign d;
     std::vector<std::string> notes;
     if (dataFile) {
@@ -275,6 +278,8 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
       }
     } else {
       options.DefaultBand = fallback;
+      // Into a design of its own file's precision, at the imported file's own.
+      options.Precision = precision;
       const ImportOutcome imported = ImportDesignText(*format, body, options);
       if (imported.Error) return ErrorReply(422, DescribeImportError(*imported.Error));
       d = imported.Design;
@@ -282,11 +287,12 @@ ServeReply ServeSession::Import(const ServeQuery& query, const std::string& body
     }
     // Checked as a change sent from the page is, through the same JSON: what
     // comes back can be sent with PUT /api/design as it stands.
-    const std::string json = Dump(DesignToJson(d, name));
+    const std::string json = Dump(DesignToJson(d, name, precision));
     auto checked =
         CheckDesign(SettingsOf(query, kCheckedSettings), json, Work(stopping_.get_token()));
     if (auto* refused = std::get_if<ServeReply>(&checked)) return std::move(*refused);
-    nlohmann::ordered_json reply = DesignToJson(std::get<CheckedDesign>(checked).Design, name);
+    nlohmann::ordered_json reply =
+        DesignToJson(std::get<CheckedDesign>(checked).Design, name, precision);
     // What the importer took otherwise than the file wrote it (a band given
     // high edge first), one line each; absent when there is none.
     if (!notes.empty()) reply["notes"] = notes;

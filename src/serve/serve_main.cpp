@@ -15,9 +15,9 @@
 #include <thread>
 
 #include "design/child_spawn.h"
-#include "design/design_load.h"
 #include "design/file_channel.h"
 #include "design/temporary_names.h"
+#include "exchange/own_file_load.h"
 #include "numbers/option_values.h"
 #include "numbers/safe_text.h"
 #include "reports/exit_status.h"
@@ -111,7 +111,11 @@ int ServeMain(const std::vector<std::string>& args) {
   std::string portText;
   std::string host = "127.0.0.1";
   bool noBrowser = false;
-  app.add_option("design", design, "the yagi data file")->required()->type_name("DESIGN.yag");
+  app.add_option("design", design,
+                 "the design: a yagi data file, or a CSV table (.csv), NEC-2 deck (.nec) or "
+                 "MMANA-GAL file (.maa), held at its own precision and saved in its own format")
+      ->required()
+      ->type_name("DESIGN");
   app.add_option("--port", portText, "the port to listen on (default 0: a free one)")
       ->type_name("N");
   app.add_option("--host", host, "the address to listen on (default 127.0.0.1: this machine only)")
@@ -142,9 +146,10 @@ int ServeMain(const std::vector<std::string>& args) {
     }
   }
 
-  std::variant<YagiDesign, DesignLoadError> loaded = LoadDesign(design);
-  if (auto* why = std::get_if<DesignLoadError>(&loaded)) {
-    std::cerr << "sorvatik serve: " << SafeText(DesignLoadText(*why)) << '\n';
+  // A CSV table, NEC-2 deck or MMANA-GAL file is served at its own precision.
+  std::variant<OwnDesign, std::string> loaded = LoadOwnDesign(design);
+  if (auto* why = std::get_if<std::string>(&loaded)) {
+    std::cerr << "sorvatik serve: " << SafeText(*why) << '\n';
     return kExitDesignFile;
   }
 
@@ -159,7 +164,8 @@ int ServeMain(const std::vector<std::string>& args) {
   sigaddset(&stopping, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
 
-  ServeSession session(std::get<YagiDesign>(loaded), design);
+  OwnDesign& opened = std::get<OwnDesign>(loaded);
+  ServeSession session(opened.Design, design, std::move(opened.File));
   ServeServer server(session, NewToken());
   std::string why;
   if (server.Bind(host, port, why) < 0) {

@@ -50,8 +50,11 @@ ServeReply ErrorReply(int status, const std::string& error, const std::string& f
   return {status, kJsonType, Dump(j) + "\n"};
 }
 
-ServeSession::ServeSession(const YagiDesign& design, std::string fileName)
-    : design_(design), fileName_(std::move(fileName)), workers_(tbb::attach{}) {}
+ServeSession::ServeSession(const YagiDesign& design, std::string fileName, OwnFile own)
+    : design_(design),
+      fileName_(std::move(fileName)),
+      own_(std::move(own)),
+      workers_(tbb::attach{}) {}
 
 ServeSession::~ServeSession() {
   Stop();
@@ -72,7 +75,7 @@ void ServeSession::Stop() {
 
 ServeSession::Snapshot ServeSession::Take() const {
   const std::lock_guard lock(mutex_);
-  return {design_, fileName_};
+  return {design_, fileName_, own_};
 }
 
 YagiDesign ServeSession::Design() const { return Take().Design; }
@@ -80,7 +83,12 @@ std::string ServeSession::FileName() const { return Take().FileName; }
 
 ServeReply ServeSession::GetDesign() const {
   const Snapshot s = Take();
-  return {200, kJsonType, Dump(DesignToJson(s.Design, s.FileName)) + "\n"};
+  Json j = DesignToJson(s.Design, s.FileName, s.Precision());
+  // The file's own format and unit, for the page to open in.
+  if (s.Own.Format) {
+    j["own"] = {{"format", FormatInfo(*s.Own.Format).Name}, {"unit", UnitName(s.Own.Unit)}};
+  }
+  return {200, kJsonType, Dump(j) + "\n"};
 }
 
 ServeReply ServeSession::PutDesign(const ServeQuery& query, const std::string& body) {
@@ -144,7 +152,25 @@ ServeReply ServeSession::Save(const std::string& body) {
     shown = name;
     links = Links::Refuse;
   }
-  const SaveResult result = SaveDesignAs(path, s.Design, replace, links);
+  // The file's format by its name: the design's own file again, a new
+  // file of another format, or the data file.
+  OwnFile target = s.Own;
+  if (path != s.FileName) {
+    const std::optional<DesignFormat> format = DesignFormatOfName(path);
+    if (!format) {
+      target = OwnFile{};
+    } else if (format != s.Own.Format) {
+      target = OwnFile{};
+      target.Format = format;
+      const std::optional<LengthUnit> fileUnit = FormatInfo(*format).FileUnit;
+      target.Unit = fileUnit ? *fileUnit : s.Own.Unit;
+    }
+  }
+  const DesignExport text = WriteOwnFile(target, s.Design);
+  if (text.Refused) return ErrorReply(422, "cannot save " + shown + ": " + *text.Refused, "as");
+  const std::optional<std::string> rounding =
+      target.Format ? std::nullopt : DataFileRounding(s.Design, s.Own.Unit);
+  const SaveResult result = SaveTextAs(path, text.Text, replace, links);
   switch (result.Outcome) {
     case SaveOutcome::Exists:
       return ErrorReply(409, shown + " exists; save with \"replace\": true to replace it", "as");
@@ -163,9 +189,13 @@ ServeReply ServeSession::Save(const std::string& body) {
     const std::lock_guard lock(mutex_);
     if (path != fileName_) userNamed_ = false;
     fileName_ = path;
+    // A table is written over what was saved last, line for line.
+    if (target.Format == DesignFormat::Csv) target.Text = text.Text;
+    own_ = std::move(target);
   }
   Json j;
   j["saved"] = shown;
+  if (rounding) j["rounding"] = *rounding;
   return {200, kJsonType, Dump(j) + "\n"};
 }
 

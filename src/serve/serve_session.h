@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "design/yagi_design.h"
+#include "exchange/own_file.h"
 #include "plots/charts.h"
 #include "study/model_choice.h"
 #include "study/nec_compare.h"
@@ -67,8 +68,10 @@ ServeReply ErrorReply(int status, const std::string& error, const std::string& f
 class ServeSession {
  public:
   // `fileName` as it was given; later names given to Save as are put in its
-  // folder.
-  ServeSession(const YagiDesign& design, std::string fileName);
+  // folder. `own`: the file the design came from (a CSV table, an
+  // MMANA-GAL file), which Save writes back in its format and unit, the
+  // design held at its precision; none for the data file.
+  ServeSession(const YagiDesign& design, std::string fileName, OwnFile own = {});
   // Waits for a tuning run under way.
   ~ServeSession();
   ServeSession(const ServeSession&) = delete;
@@ -86,8 +89,11 @@ class ServeSession {
   ServeReply Sweep(const ServeQuery& query, std::stop_token stop = {}) const;
   ServeReply SweepSvg(const ServeQuery& query, std::stop_token stop = {}) const;
   ServeReply PatternSvg(const ServeQuery& query) const;
-  // Body empty: the design's own file. {"as": NAME, "replace": BOOL}: NAME
-  // in the design's folder, which becomes the design's file.
+  // Body empty: the design's own file, in its own format and unit. {"as":
+  // NAME, "replace": BOOL}: NAME in the design's folder, in the format its
+  // extension says (a CSV table, an MMANA-GAL file, else the data file),
+  // which becomes the design's file. A value the data file rounds is said
+  // once, in "rounding".
   ServeReply Save(const std::string& body);
 
   // A tuning run of `zandril tune` on the design as it is now, in the
@@ -179,6 +185,7 @@ class ServeSession {
   mutable std::mutex mutex_;  // the design and its file's name
   YagiDesign design_;
   std::string fileName_;
+  OwnFile own_;            // the format, unit and text of fileName_
   bool userNamed_ = true;  // fileName_ is still the name given on the command line
   // SVG pictures side by side, a PNG alone (it lets Cairo's font caches go).
   mutable std::shared_mutex drawing_;

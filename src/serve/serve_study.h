@@ -24,6 +24,10 @@ namespace yagi {
 struct ServeSession::Snapshot {
   YagiDesign Design;
   std::string FileName;
+  OwnFile Own;
+  ImportPrecision Precision() const {
+    return Own.Format ? ImportPrecision::OwnFile : ImportPrecision::DataFile;
+  }
 };
 
 namespace serving {

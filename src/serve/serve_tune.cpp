@@ -76,7 +76,7 @@ ServeReply ServeSession::StartTune(const ServeQuery& query) {
   tune_ = std::make_unique<TuneJob>();
   TuneJob* job = tune_.get();
   const Snapshot s = Take();
-  job->StartedFrom = DesignToJson(s.Design, s.FileName);
+  job->StartedFrom = DesignToJson(s.Design, s.FileName, s.Precision());
   job->MostEvaluations = static_cast<long>(kTuneStarts) * asked.Settings.MaxEvals;
   WorkBudget* budget = &budget_;
   job->Run = std::thread([job, s, asked, budget] {
@@ -86,6 +86,8 @@ ServeReply ServeSession::StartTune(const ServeQuery& query) {
     request.Settings = asked.Settings;
     request.Settings.BandLowMhz = s.Design.FreqLow;
     request.Settings.BandHighMhz = s.Design.FreqHigh;
+    // Rounded as the design's own file holds a length.
+    request.Settings.StepInches = OwnFileStepInches(s.Own);
     request.CapSwr = asked.CapSwr;
     request.Progress = &job->Progress;
     request.Stop = job->Stop.get_token();
@@ -104,11 +106,14 @@ ServeReply ServeSession::StartTune(const ServeQuery& query) {
       head.Label = TrimmedLabel(s.Design.Label);
       head.Settings = result.Settings;
       head.Model = request.Model;
+      // A design of its own file's precision: the lengths to a millionth of
+      // an inch, so that the page shows a thousandth of a millimetre as held.
+      if (s.Own.Format) head.InchDecimals = 6;
       std::ostringstream report;
       WriteTuneReport(report, ReportFormat::Json, head, result);
       job->Report = Json::parse(report.str(), nullptr, false);
       // Only the dimensions change: the label and the fed element stay.
-      job->Tuned = DesignToJson(result.Tuned, s.FileName);
+      job->Tuned = DesignToJson(result.Tuned, s.FileName, s.Precision());
       job->Status =
           Misses(result.After, result.Settings.Goal).empty() ? kExitDone : kExitTuneMissed;
     }

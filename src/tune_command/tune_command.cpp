@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "autotune/tune_figures.h"
-#include "design/design_load.h"
 #include "design/file_channel.h"
 #include "design/yagi_file.h"
+#include "exchange/csv_table.h"
+#include "exchange/own_file_load.h"
+#include "numbers/listed_text.h"
 #include "numbers/option_values.h"
 #include "numbers/safe_text.h"
 #include "options/length_options.h"
@@ -70,7 +72,7 @@ GammaRod ParseGamma(const std::string& text) {
 
 struct Typed {
   std::string Design, Out, Points, Vary, Elements, MinFb, MaxSwr, Z0, Gamma, MaxEvals, Seed, Jobs,
-      Model, Segments, Format, Units, Height, Ground, Match;
+      Model, Segments, Format, Units, Height, Ground, Match, Lengths;
   std::vector<std::string> Band;
   bool KeepBoom = false;
   bool Force = false;
@@ -153,6 +155,12 @@ TuneRequest Convert(const Typed& t, const CLI::App& app) {
     }
   }
   if (Given(app, "--units")) r.Units = ParseUnitsOption("--units", t.Units);
+  if (Given(app, "--lengths")) {
+    if (t.Lengths != "tips" && t.Lengths != "tip-to-tip") {
+      throw BadValue("--lengths: " + Quoted(t.Lengths) + " is not tips or tip-to-tip");
+    }
+    r.TipToTip = t.Lengths == "tip-to-tip";
+  }
   r.Force = t.Force;
   return r;
 }
@@ -176,6 +184,41 @@ int Fail(std::ostream& out, std::ostream& err, int status, const std::string& me
 
 std::string CannotWrite(const FileFault& f) { return "cannot write " + f.Name + ": " + f.Why; }
 
+// The file the tuned design goes into: the design's own table again when
+// -o names the format it came in, a new file of -o's format otherwise (a
+// CSV table in the design's unit, or the report's for a data file), the
+// data file when -o names no format of the table.
+OwnFile TunedFile(const OwnFile& own, std::optional<DesignFormat> format, LengthUnit reportUnit) {
+  if (!format) return OwnFile{};
+  if (own.Format == format) return own;
+  OwnFile made;
+  made.Format = format;
+  const std::optional<LengthUnit> fileUnit = FormatInfo(*format).FileUnit;
+  made.Unit = fileUnit ? *fileUnit : (own.Format ? own.Unit : reportUnit);
+  return made;
+}
+
+// Per element, the length of its tubes inside the outer one, both halves:
+// the tip-to-tip length is that plus twice the outer tube.
+std::vector<double> InnerTubesInches(const YagiDesign& d) {
+  std::vector<double> inner;
+  for (int k = 1; k <= d.Numel; ++k) {
+    double sum = 0.0;
+    for (int j = 1; j < d.MaxSeg(k); ++j) sum += d.Seg(k, j).SegLen;
+    inner.push_back(2.0 * sum);
+  }
+  return inner;
+}
+
+// The tuned design with the band it was tuned at, as TunedForFile gives it
+// for the data file, at the design's full capacity.
+YagiDesign TunedForOwnFile(const TuneResult& result) {
+  YagiDesign tuned = result.Tuned;
+  tuned.FreqLow = result.Settings.BandLowMhz;
+  tuned.FreqHigh = result.Settings.BandHighMhz;
+  return tuned;
+}
+
 }  // namespace
 
 TuneParse ParseTuneArgs(const std::vector<std::string>& args) {
@@ -189,12 +232,16 @@ TuneParse ParseTuneArgs(const std::vector<std::string>& args) {
   app.set_version_flag("--version", kZandrilVersion, "the program's version");
   app.footer(std::string(kFrontRearHelp) + "\n\n" + ExitStatusHelp());
   Typed t;
-  app.add_option("design", t.Design, "the yagi data file to tune")
+  app.add_option("design", t.Design,
+                 "the design to tune: a yagi data file, or a CSV table (.csv), NEC-2 deck (.nec) "
+                 "or MMANA-GAL file (.maa), held at its own precision")
       ->required()
-      ->type_name("DESIGN.yag");
-  app.add_option("-o,--output", t.Out, "the file of the tuned design")
+      ->type_name("DESIGN");
+  app.add_option("-o,--output", t.Out,
+                 "the file of the tuned design, in the format its name says: .csv (over the "
+                 "design's own table, in its unit), .maa, else a yagi data file")
       ->required()
-      ->type_name("TUNED.yag");
+      ->type_name("TUNED");
   app.add_option("--band", t.Band, "band edges, MHz (default: the file's)")
       ->expected(2)
       ->type_name("MHZ");
@@ -248,6 +295,10 @@ TuneParse ParseTuneArgs(const std::vector<std::string>& args) {
   app.add_option("--units", t.Units,
                  "the unit of the report's dimensions: in (default), mm, cm or m")
       ->type_name("UNIT");
+  app.add_option("--lengths", t.Lengths,
+                 "the report's element lengths: tips (default: the outer tube varied) or "
+                 "tip-to-tip (the whole element)")
+      ->type_name("HOW");
   app.add_flag("--force", t.Force, "replace an existing -o file");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -310,11 +361,27 @@ int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bo
   if (auto fault = ReplaceRefusal(request.OutPath)) {
     return Fail(out, err, kExitOutput, "cannot write " + request.OutPath + ": " + fault->Why);
   }
-  auto loaded = LoadDesign(request.DesignPath);
-  if (auto* why = std::get_if<DesignLoadError>(&loaded)) {
-    return Fail(out, err, kExitDesignFile, DesignLoadText(*why));
+  // The tuned file's format, by its name: refused before the work when the
+  // format is not written.
+  const std::optional<DesignFormat> outFormat = DesignFormatOfName(request.OutPath);
+  if (outFormat && !FormatDoes(FormatInfo(*outFormat), FormatUse::Write)) {
+    const DesignFormatInfo& f = FormatInfo(*outFormat);
+    std::vector<std::string> written{".yag"};
+    for (const DesignFormatInfo& w : DesignFormats()) {
+      if (FormatDoes(w, FormatUse::Write)) written.emplace_back(w.Extensions.front());
+    }
+    return Fail(out, err, kExitUsage,
+                "-o " + request.OutPath + ": " + std::string(f.Article) + " " +
+                    std::string(f.Noun) + " is not written; name a " + Listed(written, " or ") +
+                    " file");
   }
-  const auto design = std::make_unique<YagiDesign>(std::get<YagiDesign>(loaded));
+  auto loaded = LoadOwnDesign(request.DesignPath);
+  if (auto* why = std::get_if<std::string>(&loaded)) {
+    return Fail(out, err, kExitDesignFile, *why);
+  }
+  const auto source = std::make_unique<OwnDesign>(std::move(std::get<OwnDesign>(loaded)));
+  const YagiDesign* design = &source->Design;
+  const OwnFile target = TunedFile(source->File, outFormat, request.Units);
   // A number beyond the design is refused by the tuning study, in the same
   // words ("7 is beyond the 3 elements of the design").
   for (const int k : request.Elements) {
@@ -329,6 +396,7 @@ int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bo
   TuneStudyRequest study;
   study.Model = ModelAtSite(request.Model, BeamSite{request.Height, request.Ground}, *design);
   study.Settings = SettingsOf(request, design->FreqLow, design->FreqHigh);
+  study.Settings.StepInches = OwnFileStepInches(target);
   study.Jobs = request.Jobs;
   study.Progress = given != nullptr ? given : &own;
   study.CapSwr = request.CapSwr;
@@ -353,13 +421,23 @@ int RunTune(const TuneRequest& request, std::ostream& out, std::ostream& err, bo
   head.Settings = result.Settings;
   head.Model = study.Model;
   head.Unit = request.Units;
+  if (request.TipToTip) head.TipToTipInnerInches = InnerTubesInches(*design);
+  // A file finer than the data file's thousandth of an inch shows its own.
+  if (study.Settings.StepInches < kDataFileStepInches) head.InchDecimals = kInchDecimals + 1;
   WriteTuneReport(out, request.Format, head, result);
   out.flush();
 
-  std::ostringstream text;
-  WriteDesign(text, TunedForFile(result, result.Settings));
+  const YagiDesign tuned = TunedForOwnFile(result);
+  const DesignExport text = WriteOwnFile(target, tuned);
+  if (text.Refused) return Fail(out, err, kExitRefused, *text.Refused);
+  if (!target.Format) {
+    // Said once, where a value leaves its own file's precision.
+    if (auto rounding = DataFileRounding(tuned, source->File.Unit)) {
+      err << kProgram << ": " << SafeText(request.OutPath) << ": " << *rounding << '\n';
+    }
+  }
   // Saving over a link replaces the file it leads to, and keeps the link.
-  if (auto fault = WriteResultFile(request.OutPath, text.str(),
+  if (auto fault = WriteResultFile(request.OutPath, text.Text,
                                    request.Force ? Existing::Replace : Existing::Keep,
                                    ReplaceOptions{Links::Follow})) {
     if (fault->Errno == EEXIST) {

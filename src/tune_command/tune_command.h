@@ -1,7 +1,8 @@
 // zandril tune: the command line of automatic tuning, a face on the study
 // layer. Loads a design, tunes it (study/tune_study.h) on the model asked
 // for, writes the before/after report on standard output and the tuned
-// design as the optimizer saves one, never over an existing file unless
+// design as the optimizer saves one (or in the format -o's name says, a CSV
+// table written over the design's own, in its unit), never over an existing file unless
 // --force is given. Exit statuses as reports/exit_status.h tables them, with
 // kExitTuneMissed for a run that met its goal but for a constraint.
 #pragma once
@@ -49,6 +50,9 @@ struct TuneRequest {
   int Jobs = 0;  // 0: one per core
   ReportFormat Format = ReportFormat::Text;
   LengthUnit Units = LengthUnit::Inches;  // of the report's dimensions
+  // The report's element lengths tip to tip (the whole element) rather
+  // than as the outer tube varied.
+  bool TipToTip = false;
   bool Force = false;
 };
 

@@ -21,6 +21,15 @@ async function start() {
   if (lim.ok) limits = await lim.json();
   await offerFormats();
   design = await res.json();
+  // A design from its own file opens in that file's unit and precision.
+  ownPrecision = design.precision === 'own';
+  const own = design.own;
+  delete design.own;  // the file's, not the design's: never sent back
+  if (own && UNITS[own.unit]) {
+    unit = own.unit;
+    $('units').value = unit;
+    $('units-note').textContent = UNITS[unit].words;
+  }
   savedText = textOf(design);
   undo.start(savedText);
   showUndo();

@@ -15,6 +15,9 @@ async function save(body) {
 
 async function saved(result) {
   const verdict = saveVerdict(result.status, result.answer);
+  // A value the data file rounds is said once, beside the save.
+  const rounding = result.answer.rounding;
+  if (verdict.saved && rounding) verdict.text += ' ' + rounding[0].toUpperCase() + rounding.slice(1) + '.';
   if (!verdict.saved) {
     say(verdict.text, true);
     return false;

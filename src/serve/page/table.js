@@ -132,6 +132,8 @@ function buildTable(d) {
     const place = row.insertCell();
     place.className = 'derived position';
     place.textContent = derivedLength(pos[k]);
+    // Element 1 is where positions are counted from.
+    if (k > 0) builderCell(place, 'elements[' + k + '].position');
     if (k + 1 < n) {
       numberCell(row, 'elements[' + k + '].spacing_in', e.spacing_in);
     } else {
@@ -140,6 +142,7 @@ function buildTable(d) {
     const tip = row.insertCell();
     tip.className = 'derived tip';
     tip.textContent = derivedLength(2 * halfLength(e));
+    builderCell(tip, 'elements[' + k + '].tip_to_tip');
     for (let j = 0; j < columns; j++) {
       if (j < e.tubes.length) {
         numberCell(row, 'elements[' + k + '].tubes[' + j + '].dia_in', e.tubes[j].dia_in);
@@ -175,8 +178,11 @@ function refreshDerived(d = designFromInputs(false)) {
   if (d === null) return;
   const pos = positionsOf(d);
   document.querySelectorAll('#dimensions tbody tr').forEach((row, k) => {
-    row.querySelector('td.position').textContent = derivedLength(pos[k]);
-    row.querySelector('td.tip').textContent = derivedLength(2 * halfLength(d.elements[k]));
+    const place = row.querySelector('td.position');
+    const tip = row.querySelector('td.tip');
+    // The figure being typed stays as typed.
+    if (document.activeElement !== place) place.textContent = derivedLength(pos[k]);
+    if (document.activeElement !== tip) tip.textContent = derivedLength(2 * halfLength(d.elements[k]));
   });
   $('boom-note').textContent = 'boom ' + derivedLength(pos[pos.length - 1]) + ', ' +
       d.elements.length + (d.elements.length === 1 ? ' element' : ' elements');
@@ -258,4 +264,70 @@ function designFromInputs(marking = true) {
     delete d.label_bytes;  // edited: the bytes no longer go with it
   }
   return ok ? d : null;
+}
+
+// ---- lengths as builders measure them ------------------------------------------------
+
+// An element's position from element 1 and its length tip to tip are
+// figures of the cells beside them, and typed as such: a position moves the
+// spacing before the element (the elements behind it stay, those in front
+// move with it), a tip-to-tip length the tip tube (the inner tubes stay).
+// The cell is typed into as it shows ("1035.000 mm"); a unit typed with the
+// number is taken, else the table's.
+function builderCell(td, field) {
+  td.contentEditable = 'true';
+  td.spellcheck = false;
+  // Out of the Tab order, which runs through the file's own cells (spacing,
+  // then tube by tube); a click or a test's focus reaches it.
+  td.tabIndex = -1;
+  td.dataset.field = field;
+  td.title = field.endsWith('position')
+      ? 'from element 1: typing moves the spacing before this element'
+      : 'tip to tip: typing moves the tip tube';
+  td.addEventListener('input', () => builderTyped(td));
+  td.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      td.blur();
+    }
+  });
+  td.addEventListener('blur', () => refreshDerived());
+}
+
+// The number of a builder's cell in inches, or null: "1035", "1035.000 mm", "40.75in".
+function builderInches(text) {
+  const m = /^\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:e[-+]?\d+)?)\s*(in|mm|cm|m)?\s*$/i.exec(text);
+  if (!m) return null;
+  const value = Number(m[1]);
+  if (!Number.isFinite(value)) return null;
+  return typedInches(value, m[2] ? m[2].toLowerCase() : unit);
+}
+
+function builderTyped(td) {
+  const m = /^elements\[(\d+)\]\.(position|tip_to_tip)$/.exec(td.dataset.field);
+  const k = Number(m[1]);
+  const inches = builderInches(td.textContent);
+  const d = designFromInputs(false) || copyOf(design);
+  if (inches === null) {
+    clearMarks();
+    td.classList.add('bad');
+    td.title = 'not a length';
+    return;
+  }
+  td.classList.remove('bad');
+  let target;
+  let value;
+  if (m[2] === 'tip_to_tip') {
+    const e = d.elements[k];
+    const last = e.tubes.length - 1;
+    target = 'elements[' + k + '].tubes[' + last + '].len_in';
+    value = inches / 2 - (halfLength(e) - e.tubes[last].len_in);
+  } else {
+    target = 'elements[' + (k - 1) + '].spacing_in';
+    value = inches - positionsOf(d)[k - 1];
+  }
+  const input = document.querySelector('#dimensions input[data-field="' + target + '"]');
+  input.value = shownLength(value);
+  // One change, coalesced with this cell's earlier keystrokes.
+  typed(td.dataset.field);
 }
