@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -112,19 +113,18 @@ TEST_P(SegmentMultiples, FiguresSettleFromTheDefaultToEightTimesIt) {
                 c.Name.c_str(), kMultiples[q], at[q].Gain, at[q].FrontBack, at[q].R, at[q].X,
                 at[q].ResonanceMhz);
   }
-  const auto series = [&at](double Figures::* field) {
+  const auto series = [&at](double Figures::*field) {
     std::array<double, 4> v{};
     for (std::size_t q = 0; q < v.size(); ++q) v[q] = at[q].*field;
     return v;
   };
   struct Limit {
     const char* What;
-    double Figures::* Field;
+    double Figures::*Field;
     double Tolerance;
   };
-  std::vector<Limit> limits = {{"gain", &Figures::Gain, 0.01},
-                               {"R", &Figures::R, 0.5},
-                               {"X", &Figures::X, 0.5}};
+  std::vector<Limit> limits = {
+      {"gain", &Figures::Gain, 0.01}, {"R", &Figures::R, 0.5}, {"X", &Figures::X, 0.5}};
   const bool shallow = [&] {
     for (const Figures& g : at)
       if (g.FrontBack >= 25.0) return false;
@@ -153,6 +153,68 @@ INSTANTIATE_TEST_SUITE_P(Designs, SegmentMultiples, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<ConvergenceCase>& p) {
                            return p.param.Name;
                          });
+
+// The size of the effect of the steps against a physical model that shares
+// nothing with the integral equation: the half element as an open line of
+// sections, each of the characteristic impedance of its tube, Schelkunoff's
+// average 60 (ln(2h/a) - 1) ohm for a half length h and radius a. Seen from
+// the feed the line is in series resonance where its input reactance is
+// zero: a uniform one at a quarter wave, a stepped one where tan(b l1)
+// tan(b l2) = Z2/Z1 for two sections, higher for thinner tips. Its shift of
+// the resonance (stepped over uniform) against the model's (the stepped
+// element over a uniform one of the same length and the tubes'
+// length-weighted mean diameter): the line model takes each impedance as
+// constant along its tube and over the band, so it is a guide to a factor
+// of 1.5 either way, no closer (measured: the model's shift is 1.2 to 1.3
+// times the line's on these elements). A model with no effect of its steps,
+// or NEC-2 (whose shift is a sixth to a third of the line's here), is
+// outside it.
+double LineModelFactor(const YagiDesign& d) {
+  constexpr double kInchMhz = fd::kWaveLenInchMhzExact;
+  double half = 0.0;
+  for (int j = 1; j <= d.MaxSeg(1); ++j) half += d.Seg(1, j).SegLen;
+  const auto reactance = [&](double f) {
+    const double beta = 2.0 * 3.141592653589793 * f / kInchMhz;
+    std::complex<double> load;
+    for (int j = d.MaxSeg(1); j >= 1; --j) {
+      const double z = 60.0 * (std::log(4.0 * half / d.Seg(1, j).SegDia) - 1.0);
+      const double t = std::tan(beta * d.Seg(1, j).SegLen);
+      load = j == d.MaxSeg(1) ? std::complex<double>(0.0, -z / t)
+                              : z * (load + std::complex<double>(0.0, z * t)) /
+                                    (z + std::complex<double>(0.0, 1.0) * load * t);
+    }
+    return load.imag();
+  };
+  const double quarter = kInchMhz / (4.0 * half);
+  double lo = 0.8 * quarter;
+  double hi = 1.3 * quarter;
+  for (int step = 0; step < 100; ++step) {
+    const double mid = 0.5 * (lo + hi);
+    (reactance(mid) < 0.0 ? lo : hi) = mid;
+  }
+  return lo / quarter;
+}
+
+TEST(StepsAgainstALineModel, TheStepsShiftTheResonanceAsTheLineSays) {
+  for (const fd::NamedElement& e : fd::SteppedElements()) {
+    if (e.Design.MaxSeg(1) < 2) continue;
+    SCOPED_TRACE(e.Name);
+    double half = 0.0;
+    double area = 0.0;
+    for (int j = 1; j <= e.Design.MaxSeg(1); ++j) {
+      half += e.Design.Seg(1, j).SegLen;
+      area += e.Design.Seg(1, j).SegLen * e.Design.Seg(1, j).SegDia;
+    }
+    const double f = fd::BandCentre(e.Design);
+    const YagiDesign uniform =
+        fd::SteppedElement("uniform", f, {{.DiaIn = area / half, .LenIn = half}});
+    const double model = Resonance(e.Design, f, 0) / Resonance(uniform, f, 0) - 1.0;
+    const double line = LineModelFactor(e.Design) - 1.0;
+    std::printf("LINE-MODEL %-12s shift model %+.4f line %+.4f\n", e.Name.c_str(), model, line);
+    EXPECT_GT(model, line / 1.5);
+    EXPECT_LT(model, line * 1.5);
+  }
+}
 
 }  // namespace
 }  // namespace yagi
