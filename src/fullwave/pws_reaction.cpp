@@ -106,6 +106,39 @@ Complex FallIntegral(const NodeE1& ea, const NodeE1& eb, Complex pB, double sinK
   return Complex(0.0, 0.5 / sinKd) * (pB * dB + std::conj(pB) * dA);
 }
 
+// The spherical-wave sources of symmetric basis j of a wire: signed node
+// index (-N .. N) and the weight of its wave in the field. f_j has its peak
+// at node j and ends at j - 1 and j + 1; F_j adds the mirror image for
+// j >= 1 (for j = 1 both halves end at the centre and its weight is listed
+// twice, which sums as it should).
+struct SourceTerm {
+  int Node = 0;
+  double Weight = 0.0;
+};
+
+int SourceTerms(const HalfWire& w, int j, std::array<SourceTerm, 6>& out) {
+  const auto seg = [&](int s) { return static_cast<std::size_t>(s - 1); };
+  // Segments left and right of node j; at the centre both are segment 1.
+  const std::size_t left = j == 0 ? seg(1) : seg(j);
+  const std::size_t right = seg(j + 1);
+  const double peak = w.CotKd[left] + w.CotKd[right];
+  const double endLeft = -1.0 / w.SinKd[left];
+  const double endRight = -1.0 / w.SinKd[right];
+  if (j == 0) {
+    out[0] = {-1, endLeft};
+    out[1] = {0, peak};
+    out[2] = {1, endRight};
+    return 3;
+  }
+  out[0] = {j - 1, endLeft};
+  out[1] = {j, peak};
+  out[2] = {j + 1, endRight};
+  out[3] = {-(j - 1), endLeft};
+  out[4] = {-j, peak};
+  out[5] = {-(j + 1), endRight};
+  return 6;
+}
+
 double SignedNode(const HalfWire& w, int node) {
   return node >= 0 ? w.Y[static_cast<std::size_t>(node)] : -w.Y[static_cast<std::size_t>(-node)];
 }
@@ -335,6 +368,35 @@ void TableBlock(const HalfWire& test, const HalfWire& source, std::span<const Co
   }
 }
 
+// The reaction of test basis i with the source waves `terms` of one basis
+// of the same wire at the filament distance rho, each wave's node values
+// found afresh at the three test nodes.
+Complex WaveReaction(const HalfWire& wire, int i, const std::array<SourceTerm, 6>& terms, int count,
+                     double rho, double k) {
+  const int first = std::max(i - 1, 0);  // test nodes i - 1 (when i >= 1), i and i + 1
+  Complex sum = 0.0;
+  for (int q = 0; q < count; ++q) {
+    const SourceTerm& st = terms[static_cast<std::size_t>(q)];
+    const double s = SignedNode(wire, st.Node);
+    const Complex ps = std::conj(NodePhase(wire, st.Node));
+    std::array<NodeE1, 3> e{};
+    for (int node = first; node <= i + 1; ++node) {
+      const auto un = static_cast<std::size_t>(node);
+      e[static_cast<std::size_t>(node - first)] =
+          NodePair(wire.Y[un] - s, rho, k, wire.Phase[un] * ps);
+    }
+    const auto mid = static_cast<std::size_t>(i - first);
+    Complex t = FallIntegral(e[mid], e[mid + 1], wire.Phase[static_cast<std::size_t>(i + 1)] * ps,
+                             wire.SinKd[static_cast<std::size_t>(i)]);
+    if (i >= 1) {
+      t += RiseIntegral(e[0], e[1], wire.Phase[static_cast<std::size_t>(i - 1)] * ps,
+                        wire.SinKd[static_cast<std::size_t>(i - 1)]);
+    }
+    sum += st.Weight * t;
+  }
+  return kReactionFactor * sum;
+}
+
 // One piece of a sinusoidal basis: the part of it over one segment, from
 // Lo to Hi (signed positions along the wire), rising from 0 at Lo to 1 at
 // Hi or falling from 1 at Lo to 0 at Hi, on a tube of radius Radius.
@@ -474,10 +536,11 @@ void MutualBlockWithImage(const HalfWire& test, const HalfWire& source, double r
   TableBlock(test, source, both, k, 1.0, out, scratch);
 }
 
-// One wire with itself. A pair of bases whose four segments lie on the
-// centre tube comes from the node tables at its radius; every other pair is
-// summed piece by piece (PairReaction), each pair of pieces at the larger
-// of their two tubes' radii, in the mixed-potential form. Why:
+// One wire with itself. Two segments of one wire react at the larger of
+// their two tubes' radii: a pair of bases on the centre tube comes from the
+// node tables at its radius, a pair of bases each on one tube from its
+// three waves at the larger radius, and a pair with a basis that straddles
+// a step piece by piece in the mixed-potential form (PairReaction). Why:
 // - The reduced kernel stands for the exact one of a tube through its
 //   logarithm, which is what the charges' potential near a segment turns
 //   on: the mean of ln R over the circumference of a tube of radius a seen
@@ -514,15 +577,24 @@ void SelfBlock(const HalfWire& wire, double k, BlockRef out, ReactionScratch& sc
   const double rho0 = wire.Radius[0];
   const std::array<Coupling, 1> direct{{{.RhoM = rho0}}};
   TableBlock(wire, wire, direct, k, 1.0, out, scratch);
-  // Basis i lies on segments max(i, 1) and i + 1.
-  const auto onCentreTube = [&](int i) {
-    return wire.Radius[static_cast<std::size_t>(std::max(i, 1))] == rho0 &&
-           wire.Radius[static_cast<std::size_t>(i + 1)] == rho0;
-  };
+  // Basis i lies on segments max(i, 1) and i + 1: on one tube where their
+  // radii are the same, and then all its pieces react with another basis's
+  // at one radius, its three waves'. Only a basis that straddles a step
+  // (one a step) needs its pieces apart.
+  const auto inner = [&](int i) { return wire.Radius[static_cast<std::size_t>(std::max(i, 1))]; };
+  const auto outer = [&](int i) { return wire.Radius[static_cast<std::size_t>(i + 1)]; };
+  std::array<SourceTerm, 6> terms{};
   for (int j = 0; j < n; ++j) {
-    const bool sourceCentre = onCentreTube(j);
+    const bool sourceOne = inner(j) == outer(j);
+    const int count = SourceTerms(wire, j, terms);
     for (int i = 0; i < n; ++i) {
-      if (!sourceCentre || !onCentreTube(i)) out(i, j) = PairReaction(wire, i, j, k);
+      const bool testOne = inner(i) == outer(i);
+      if (testOne && sourceOne) {
+        const double rho = std::max(outer(i), outer(j));
+        if (rho != rho0) out(i, j) = WaveReaction(wire, i, terms, count, rho, k);
+      } else {
+        out(i, j) = PairReaction(wire, i, j, k);
+      }
     }
   }
 }
