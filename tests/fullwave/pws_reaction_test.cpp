@@ -197,8 +197,9 @@ Complex ReactionByQuadrature(const TestWire& test, int i, const TestWire& source
 
 TEST(PwsReaction, ClosedFormsMatchQuadrature) {
   // Wires of unequal segments and a radius step, near each other and far
-  // apart, and one wire with itself (rho the mean basis radius): 1e-9
-  // relative, what 24-point panels of the smooth integrand give.
+  // apart, and one wire with itself (its pairs on the centre tube, at that
+  // tube's radius; the rest below): 1e-9 relative, what 24-point panels of
+  // the smooth integrand give.
   const TestWire p = SteppedWire(0.245);
   const TestWire q({0.0, 0.05, 0.1, 0.15, 0.2, 0.225}, std::vector<double>(6, 0.002), kK);
   ReactionScratch scratch;

@@ -22,15 +22,7 @@ function showNec(answer) {
     head.appendChild(th);
   }
   const body = table.createTBody();
-  const model = answer.model === 'classic' ? 'classic model' : 'full-wave model';
-  // Stepped tubes: NEC-2 at twice the segments too, in a row of its own
-  // under NEC-2's (its keys are the model's with nec_fine_ before them).
-  const rows = [['model', model, (c) => c[2]], ['nec', 'NEC-2', (c) => c[3]]];
-  if (answer.nec_fine) {
-    rows.push(['nec-fine', 'NEC-2 @' + answer.nec_fine.segments_per_wavelength,
-               (c) => 'nec_fine_' + c[2]]);
-  }
-  rows.push(['diff', '\u0394', (c) => c[4]]);
+  const rows = necRows(answer);
   for (const p of answer.points) {
     for (const [cls, name, key] of rows) {
       const row = body.insertRow();
