@@ -50,13 +50,18 @@ inline constexpr double kThinWireSegmentRadii = 2.0;
 // every tip down to kTipSegmentRadii radii and on both sides of every step
 // down to kStepSegmentRadii radii of their tube, whatever the segments per
 // half wavelength, and the refinement of the rest leaves those pieces. At
-// an open end one radius: the end's charge sits within about a radius of
-// it, and the current of the last piece falls to zero over it. At a step
+// an open end one radius, the scale over which the end's charge gathers
+// on a tube, over which the current of the last piece falls to zero. The
+// reduced kernel's figures do depend on that length (on a 20 m element X
+// moves by about 0.5 ohm for each doubling or halving of it), so it is
+// part of the model's description of a tip; it is the length the model had
+// before the steps were reworked, and its uniform elements agree with
+// NEC-2 where NEC-2 converges. At a step
 // the shortest segment the reduced kernel stands for a tube on
 // (kThinWireSegmentRadii): on both sides the two tubes' segments react at
 // the larger radius (pws_reaction.cpp, SelfBlock), a kernel of the two
 // points alone, so that refining a step converges rather than settles on a
-// chosen length. Neither length is fitted to another program's figures.
+// chosen length.
 inline constexpr double kTipSegmentRadii = 1.0;
 inline constexpr double kStepSegmentRadii = kThinWireSegmentRadii;
 
