@@ -1,22 +1,24 @@
 // The full-wave model converged by construction: the figures at the
 // automatic segmentation and at two, four and eight times as many segments
-// per half wavelength, on every example design and on single elements of
+// per half wavelength, on every example design, on single elements of
 // uniform and stepped tubes (HF and VHF proportions, gentle and steep
-// tapers). Limits, those the model promises (fullwave_model.h): gain
-// 0.01 dB, F/B 0.1 dB where below 25 dB (deeper nulls move by tenths of a
-// dB with a thousandth of the back field), R and X 0.5 ohm, and a single
-// element's resonance 0.05 %; and the figures move one way as the segments
-// grow, no change reversing the one before by more than a tenth of its
-// limit (below that the last digits of a converged figure wander).
+// tapers) and on the second method's cases (tests/fixtures/reference). Limits, those the model
+// promises (fullwave_model.h): gain 0.01 dB, F/B 0.1 dB where below 25 dB (deeper nulls move by
+// tenths of a dB with a thousandth of the back field), R and X 0.5 ohm, and a single element's
+// resonance 0.05 %; and the figures move one way as the segments grow, no change reversing the one
+// before by more than a tenth of its limit (below that the last digits of a converged figure
+// wander).
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "design/yagi_file.h"
 #include "fullwave/fullwave_model.h"
 #include "fullwave_designs.h"
 
@@ -41,6 +43,16 @@ std::vector<ConvergenceCase> Cases() {
     cases.push_back({id, fd::Example(name), false});
   }
   for (const fd::NamedElement& e : fd::SteppedElements()) cases.push_back({e.Name, e.Design, true});
+  // The second method's cases (tests/fixtures/reference).
+  for (const char* name :
+       {"uniform-20m", "uniform-20m-1.25", "uniform-2m", "gentle-20m", "taper-20m", "step-2m"}) {
+    std::ifstream in(std::string(YAGI_REFERENCE_DIR) + "/" + name + ".yag", std::ios::binary);
+    YagiDesign d;
+    if (!in || ReadDesign(in, d)) d.Numel = 0;  // refused by every analysis, so the case fails
+    std::string id = std::string("reference_") + name;
+    for (char& ch : id) ch = ch == '-' || ch == '.' ? '_' : ch;
+    cases.push_back({id, d, true});
+  }
   return cases;
 }
 
