@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """The table of the README's "Stepped tubes" section, from the programs.
 
-For single elements of uniform and stepped tubes (the same ones the
-full-wave convergence test builds) and for the stepped example beams: NEC-2
-(nec2c, through `sorvatik nec --compare`) at 41, 81, 161 and 321 segments
-per wavelength, and the full-wave model at one, two, four and eight times
-its default segments per half wavelength (`sorvatik analyze --segments`),
-and a column for the second method's figure (empty: its data is not stored
-here yet).
+For the second method's cases (tests/fixtures/reference: single elements
+of uniform and stepped tubes, their FDTD resonance and its stated
+uncertainty), a steep taper of the full-wave convergence test, and the
+stepped example beams: NEC-2 (nec2c, through `sorvatik nec --compare`) at
+41, 81, 161 and 321 segments per wavelength, and the full-wave model at one,
+two, four and eight times its default segments per half wavelength
+(`sorvatik analyze --segments`).
 A single element's figure is its resonance (the frequency of X = 0, by the
 secant method); a beam's is its feed reactance X at the band centre.
 
@@ -33,16 +33,13 @@ NEC_SEGMENTS = [41, 81, 161, 321]
 AUTO_PER_HALF_WAVE = 6  # kAutoSegmentsPerHalfWave
 MULTIPLES = [1, 2, 4, 8]
 
-# Single elements: name, centre frequency (MHz), tubes (diameter, length
-# from the centre out, inches); as tests/fullwave/fullwave_designs.h.
+REFERENCE = os.path.join(ROOT, "tests", "fixtures", "reference")
+CASES = ["uniform-20m", "uniform-20m-1.25", "uniform-2m", "gentle-20m", "taper-20m", "step-2m"]
+# Elements of the convergence test with no second-method figure: name,
+# centre frequency (MHz), tubes (diameter, length from the centre out,
+# inches); as tests/fullwave/fullwave_designs.h.
 ELEMENTS = [
-    ("uniform 20 m, 1 in", 14.0, [(1.0, 200.667)]),
-    ("gentle 20 m, 1.25 to 0.875 in", 14.0, [(1.25, 48.0), (1.125, 48.0), (1.0, 48.0),
-                                             (0.875, 60.0)]),
-    ("stepped 20 m, 1.25 to 0.75 in", 14.0, [(1.25, 36.0), (1.0, 48.0), (0.875, 48.0),
-                                             (0.75, 68.667)]),
     ("steep 10 m, 2 to 0.5 in", 28.5, [(2.0, 30.0), (1.0, 30.0), (0.5, 38.0)]),
-    ("stepped 2 m, 0.5 to 0.375 in", 145.0, [(0.5, 8.0), (0.375, 11.5)]),
 ]
 BEAMS = ["3el-20m", "5el-10m", "two-element-test"]
 
@@ -86,22 +83,43 @@ def resonance(x_of, start):
     return f1
 
 
+def reference_head(case):
+    """The "# key: value" lines of a case's table."""
+    head = {}
+    with open(os.path.join(REFERENCE, case + ".csv")) as f:
+        for line in f:
+            if line.startswith("# ") and ": " in line:
+                key, value = line[2:].rstrip("\n").split(": ", 1)
+                head[key] = value
+    return head
+
+
+def element_row(name, path, freq, second):
+    nec = [resonance(lambda f, s=s: nec_x(path, f, s), freq) for s in NEC_SEGMENTS]
+    model = [resonance(lambda f, m=m: model_x(path, f, m * AUTO_PER_HALF_WAVE), freq)
+             for m in MULTIPLES]
+    print("| %s | resonance, MHz | %s | %s | %s |" % (
+        name, second, " / ".join("%.3f" % v for v in nec),
+        " / ".join("%.3f" % v for v in model)))
+
+
 def main():
     scratch = tempfile.mkdtemp(prefix="stepped-table.")
     head = ("| Case | Figure | Second method | NEC-2 41 / 81 / 161 / 321 per wavelength "
             "| Model 1x / 2x / 4x / 8x |")
     print(head)
     print("|---|---|---|---|---|")
+    for case in CASES:
+        h = reference_head(case)
+        res = float(h["resonance_mhz"])
+        second = "%.3f +- %.3f" % (res, float(h["resonance_uncertainty_mhz"]))
+        element_row("`%s` (%s)" % (case, h["element"].split(";")[0]),
+                    os.path.join(REFERENCE, case + ".yag"), res, second)
     for i, (name, freq, tubes) in enumerate(ELEMENTS):
         path = os.path.join(scratch, "element%d.yag" % i)
         write_element(path, name, freq, tubes)
-        nec = [resonance(lambda f, s=s: nec_x(path, f, s), freq) for s in NEC_SEGMENTS]
-        model = [resonance(lambda f, m=m: model_x(path, f, m * AUTO_PER_HALF_WAVE), freq)
-                 for m in MULTIPLES]
-        # The second method's column stays empty until its stored data is
-        # in the repository (tests/fixtures/reference).
-        print("| %s | resonance, MHz | - | %s | %s |" % (
-            name, " / ".join("%.3f" % v for v in nec), " / ".join("%.3f" % v for v in model)))
+        # No second-method figure for this one.
+        element_row(name, path, freq, "-")
     for beam in BEAMS:
         path = os.path.join(ROOT, "examples", beam + ".yag")
         with open(path) as f:
