@@ -7,6 +7,8 @@
 #               the example designs under PREFIX (default /usr/local);
 #               make install PREFIX=~/.local needs no root
 # make soak  one long session of each program, memory sampled as it runs
+# make reference  the second method's impedances (openEMS FDTD, minutes; not
+#                 run by CI) into tests/fixtures/reference, openems installed
 # make format        every C++ file through .clang-format
 # make format-check  lists the files that .clang-format would change (CI runs it)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -16,7 +18,7 @@ PREFIX ?= /usr/local
 BUILD_DIR ?= build
 FUZZ_TARGETS = read_design list_read console_read import analyzer optimizer
 
-.PHONY: all setup build run optimizer install test bench clean fuzz fuzz-build fuzz-check soak format format-check
+.PHONY: all setup build run optimizer install test bench clean fuzz fuzz-build fuzz-check soak format format-check reference
 
 all: build
 
@@ -86,6 +88,14 @@ soak: setup
 	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAGI_BENCH=OFF >/dev/null
 	cmake --build build-soak --target sorvatik zandril -j $(JOBS)
 	bash bench/soak.sh build-soak
+
+# The FDTD reference (reference/README.md): Debian's openems and its Python
+# interface, which only /usr/bin/python3 imports. The runs are kept in
+# reference/work and not repeated; REFERENCE_JOBS simulations at once.
+REFERENCE_JOBS ?= 3
+reference:
+	@bash scripts/setup.sh reference
+	/usr/bin/python3 reference/fdtd_element.py --jobs $(REFERENCE_JOBS)
 
 format: setup
 	bash scripts/format.sh

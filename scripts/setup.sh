@@ -11,6 +11,12 @@ packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libcli11-dev nlohmann-json3-dev libtbb-dev nec2c libnlopt-cxx-dev ninja-build
           libcpp-httplib-dev libssl-dev libeigen3-dev chromium chromium-driver python3-selenium nodejs)
 
+# `setup.sh reference`: what the FDTD reference (make reference) needs instead;
+# the tools' build and tests never need it.
+if [ "${1:-}" = reference ]; then
+  packages=(openems python3-openems python3-numpy nec2c)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -43,7 +43,7 @@ void FullWaveModel::Work::Place(const WireLayout& layout, bool overGround) {
     Y.resize(un);
     SinKd.resize(un);
     CotKd.resize(un);
-    NodeRadius.resize(un);
+    Radius.resize(un);
     Phase.resize(un);
     Current.resize(un);
     Charge.resize(un);
@@ -69,7 +69,7 @@ void FullWaveModel::Work::Place(const WireLayout& layout, bool overGround) {
     if (known == Heights.end()) Heights.push_back(Z[e]);
     const auto node = static_cast<std::size_t>(FirstNode[e]);
     LayOutWire(w, IsFed(layout, static_cast<int>(e)), seg.WaveM, seg.PerHalfWave, &Y[node],
-               &NodeRadius[node]);
+               &Radius[node]);
   }
   GroupSum.resize(Heights.size());
   GroupSumBack.resize(Heights.size());

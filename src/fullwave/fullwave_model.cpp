@@ -20,12 +20,13 @@
 // Unknowns: each element's current is symmetric about the boom, so only
 // the currents at the centre node and the nodes of one half are solved
 // for, with symmetric pairs of bases. Each tube keeps its own radius and
-// length, and its ends are segment ends; a basis has the radius of the
-// tube it lies on, the mean of both for the basis that straddles a step.
+// length, and its ends are segment ends; each segment has the radius of
+// the tube it lies on, and two segments of one element react at the larger
+// of their radii (pws_reaction.cpp, SelfBlock: a step of the tubing).
 // Towards the tips and on both sides of every step the segments are graded
-// down to lengths tied to the tube's radius (see fullwave_model.h for why
-// and how those lengths were chosen), elsewhere they are equal, at most
-// half a wavelength over the segments per half wavelength.
+// down to lengths tied to the tube's radius (see fullwave_model.h for why),
+// elsewhere they are equal, at most half a wavelength over the segments per
+// half wavelength.
 //
 // The geometry is a wire layout (wire_layout.h): a design's elements, a
 // stack of beams or any other row of parallel wires side by side, laid out

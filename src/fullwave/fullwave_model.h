@@ -31,10 +31,10 @@ namespace yagi {
 class GroundCoupling;
 
 // Segments per half wavelength of tube chosen when none is asked for (away
-// from the graded zones at tips and steps, which depend on the tubes): with
-// it, doubling them changes none of the example designs' figures by more
-// than 0.01 dB of gain, 0.1 dB of F/B and 0.2 ohm of R and X (the
-// convergence test holds every example to that). It also sets the length
+// from the graded zones at tips and steps, which depend on the tubes): from
+// it to eight times it none of the example designs' figures moves by more
+// than 0.01 dB of gain, 0.1 dB of F/B and 0.5 ohm of R and X (the
+// convergence test holds every example and stepped element to that). It also sets the length
 // of the driven element's centre segment, the delta gap's, which does not
 // change with the segments asked for.
 inline constexpr int kAutoSegmentsPerHalfWave = 6;
@@ -44,25 +44,26 @@ inline constexpr int kMaxFullWaveUnknowns = 4000;
 // A tube is cut into segments no shorter than this many times its radius;
 // below it the reduced (thin-wire) kernel is no longer a model of a tube.
 inline constexpr double kThinWireSegmentRadii = 2.0;
-// The ends of the tubes. With the reduced kernel the figures of a thin wire
-// depend on the length of its segments next to a free end and next to a
-// change of diameter, however fine the rest: the charge piles up towards an
-// open end, and changes its density at a step, on every scale down to the
+// The ends of the tubes. The charge piles up towards an open end, and
+// changes its density at a step, over lengths of the order of the tube's
 // radius. So the segments are graded (lengths growing threefold) towards
 // every tip down to kTipSegmentRadii radii and on both sides of every step
 // down to kStepSegmentRadii radii of their tube, whatever the segments per
-// half wavelength. These two lengths are the model's description of a tube
-// end and a tube step. They were chosen by comparison with NEC-2 (nec2c at
-// 41 and 81 segments per wavelength): one radius at an open end, and eight
-// radii at a step (NEC-2's own guide for the shortest segment its thin-wire
-// kernel is accurate for); with them the model agrees with NEC-2 on uniform
-// and stepped beams within the tolerances of the comparison test. An
-// earlier version that added the exact tube kernel's own term at every node
-// converged to an open thin-walled tube instead and made thick elements
-// (0.0085 wavelength) electrically shorter than NEC-2 by about a radius at
-// each end (X some 9 ohm lower).
+// half wavelength, and the refinement of the rest leaves those pieces. At
+// an open end one radius, the scale over which the end's charge gathers
+// on a tube, over which the current of the last piece falls to zero. The
+// reduced kernel's figures do depend on that length (on a 20 m element X
+// moves by about 0.5 ohm for each doubling or halving of it), so it is
+// part of the model's description of a tip; it is the length the model had
+// before the steps were reworked, and its uniform elements agree with
+// NEC-2 where NEC-2 converges. At a step
+// the shortest segment the reduced kernel stands for a tube on
+// (kThinWireSegmentRadii): on both sides the two tubes' segments react at
+// the larger radius (pws_reaction.cpp, SelfBlock), a kernel of the two
+// points alone, so that refining a step converges rather than settles on a
+// chosen length.
 inline constexpr double kTipSegmentRadii = 1.0;
-inline constexpr double kStepSegmentRadii = 8.0;
+inline constexpr double kStepSegmentRadii = kThinWireSegmentRadii;
 
 struct FullWaveOptions {
   // Segments per half wavelength on every tube (each tube gets at least

@@ -45,7 +45,7 @@ struct FullWaveModel::Work {
   // Per node of all wires (wire after wire, centre first): the distance
   // from the centre, exp(jky); per segment (wire after wire, a half each,
   // numbered as the node it ends at) sin kd and cot kd; per basis its radius.
-  std::vector<double> Y, SinKd, CotKd, NodeRadius;
+  std::vector<double> Y, SinKd, CotKd, Radius;
   std::vector<Complex> Phase;
   // Per node: the current (0 at the tips) and the jump of dI/dy.
   std::vector<Complex> Current, Charge;
@@ -79,7 +79,7 @@ struct FullWaveModel::Work {
     // their start too (one slot unused per wire), which keeps a single
     // offset per wire.
     return HalfWire{.Y = std::span<const double>(Y).subspan(node, n + 1),
-                    .NodeRadius = std::span<const double>(NodeRadius).subspan(node, n + 1),
+                    .Radius = std::span<const double>(Radius).subspan(node, n + 1),
                     .SinKd = std::span<const double>(SinKd).subspan(node, n),
                     .CotKd = std::span<const double>(CotKd).subspan(node, n),
                     .Phase = std::span<const Complex>(Phase).subspan(node, n + 1)};

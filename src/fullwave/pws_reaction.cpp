@@ -155,10 +155,6 @@ Complex NodePhase(const HalfWire& w, int node) {
 // less, and so are multiplied by eta/4pi alone.)
 constexpr Complex kReactionFactor(0.0, -2.0 * kEtaOver4Pi);
 
-// Pairs of bases on one wire nearer than this many radii are computed at
-// their own mean radius.
-constexpr double kNearRadii = 32.0;
-
 }  // namespace
 
 void WireTrig(std::span<const double> y, double k, std::span<double> sinKd, std::span<double> cotKd,
@@ -346,7 +342,7 @@ void TableBlock(const HalfWire& test, const HalfWire& source, std::span<const Co
     }
   }
   // A symmetric source basis j >= 1 has the same weights at its nodes m and
-  // -m (SourceTerms): the waves of both nodes summed once, the centre's
+  // -m: the waves of both nodes summed once, the centre's
   // twice (it is listed twice for j = 1), in row i of Fall at column m >= 0.
   for (int i = 0; i < nt; ++i) {
     scratch.Fall[at(i, 0)] = 2.0 * scratch.Rise[at(i, 0)];
@@ -375,7 +371,7 @@ void TableBlock(const HalfWire& test, const HalfWire& source, std::span<const Co
 // The reaction of test basis i with the source waves `terms` of one basis
 // of the same wire at the filament distance rho, each wave's node values
 // found afresh at the three test nodes.
-Complex PairReaction(const HalfWire& wire, int i, const std::array<SourceTerm, 6>& terms, int count,
+Complex WaveReaction(const HalfWire& wire, int i, const std::array<SourceTerm, 6>& terms, int count,
                      double rho, double k) {
   const int first = std::max(i - 1, 0);  // test nodes i - 1 (when i >= 1), i and i + 1
   Complex sum = 0.0;
@@ -401,6 +397,130 @@ Complex PairReaction(const HalfWire& wire, int i, const std::array<SourceTerm, 6
   return kReactionFactor * sum;
 }
 
+// One piece of a sinusoidal basis: the part of it over one segment, from
+// Lo to Hi (signed positions along the wire), rising from 0 at Lo to 1 at
+// Hi or falling from 1 at Lo to 0 at Hi, on a tube of radius Radius.
+struct Piece {
+  double Lo = 0.0, Hi = 0.0, Radius = 0.0;
+  bool Rising = false;
+};
+
+// The integrals over piece p of its sinusoid f against one spherical wave
+// G = exp(-jkR)/R from a point at z on the axis, rho off it: FG = int f G dy
+// and FpG = int f' G dy, f' a cosine and so, like f, differences of E1 at
+// the piece's ends (see RiseIntegral).
+struct PieceWave {
+  Complex FG, FpG;
+};
+
+PieceWave PieceAgainstPoint(const Piece& p, double z, double rho, double k) {
+  const double sinKd = std::sin(k * (p.Hi - p.Lo));
+  const Complex pA = std::polar(1.0, k * (p.Lo - z));
+  const Complex pB = std::polar(1.0, k * (p.Hi - z));
+  const NodeE1 ea = NodePair(p.Lo - z, rho, k, pA);
+  const NodeE1 eb = NodePair(p.Hi - z, rho, k, pB);
+  const Complex dA = eb.A - ea.A;
+  const Complex dB = eb.B - ea.B;
+  PieceWave w;
+  if (p.Rising) {
+    w.FG = RiseIntegral(ea, eb, pA, sinKd);
+    w.FpG = (0.5 * k / sinKd) * (std::conj(pA) * dA - pA * dB);
+  } else {
+    w.FG = FallIntegral(ea, eb, pB, sinKd);
+    w.FpG = (0.5 * k / sinKd) * (pB * dB - std::conj(pB) * dA);
+  }
+  return w;
+}
+
+// A piece's sinusoid and its derivative at its two ends.
+struct PieceEnds {
+  double Lo = 0.0, Hi = 0.0, SlopeLo = 0.0, SlopeHi = 0.0;
+};
+
+PieceEnds EndsOf(const Piece& p, double k) {
+  const double kd = k * (p.Hi - p.Lo);
+  const double overSin = k / std::sin(kd);
+  const double cot = k * std::cos(kd) / std::sin(kd);
+  if (p.Rising) return {.Lo = 0.0, .Hi = 1.0, .SlopeLo = overSin, .SlopeHi = cot};
+  return {.Lo = 1.0, .Hi = 0.0, .SlopeLo = -cot, .SlopeHi = -overSin};
+}
+
+// M = int int (k^2 f g - f' g') G dy dz over test piece t (f, y) and source
+// piece s (g, z) at one radius rho: the mixed-potential reaction, the
+// currents' vector potential less the charges' scalar one, in which a
+// piece's current ending at a node leaves no charge of its own there.
+// From the closed forms: twice by parts in z, the field of the source is
+// [g dG/dz - g' G] at its ends, so P = int f int g (d2/dy2 + k^2) G is
+// made of single integrals; and P = M + [f int g dG/dy dz] (over y's ends) +
+// int f' [g G] (over z's ends) dy, whose terms are single integrals too.
+Complex PieceReaction(const Piece& t, const Piece& s, double rho, double k) {
+  const auto g = [&](double d) {
+    const double r = std::sqrt(d * d + rho * rho);
+    return std::polar(1.0 / r, -k * r);
+  };
+  const PieceEnds ft = EndsOf(t, k);
+  const PieceEnds gs = EndsOf(s, k);
+  // The test piece against the source's ends, and the source piece against
+  // the test's.
+  const PieceWave tHi = PieceAgainstPoint(t, s.Hi, rho, k);
+  const PieceWave tLo = PieceAgainstPoint(t, s.Lo, rho, k);
+  const PieceWave sHi = PieceAgainstPoint(s, t.Hi, rho, k);
+  const PieceWave sLo = PieceAgainstPoint(s, t.Lo, rho, k);
+  // int f dG/dz dy = -int f dG/dy dy = -[f G] + int f' G, from a source end z.
+  const auto fdG = [&](double z, const PieceWave& w) {
+    return -(ft.Hi * g(t.Hi - z) - ft.Lo * g(t.Lo - z)) + w.FpG;
+  };
+  const Complex p = (gs.Hi * fdG(s.Hi, tHi) - gs.SlopeHi * tHi.FG) -
+                    (gs.Lo * fdG(s.Lo, tLo) - gs.SlopeLo * tLo.FG);
+  // int g dG/dy dz = -int g dG/dz dz = -[g G] + int g' G, at a test end y.
+  const auto h = [&](double y, const PieceWave& w) {
+    return -(gs.Hi * g(y - s.Hi) - gs.Lo * g(y - s.Lo)) + w.FpG;
+  };
+  const Complex byY = ft.Hi * h(t.Hi, sHi) - ft.Lo * h(t.Lo, sLo);
+  const Complex byZ = gs.Hi * tHi.FpG - gs.Lo * tLo.FpG;
+  return p - byY - byZ;
+}
+
+// The pieces of symmetric basis j of a wire, the mirror half's included
+// (mirror = false: only the half y >= 0, the test side); returns the count.
+int BasisPieces(const HalfWire& w, int j, bool mirror, std::array<Piece, 4>& out) {
+  const auto y = [&](int n) { return w.Y[static_cast<std::size_t>(n)]; };
+  const auto radius = [&](int s) { return w.Radius[static_cast<std::size_t>(s)]; };
+  int count = 0;
+  if (j >= 1) out[count++] = {.Lo = y(j - 1), .Hi = y(j), .Radius = radius(j), .Rising = true};
+  out[count++] = {.Lo = y(j), .Hi = y(j + 1), .Radius = radius(j + 1), .Rising = false};
+  if (mirror) {
+    if (j == 0) {
+      out[count++] = {.Lo = -y(1), .Hi = 0.0, .Radius = radius(1), .Rising = true};
+    } else {
+      out[count++] = {.Lo = -y(j + 1), .Hi = -y(j), .Radius = radius(j + 1), .Rising = true};
+      out[count++] = {.Lo = -y(j), .Hi = -y(j - 1), .Radius = radius(j), .Rising = false};
+    }
+  }
+  return count;
+}
+
+// The reaction of test basis i and source basis j of one wire piece by
+// piece, each pair of pieces at the larger of their two tubes' radii (see
+// SelfBlock for why).
+Complex PairReaction(const HalfWire& wire, int i, int j, double k) {
+  std::array<Piece, 4> test{};
+  std::array<Piece, 4> source{};
+  const int nt = BasisPieces(wire, i, false, test);
+  const int ns = BasisPieces(wire, j, true, source);
+  Complex sum = 0.0;
+  for (int a = 0; a < nt; ++a) {
+    for (int b = 0; b < ns; ++b) {
+      const Piece& t = test[static_cast<std::size_t>(a)];
+      const Piece& s = source[static_cast<std::size_t>(b)];
+      sum += PieceReaction(t, s, std::max(t.Radius, s.Radius), k);
+    }
+  }
+  // Z = -<F_i, E_j> = (j eta / 4 pi k) M, the test side doubled for its
+  // mirror half.
+  return Complex(0.0, 2.0 * kEtaOver4Pi / k) * sum;
+}
+
 }  // namespace
 
 void MutualBlock(const HalfWire& test, const HalfWire& source, double rhoM, double k, double scale,
@@ -416,27 +536,64 @@ void MutualBlockWithImage(const HalfWire& test, const HalfWire& source, double r
   TableBlock(test, source, both, k, 1.0, out, scratch);
 }
 
+// One wire with itself. Two segments of one wire react at the larger of
+// their two tubes' radii: a pair of bases on the centre tube comes from the
+// node tables at its radius, a pair of bases each on one tube from its
+// three waves at the larger radius, and a pair with a basis that straddles
+// a step piece by piece in the mixed-potential form (PairReaction). Why:
+// - The reduced kernel stands for the exact one of a tube through its
+//   logarithm, which is what the charges' potential near a segment turns
+//   on: the mean of ln R over the circumference of a tube of radius a seen
+//   from its own surface is ln a, whence rho = a. Seen from a coaxial tube
+//   of another radius it is the logarithm of the larger radius (the
+//   geometric mean distance of two concentric circles, as in the
+//   inductance of coaxial conductors): so two segments on tubes of radii a
+//   and b react at max(a, b), which is a = b on one tube.
+// - That is a kernel of the two points alone, the same in every pair of
+//   bases that shares those segments. A radius per basis (the mean of two
+//   tubes for the basis that straddles a step, the mean of both bases' for
+//   a pair) and the centre tube's for distant pairs were not: the scalar
+//   potential's large terms, which cancel between neighbouring bases, then
+//   cancel to a residue that grew as the segments shrank, and a stepped
+//   element drifted by ohms of X between 24 and 192 segments per half wave
+//   (a uniform one by hundredths).
+// - The kernel changes from one radius to the other at the step. In the
+//   Pocklington form that change would put a charge of its own at the step
+//   node wherever a current crosses it, a charge no tube carries; in the
+//   mixed-potential form (k^2 f g - f' g') G the charges are those of the
+//   currents' own slopes, and a step holds only what the currents on both
+//   sides put there. On one radius the two forms are the same matrix.
+// The literature: Leeson, "Physical Design of Yagi Antennas" (1992), after
+// Schelkunoff, on a tapered element as its sections' reactions and the
+// equivalent uniform element that follows from them; Grover, "Inductance
+// Calculations", for geometric mean distances; Burke and Poggio's NEC-2
+// manual and Burke's NEC-4 notes on the thin-wire kernel at a change of
+// radius; Orfanidis, "Electromagnetic Waves and Antennas", the chapters on
+// integral equations (Pocklington's and Hallen's forms, the reduced and
+// the exact kernel); and the papers on junctions of wires of different
+// radii, whose subject is the charge at the junction.
 void SelfBlock(const HalfWire& wire, double k, BlockRef out, ReactionScratch& scratch) {
   const int n = wire.Segments();
-  // Every pair first at the radius of the centre tube, from node tables.
-  const double rho0 = wire.NodeRadius[0];
+  const double rho0 = wire.Radius[0];
   const std::array<Coupling, 1> direct{{{.RhoM = rho0}}};
   TableBlock(wire, wire, direct, k, 1.0, out, scratch);
+  // Basis i lies on segments max(i, 1) and i + 1: on one tube where their
+  // radii are the same, and then all its pieces react with another basis's
+  // at one radius, its three waves'. Only a basis that straddles a step
+  // (one a step) needs its pieces apart.
+  const auto inner = [&](int i) { return wire.Radius[static_cast<std::size_t>(std::max(i, 1))]; };
+  const auto outer = [&](int i) { return wire.Radius[static_cast<std::size_t>(i + 1)]; };
   std::array<SourceTerm, 6> terms{};
   for (int j = 0; j < n; ++j) {
+    const bool sourceOne = inner(j) == outer(j);
     const int count = SourceTerms(wire, j, terms);
     for (int i = 0; i < n; ++i) {
-      const auto ui = static_cast<std::size_t>(i);
-      const auto uj = static_cast<std::size_t>(j);
-      const double rho = 0.5 * (wire.NodeRadius[ui] + wire.NodeRadius[uj]);
-      // Pairs of other radii are computed at their own where their supports
-      // come within kNearRadii radii; further apart the kernels of the two
-      // radii differ by (rho^2 - rho0^2) / 2t^2 of themselves, below 0.05 %,
-      // and the centre tube's stands.
-      const double gap =
-          wire.Y[std::max(ui, uj) - (std::max(ui, uj) > 0 ? 1 : 0)] - wire.Y[std::min(ui, uj) + 1];
-      if (rho != rho0 && gap < kNearRadii * rho) {
-        out(i, j) = PairReaction(wire, i, terms, count, rho, k);
+      const bool testOne = inner(i) == outer(i);
+      if (testOne && sourceOne) {
+        const double rho = std::max(outer(i), outer(j));
+        if (rho != rho0) out(i, j) = WaveReaction(wire, i, terms, count, rho, k);
+      } else {
+        out(i, j) = PairReaction(wire, i, j, k);
       }
     }
   }

@@ -17,9 +17,8 @@
 // The reduced (thin-wire) kernel: the source current is a filament on its
 // wire's axis and the field is matched at the distance rho from it. For two
 // different wires rho is the distance between their axes; on one wire it is
-// the mean of the two bases' radii, each basis having the radius of the tube
-// it lies on, or the mean of the two tubes' radii for a basis that spans a
-// step of the tubing.
+// the radius of the tube, and for two segments on tubes of two radii the
+// larger (SelfBlock says why).
 #pragma once
 
 #include <complex>
@@ -36,15 +35,15 @@ inline constexpr double kEtaOver4Pi = 29.9792458;
 
 // One half of a wire as the fill sees it: nodes Y[0] = 0 < Y[1] < ... <
 // Y[N] = the tip (metres), N segments; the bases 0 .. N-1 peak at the nodes
-// of the same number (the tip carries no current). NodeRadius[n] (N + 1
-// entries) is the radius at node n: of the tube it lies in, the mean of
-// both tubes at a step; it is the radius of basis n.
+// of the same number (the tip carries no current). Radius[s] (N + 1
+// entries) is the radius of the tube segment s (from node s - 1 to node s)
+// lies on, Radius[0] the centre tube's.
 // SinKd and CotKd (N entries) are sin k d and cot k d of the segments
 // (segment s from node s - 1 to node s at [s - 1]), Phase (N + 1 entries)
 // exp(jk Y[n]): formed once per wire and frequency by WireTrig.
 struct HalfWire {
   std::span<const double> Y;
-  std::span<const double> NodeRadius;
+  std::span<const double> Radius;
   std::span<const double> SinKd;
   std::span<const double> CotKd;
   std::span<const std::complex<double>> Phase;

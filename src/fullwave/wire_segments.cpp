@@ -68,14 +68,20 @@ int LayOutWire(const Wire& w, bool fed, double segWaveM, int perHalfWave, double
     const double endM = at + lenM;
     const double segM = lenM / TubeSegments(lenM, segWaveM, perHalfWave);
     if (segM < kThinWireSegmentRadii * radiusM) return -j;
-    if (radius != nullptr) {
-      // The node ending the tube before straddles the step.
-      radius[n] = j == 1 ? radiusM : 0.5 * (radius[n] + radiusM);
-    }
+    if (radius != nullptr && j == 1) radius[0] = radiusM;
     const double tipM = kTipSegmentRadii * radiusM;
     const bool gradeStart = j > 1 && tube(j - 1).RadiusM != radiusM;
     const bool gradeEnd = j == w.TubeCount || tube(j + 1).RadiusM != radiusM;
-    const double room = gradeStart && gradeEnd ? 0.5 * lenM : lenM;
+    // The feed: a fed wire's centre segment keeps one length whatever the
+    // segment count (the automatic length, or half the centre tube), so
+    // that the delta gap, whose susceptance grows with the log of the
+    // segment length it is spread over, stays the same gap when the rest is
+    // refined. (It once took what the graded zone at the tube's far end left
+    // over, and so changed with the segment count on short centre tubes.)
+    const bool fedTube = fed && j == 1;
+    const double feedM =
+        fedTube ? std::min(0.5 * segWaveM / kAutoSegmentsPerHalfWave, 0.5 * lenM) : 0.0;
+    const double room = gradeStart && gradeEnd ? 0.5 * lenM : lenM - feedM;
     double startLen = 0.0;
     double endLen = 0.0;
     const double stepM = kStepSegmentRadii * radiusM;
@@ -84,15 +90,7 @@ int LayOutWire(const Wire& w, bool fed, double segWaveM, int perHalfWave, double
         gradeEnd ? GradedZone(j == w.TubeCount ? tipM : stepM, segM, room, endPieces, endLen) : 0;
     // The rest in equal segments no longer than segM; a rest too short for
     // a segment of its own goes to the last piece of a zone.
-    // The feed: a fed wire's centre segment keeps the automatic length
-    // whatever the segment count, so that the delta gap, whose susceptance
-    // grows with the log of the segment length it is spread over, stays the
-    // same gap when the rest is refined.
-    double feedM = 0.0;
-    if (fed && j == 1) {
-      feedM = std::min(0.5 * segWaveM / kAutoSegmentsPerHalfWave, lenM - endLen);
-      emit(feedM, radiusM);
-    }
+    if (fedTube) emit(feedM, radiusM);
     double restM = lenM - startLen - endLen - feedM;
     int middle = static_cast<int>(std::ceil(restM / segM - 1e-9));
     if (restM < tipM && (starts > 0 || ends > 0)) {

@@ -15,10 +15,12 @@
 namespace yagi {
 
 // Lays out the nodes of wire w from its centre to its tip at the
-// segmentation wavelength segWaveM. A fed wire keeps the automatic length
-// for its centre segment, the delta gap's. Writes the node positions and
-// the radius at each node (of the tube, the mean of both at a step) into y
-// and radius when they are not null. Returns the segment count, or minus
+// segmentation wavelength segWaveM. A fed wire keeps one length for its
+// centre segment, the delta gap's, whatever the segments asked for: the
+// automatic segment length, or half the centre tube where that is
+// shorter. Writes the node positions into y and the radius of each
+// segment's tube into radius (radius[s] for segment s ending at node s,
+// radius[0] the centre tube's) when they are not null. Returns the segment count, or minus
 // the number (1-based) of a tube too thick for its segments.
 int LayOutWire(const Wire& w, bool fed, double segWaveM, int perHalfWave, double* y,
                double* radius);

@@ -50,6 +50,18 @@ constexpr const char* kKeys[5][3] = {{"gain_dbi", "nec_gain_dbi", "gain_diff_db"
 // Keys in use: the take-off angle's only over ground.
 std::size_t KeyCount(const TableHead& h) { return h.Model.Ground ? 5 : 4; }
 
+// NEC-2 at its finer segmentation: the keys, and its figures in row i, in
+// the order of kKeys.
+constexpr const char* kFineKeys[5] = {"nec_fine_gain_dbi", "nec_fine_fb_db", "nec_fine_r_ohm",
+                                      "nec_fine_x_ohm", "nec_fine_take_off_deg"};
+
+std::vector<std::optional<double>> FineFigures(const NecComparison& c, std::size_t i) {
+  const NecFigures& n = c.Finer->Rows[i];
+  std::vector<std::optional<double>> f = {n.ForwardGain, n.FrontBack, n.FeedR, n.FeedX};
+  if (n.TakeOffDeg) f.push_back(*n.TakeOffDeg);
+  return f;
+}
+
 void WriteText(std::ostream& out, const TableHead& h, const NecComparison& c) {
   WriteSafeText(out, h.Label);
   out << '\n' << "File ";
@@ -58,7 +70,9 @@ void WriteText(std::ostream& out, const TableHead& h, const NecComparison& c) {
   out << ModelLine(h.Model) << '\n';
   out << "The model beside NEC-2 (nec2c): " << c.Segments << " segments, "
       << c.SegmentsPerWavelength << " per wavelength at " << Fixed(c.SegmentedAtMhz, 3)
-      << " MHz; differences are the model's figure less NEC-2's\n\n";
+      << " MHz; differences are the model's figure less NEC-2's\n";
+  if (c.Stepped) out << SteppedTubesNote(c) << '\n';
+  out << '\n';
   const char* heads[] = {"Freq", "Gain",  "NEC Gain", "Gain diff", "F/B",   "NEC F/B", "F/B diff",
                          "R",    "NEC R", "R diff",   "X",         "NEC X", "X diff"};
   const char* units[] = {"MHz", "dBi", "dBi", "dB",  "dB",  "dB", "dB",
@@ -69,19 +83,34 @@ void WriteText(std::ostream& out, const TableHead& h, const NecComparison& c) {
   if (ground) {
     for (const char* t : {"Take-off", "NEC T-off", "T-off diff"}) out << TableCell(t, kWidth);
   }
+  // NEC-2 at its finer segmentation, headed with its segments per wavelength.
+  const std::string at = c.Finer ? "@" + std::to_string(c.Finer->SegmentsPerWavelength) : "";
+  if (c.Finer) {
+    for (const char* t : {"Gain", "F/B", "R", "X"}) out << TableCell(t + at, kWidth);
+    if (ground) out << TableCell("T-off" + at, kWidth);
+  }
   out << '\n';
   for (const char* t : units) out << TableCell(t, kWidth);
   if (ground) {
     for (int i = 0; i < 3; ++i) out << TableCell("deg", kWidth);
   }
+  if (c.Finer) {
+    for (const char* t : {"dBi", "dB", "ohm", "ohm"}) out << TableCell(t, kWidth);
+    if (ground) out << TableCell("deg", kWidth);
+  }
   out << '\n';
-  for (const NecCompareRow& r : c.Rows) {
+  for (std::size_t i = 0; i < c.Rows.size(); ++i) {
+    const NecCompareRow& r = c.Rows[i];
     out << TableCell(Fixed(r.FreqMhz, kFigureDecimals), kWidth);
     for (const Figure& f : FiguresOfRow(r)) {
       for (const std::optional<double>& v : {f.Model, f.Nec, f.Diff()}) {
         const std::string cell = FigureCell(v);
         out << TableCell(cell.empty() ? "-" : cell, kWidth);
       }
+    }
+    if (c.Finer) {
+      for (const std::optional<double>& v : FineFigures(c, i))
+        out << TableCell(FigureCell(v), kWidth);
     }
     out << '\n';
   }
@@ -96,12 +125,19 @@ void WriteCsv(std::ostream& out, const TableHead& h, const NecComparison& c) {
   for (std::size_t i = 0; i < KeyCount(h); ++i) {
     for (const char* k : kKeys[i]) out << ',' << k;
   }
+  if (c.Finer) {
+    for (std::size_t i = 0; i < KeyCount(h); ++i) out << ',' << kFineKeys[i];
+  }
   out << ",model\n";
-  for (const NecCompareRow& r : c.Rows) {
+  for (std::size_t i = 0; i < c.Rows.size(); ++i) {
+    const NecCompareRow& r = c.Rows[i];
     CsvRecord row;
     row.Add(Fixed(r.FreqMhz, kFigureDecimals));
     for (const Figure& f : FiguresOfRow(r)) {
       row.Add(FigureCell(f.Model)).Add(FigureCell(f.Nec)).Add(FigureCell(f.Diff()));
+    }
+    if (c.Finer) {
+      for (const std::optional<double>& v : FineFigures(c, i)) row.Add(FigureCell(v));
     }
     out << row.Add(ModelName(h.Model.Kind)).Line();
   }
@@ -123,8 +159,17 @@ void WriteJson(std::ostream& out, const TableHead& h, const NecComparison& c) {
   j["segments"] = c.Segments;
   j["segments_per_wavelength"] = c.SegmentsPerWavelength;
   j["segmented_at_mhz"] = JsonNumber(c.SegmentedAtMhz);
+  j["stepped"] = c.Stepped;
+  j["stepped_note"] = c.Stepped ? Json(SteppedTubesNote(c)) : Json(nullptr);
+  if (c.Finer) {
+    j["nec_fine"] = {{"segments", c.Finer->Segments},
+                     {"segments_per_wavelength", c.Finer->SegmentsPerWavelength}};
+  } else {
+    j["nec_fine"] = nullptr;
+  }
   Json points = Json::array();
-  for (const NecCompareRow& r : c.Rows) {
+  for (std::size_t q = 0; q < c.Rows.size(); ++q) {
+    const NecCompareRow& r = c.Rows[q];
     Json p;
     p["freq_mhz"] = JsonNumber(r.FreqMhz);
     const std::vector<Figure> figures = FiguresOfRow(r);
@@ -132,6 +177,10 @@ void WriteJson(std::ostream& out, const TableHead& h, const NecComparison& c) {
       p[kKeys[i][0]] = JsonNumber(figures[i].Model);
       p[kKeys[i][1]] = JsonNumber(figures[i].Nec);
       p[kKeys[i][2]] = JsonNumber(figures[i].Diff());
+    }
+    if (c.Finer) {
+      const std::vector<std::optional<double>> fine = FineFigures(c, q);
+      for (std::size_t i = 0; i < fine.size(); ++i) p[kFineKeys[i]] = JsonNumber(fine[i]);
     }
     points.push_back(std::move(p));
   }
@@ -146,6 +195,20 @@ void WriteJson(std::ostream& out, const TableHead& h, const NecComparison& c) {
 }
 
 }  // namespace
+
+std::string SteppedTubesNote(const NecComparison& c) {
+  std::string at = std::to_string(c.SegmentsPerWavelength);
+  if (c.Finer) {
+    at += " and " + std::to_string(c.Finer->SegmentsPerWavelength) + " per wavelength side by side";
+  } else {
+    at += " per wavelength only, twice that passing its segment limit";
+  }
+  return "Stepped tubes: NEC-2's thin-wire model errs at a change of diameter and its figures "
+         "drift with its segmentation (here at " +
+         at +
+         "); trust the model's figures, whose steps converge with its own segments (within "
+         "0.5 ohm and 0.01 dB from its default to eight times it).";
+}
 
 void WriteComparison(std::ostream& out, ReportFormat format, const TableHead& head,
                      const NecComparison& c) {

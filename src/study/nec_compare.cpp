@@ -66,32 +66,31 @@ std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(const YagiDesign& d,
   return deck;
 }
 
-std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& d,
-                                                              const NecCompareRequest& request,
-                                                              const NecEngine& engine,
-                                                              std::stop_token stop) {
+bool HasDiameterSteps(const YagiDesign& d) {
+  for (int k = 1; k <= d.Numel; ++k) {
+    for (int j = 2; j <= d.MaxSeg(k); ++j) {
+      if (d.Seg(k, j).SegDia != d.Seg(k, 1).SegDia) return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// The figures of one deck from the engine, a row per frequency, or why
+// there are none.
+std::variant<std::vector<NecFigures>, NecCompareFailure> RunDeck(const std::string& deckText,
+                                                                 const std::vector<float>& freqsMhz,
+                                                                 bool overGround,
+                                                                 const NecEngine& engine,
+                                                                 std::stop_token stop) {
   NecCompareFailure failure;
-  const GroundPlane* ground = request.Model.Ground ? &*request.Model.Ground : nullptr;
-  auto made =
-      MakeNecDeck(d, request.SourceName, request.FreqsMhz, request.SegmentsPerWavelength, ground);
-  if (auto* refusal = std::get_if<NecGeometryRefusal>(&made)) {
-    failure.What = NecCompareFailure::Kind::NoDeck;
-    failure.Deck = *refusal;
-    return failure;
-  }
-  const NecDeck& deck = std::get<NecDeck>(made);
-  if (deck.Segments > kMostNecSegments) {
-    failure.What = NecCompareFailure::Kind::NoDeck;
-    failure.Deck.What = NecGeometryRefusal::Kind::TooManySegments;
-    failure.Deck.Count = deck.Segments;
-    return failure;
-  }
   const auto stopped = [&] {
     failure.What = NecCompareFailure::Kind::Stopped;
     return failure;
   };
   if (stop.stop_requested()) return stopped();
-  NecRunOutcome run = engine(deck.Text, stop);
+  NecRunOutcome run = engine(deckText, stop);
   switch (run.What) {
     case NecRunOutcome::Status::Done:
       break;
@@ -124,10 +123,68 @@ std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& 
     failure.Detail = *listing.Error;
     return failure;
   }
-  if (listing.Frequencies.size() != request.FreqsMhz.size()) {
+  if (listing.Frequencies.size() != freqsMhz.size()) {
     failure.What = NecCompareFailure::Kind::FrequencyCount;
     failure.Count = static_cast<int>(listing.Frequencies.size());
     return failure;
+  }
+  std::vector<NecFigures> rows;
+  for (std::size_t i = 0; i < freqsMhz.size(); ++i) {
+    const std::optional<NecFigures> nec =
+        overGround ? GroundFiguresOf(listing.Frequencies[i]) : FiguresOf(listing.Frequencies[i]);
+    if (!nec) {
+      failure.What = NecCompareFailure::Kind::FiguresMissing;
+      failure.FreqMhz = freqsMhz[i];
+      return failure;
+    }
+    rows.push_back(*nec);
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& d,
+                                                              const NecCompareRequest& request,
+                                                              const NecEngine& engine,
+                                                              std::stop_token stop) {
+  NecCompareFailure failure;
+  const GroundPlane* ground = request.Model.Ground ? &*request.Model.Ground : nullptr;
+  auto made =
+      MakeNecDeck(d, request.SourceName, request.FreqsMhz, request.SegmentsPerWavelength, ground);
+  if (auto* refusal = std::get_if<NecGeometryRefusal>(&made)) {
+    failure.What = NecCompareFailure::Kind::NoDeck;
+    failure.Deck = *refusal;
+    return failure;
+  }
+  const NecDeck& deck = std::get<NecDeck>(made);
+  if (deck.Segments > kMostNecSegments) {
+    failure.What = NecCompareFailure::Kind::NoDeck;
+    failure.Deck.What = NecGeometryRefusal::Kind::TooManySegments;
+    failure.Deck.Count = deck.Segments;
+    return failure;
+  }
+  auto ran = RunDeck(deck.Text, request.FreqsMhz, ground != nullptr, engine, stop);
+  if (auto* f = std::get_if<NecCompareFailure>(&ran)) return *f;
+  const std::vector<NecFigures>& nec = std::get<std::vector<NecFigures>>(ran);
+  const auto stopped = [&] {
+    failure.What = NecCompareFailure::Kind::Stopped;
+    return failure;
+  };
+  // Stepped tubes: the same deck at twice the segments per wavelength.
+  std::optional<NecFinerRun> finer;
+  const bool stepped = HasDiameterSteps(d);
+  if (stepped) {
+    const int perWave = 2 * request.SegmentsPerWavelength;
+    auto fineDeck = MakeNecDeck(d, request.SourceName, request.FreqsMhz, perWave, ground);
+    if (const auto* fine = std::get_if<NecDeck>(&fineDeck);
+        fine != nullptr && fine->Segments <= kMostNecSegments) {
+      auto fineRan = RunDeck(fine->Text, request.FreqsMhz, ground != nullptr, engine, stop);
+      if (auto* f = std::get_if<NecCompareFailure>(&fineRan)) return *f;
+      finer = NecFinerRun{.Segments = fine->Segments,
+                          .SegmentsPerWavelength = perWave,
+                          .Rows = std::move(std::get<std::vector<NecFigures>>(fineRan))};
+    }
   }
 
   FiguresRequest figures;
@@ -143,6 +200,8 @@ std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& 
   c.Segments = deck.Segments;
   c.SegmentedAtMhz = deck.SegmentedAtMhz;
   c.SegmentsPerWavelength = request.SegmentsPerWavelength;
+  c.Stepped = stepped;
+  c.Finer = std::move(finer);
   for (std::size_t i = 0; i < request.FreqsMhz.size(); ++i) {
     NecCompareRow row;
     row.FreqMhz = request.FreqsMhz[i];
@@ -154,15 +213,7 @@ std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& 
     } else {
       row.Model = model[i].Figures;
     }
-    const std::optional<NecFigures> nec = ground != nullptr
-                                              ? GroundFiguresOf(listing.Frequencies[i])
-                                              : FiguresOf(listing.Frequencies[i]);
-    if (!nec) {
-      failure.What = NecCompareFailure::Kind::FiguresMissing;
-      failure.FreqMhz = row.FreqMhz;
-      return failure;
-    }
-    row.Nec = *nec;
+    row.Nec = nec[i];
     c.Rows.push_back(row);
   }
   return c;

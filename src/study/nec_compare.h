@@ -58,11 +58,25 @@ struct NecCompareRow {
   NecFigures Nec;
 };
 
+// NEC-2 once more at twice the segments per wavelength, for a design of
+// stepped tubes: its figures row by row (as NecComparison::Rows).
+struct NecFinerRun {
+  int Segments = 0;
+  int SegmentsPerWavelength = 0;
+  std::vector<NecFigures> Rows;
+};
+
 struct NecComparison {
   int Segments = 0;
   float SegmentedAtMhz = 0.0F;
   int SegmentsPerWavelength = 0;
   std::vector<NecCompareRow> Rows;
+  // Whether an element changes diameter along its tubes. NEC-2's thin-wire
+  // model errs at such a step and its figures there drift with its
+  // segmentation, so it is run twice (Finer; unset where the finer deck
+  // would pass kMostNecSegments) to show that drift beside the model's.
+  bool Stepped = false;
+  std::optional<NecFinerRun> Finer;
   std::optional<Refusal> Refused;  // the model's first refusal
   float RefusedAtMhz = 0.0F;
 };
@@ -86,6 +100,9 @@ struct NecCompareFailure {
   float FreqMhz = 0.0F;
   std::uintmax_t Bound = 0;
 };
+
+// Whether some element of d has tubes of two diameters.
+bool HasDiameterSteps(const YagiDesign& d);
 
 // A deck of more than kMostNecSegments segments is refused before the
 // engine is called (NoDeck, NecGeometryRefusal::Kind::TooManySegments). A

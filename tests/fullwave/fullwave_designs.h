@@ -87,4 +87,61 @@ inline YagiDesign LongBeam(int elements, double freqMhz) {
   return UniformBeam("long beam", freqMhz, 0.0047, lengths, spacings, 2);
 }
 
+// Design d with every element one tube of diameter diaIn and the
+// element's own length: a beam of uniform tubes of the same proportions,
+// where NEC-2 converges.
+inline YagiDesign UniformTubes(YagiDesign d, double diaIn) {
+  for (int k = 1; k <= d.Numel; ++k) {
+    double half = 0.0;
+    for (int j = 1; j <= d.MaxSeg(k); ++j) half += static_cast<double>(d.Seg(k, j).SegLen);
+    d.MaxSeg(k) = 1;
+    d.Seg(k, 1).SegDia = static_cast<float>(diaIn);
+    d.Seg(k, 1).SegLen = static_cast<float>(half);
+  }
+  return d;
+}
+
+// A single element of telescoping tubes, fed at its centre: each tube's
+// diameter and length from the centre out (inches), the band around
+// freqMhz by a percent each way.
+struct TubeSpec {
+  double DiaIn = 0.0, LenIn = 0.0;
+};
+
+inline YagiDesign SteppedElement(const std::string& label, double freqMhz,
+                                 const std::vector<TubeSpec>& tubes) {
+  YagiDesign d;
+  d.Label = FitLabel(label);
+  d.Numel = 1;
+  d.Driven = 1;
+  d.FreqLow = static_cast<float>(freqMhz * 0.99);
+  d.FreqHigh = static_cast<float>(freqMhz * 1.01);
+  d.MaxSeg(1) = static_cast<int>(tubes.size());
+  for (std::size_t j = 0; j < tubes.size(); ++j) {
+    d.Seg(1, static_cast<int>(j) + 1).SegDia = static_cast<float>(tubes[j].DiaIn);
+    d.Seg(1, static_cast<int>(j) + 1).SegLen = static_cast<float>(tubes[j].LenIn);
+  }
+  return d;
+}
+
+// Single elements for the step tests, HF and VHF proportions: a uniform
+// tube, a gentle taper (steps of 1/8 in), the 20 m dipole of four tubes
+// of 1.25 to 0.75 in, and a steep taper (2 in to 0.5 in in two steps).
+struct NamedElement {
+  std::string Name;
+  YagiDesign Design;
+};
+
+inline std::vector<NamedElement> SteppedElements() {
+  return {
+      {"uniform_20m", SteppedElement("uniform 20 m", 14.0, {{1.0, 200.667}})},
+      {"gentle_20m", SteppedElement("gentle 20 m", 14.0,
+                                    {{1.25, 48.0}, {1.125, 48.0}, {1.0, 48.0}, {0.875, 60.0}})},
+      {"dipole_20m", SteppedElement("stepped 20 m", 14.0,
+                                    {{1.25, 36.0}, {1.0, 48.0}, {0.875, 48.0}, {0.75, 68.667}})},
+      {"steep_10m", SteppedElement("steep 10 m", 28.5, {{2.0, 30.0}, {1.0, 30.0}, {0.5, 38.0}})},
+      {"stepped_2m", SteppedElement("stepped 2 m", 145.0, {{0.5, 8.0}, {0.375, 11.5}})},
+  };
+}
+
 }  // namespace yagi::fullwave_designs

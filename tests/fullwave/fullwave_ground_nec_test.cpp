@@ -1,14 +1,14 @@
 // The full-wave model over ground against NEC-2 (nec2c) on the same wires
 // at the same height: a half-wave dipole and the 3- and 5-element examples
-// at 0.25, 0.5, 1 and 2 wavelengths (at the band centre) over perfect
-// ground (NEC-2's GN 1, image theory in both) and over the named real
-// grounds (NEC-2's GN 2, the Sommerfeld-Norton ground, against the model's
-// reflection-coefficient approximation). NEC-2 at 81 segments per
-// wavelength, as the free-space comparison's converged reference; its
-// elevation cut in steps of 0.25 degree, the take-off angle and the gain
-// there read from it by GroundFiguresOf (nec_output.h: a least-squares
-// parabola through the lobe's top). F/B at take-off, for beams of uniform
-// tubes only, in FrontBackOverGroundAgainstNec below.
+// with their telescoping tubes made uniform (one 1 in and one 7/8 in tube
+// an element; NEC-2 is no reference at a step of diameter, where it does
+// not converge: fullwave_nec_test.cpp) at 0.25, 0.5, 1 and 2 wavelengths (at the band centre) over
+// perfect ground (NEC-2's GN 1, image theory in both) and over the named real grounds (NEC-2's GN
+// 2, the Sommerfeld-Norton ground, against the model's reflection-coefficient approximation). NEC-2
+// at 81 segments per wavelength, as the free-space comparison's converged reference; its elevation
+// cut in steps of 0.25 degree, the take-off angle and the gain there read from it by
+// GroundFiguresOf (nec_output.h: a least-squares parabola through the lobe's top). F/B at take-off,
+// for beams of uniform tubes only, in FrontBackOverGroundAgainstNec below.
 //
 // Tolerances. Perfect ground, where both models are exact image theory of
 // their own currents: take-off 0.5 degree, gain 0.1 dB, R and X 2 ohm.
@@ -63,8 +63,8 @@ void PrintTo(const GroundCase& c, std::ostream* os) { *os << c.Name; }
 std::vector<GroundCase> Cases() {
   const std::vector<std::pair<std::string, YagiDesign>> designs = {
       {"dipole", fd::UniformBeam("dipole", 14.15, 0.001, {0.48}, {}, 1)},
-      {"3el_20m", fd::Example("3el-20m")},
-      {"5el_10m", fd::Example("5el-10m")},
+      {"3el_20m_uniform", fd::UniformTubes(fd::Example("3el-20m"), 1.0)},
+      {"5el_10m_uniform", fd::UniformTubes(fd::Example("5el-10m"), 0.875)},
   };
   std::vector<GroundCase> cases;
   for (const auto& [name, d] : designs) {

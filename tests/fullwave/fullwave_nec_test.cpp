@@ -15,17 +15,19 @@
 // itself no closer than that): gain 0.05 dB up to 12 elements, 0.1 dB
 // beyond; F/B 1 dB where both are below 25 dB (deeper nulls move by dBs
 // with a thousandth of the field); R 3 %, X 3 ohm; pattern rows 0.5 dB down
-// to -20 dB. Designs of stepped tubing (NEC-2's thin-wire kernel is
-// known to be least sure at a change of radius): gain 0.15 dB, R and X
-// 3 ohm. The NBS designs' rods of 0.0085 wavelength are cut by NEC-2 at 81
-// segments per wavelength into segments 2.9 radii long, well below the 8
-// radii its own guide asks of the thin-wire kernel for 1 % accuracy, so
-// that reference is less sure than its 41 to 81 change says; for them gain
-// 0.15 dB, R 4 % and pattern rows 0.75 dB (measured worst: 0.13 dB, 3.6 %,
-// 0.65 dB, at the edges of the 6-element's band).
+// to -20 dB. Designs of stepped tubing are not judged here: NEC-2's
+// thin-wire model does not converge at a change of radius (its figures
+// move with every doubling of its segments, NecDriftsOnlyAtSteps below), so
+// it is no reference there; the model's figures on them are held by the
+// convergence test (fullwave_convergence_test.cpp). The NBS designs' rods of 0.0085 wavelength are
+// cut by NEC-2 at 81 segments per wavelength into segments 2.9 radii long, well below the 8 radii
+// its own guide asks of the thin-wire kernel for 1 % accuracy, so that reference is less sure than
+// its 41 to 81 change says; for them gain 0.15 dB, R 4 % and pattern rows 0.75 dB (measured worst:
+// 0.13 dB, 3.6 %, 0.65 dB, at the edges of the 6-element's band).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -50,7 +52,6 @@ constexpr double kPi = std::numbers::pi;
 struct NecCase {
   std::string Name;
   YagiDesign Design;
-  bool Stepped = false;
   bool ThickRods = false;  // segments of NEC-2 at 81 per wavelength under 8 radii
 };
 
@@ -58,18 +59,15 @@ void PrintTo(const NecCase& c, std::ostream* os) { *os << c.Name; }
 
 std::vector<NecCase> Cases() {
   std::vector<NecCase> cases = {
-      {"3el_20m", fd::Example("3el-20m"), true},
-      {"5el_10m", fd::Example("5el-10m"), true},
-      {"8el_2m", fd::Example("8el-2m"), false},
-      {"50el_70cm", fd::Example("50el-70cm"), false},
-      {"two_element_test", fd::Example("two-element-test"), true},
-      {"dipole", fd::UniformBeam("dipole", 144.0, 0.002, {0.48}, {}, 1), false},
-      {"two_element", fd::TwoElement(144.0), false},
-      {"nbs688_3el", fd::Nbs688(3, 144.0), false, true},
-      {"nbs688_6el", fd::Nbs688(6, 144.0), false, true},
-      {"nbs688_12el", fd::Nbs688(12, 144.0), false, true},
-      {"long_25el", fd::LongBeam(25, 432.0), false},
-      {"long_50el", fd::LongBeam(50, 432.0), false},
+      {"8el_2m", fd::Example("8el-2m")},
+      {"50el_70cm", fd::Example("50el-70cm")},
+      {"dipole", fd::UniformBeam("dipole", 144.0, 0.002, {0.48}, {}, 1)},
+      {"two_element", fd::TwoElement(144.0)},
+      {"nbs688_3el", fd::Nbs688(3, 144.0), true},
+      {"nbs688_6el", fd::Nbs688(6, 144.0), true},
+      {"nbs688_12el", fd::Nbs688(12, 144.0), true},
+      {"long_25el", fd::LongBeam(25, 432.0)},
+      {"long_50el", fd::LongBeam(50, 432.0)},
   };
   return cases;
 }
@@ -125,7 +123,7 @@ TEST_P(AgainstNec, FiguresAndPatternsAgree) {
   const NecRun n81 = RunNec(d, freqs, 81);
   ASSERT_EQ(n41.Error, "");
   ASSERT_EQ(n81.Error, "");
-  const double gainTol = c.Stepped || c.ThickRods ? 0.15 : (d.Numel <= 12 ? 0.05 : 0.1);
+  const double gainTol = c.ThickRods ? 0.15 : (d.Numel <= 12 ? 0.05 : 0.1);
   const double rFraction = c.ThickRods ? 0.04 : 0.03;
   const double rowTol = c.ThickRods ? 0.75 : 0.5;
   FullWaveModel m;
@@ -144,8 +142,7 @@ TEST_P(AgainstNec, FiguresAndPatternsAgree) {
     const double dX = r.FeedX - b->FeedX;
     const double dFb = fb - b->FrontBack;
     const double tolG = std::max(gainTol, std::fabs(a->ForwardGain - b->ForwardGain));
-    const double tolR =
-        std::max(c.Stepped ? 3.0 : rFraction * b->FeedR, std::fabs(a->FeedR - b->FeedR));
+    const double tolR = std::max(rFraction * b->FeedR, std::fabs(a->FeedR - b->FeedR));
     const double tolX = std::max(3.0, std::fabs(a->FeedX - b->FeedX));
     const double tolFb = std::max(1.0, std::fabs(a->FrontBack - b->FrontBack));
     EXPECT_LE(std::fabs(dG), tolG) << "gain " << r.ForwardGain << " NEC " << b->ForwardGain;
@@ -199,6 +196,42 @@ TEST_P(AgainstNec, FiguresAndPatternsAgree) {
 
 INSTANTIATE_TEST_SUITE_P(Designs, AgainstNec, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<NecCase>& p) { return p.param.Name; });
+
+// Why the stepped designs are not judged by NEC-2: on one 20 m element of
+// four tubes (1.25 to 0.75 in) nec2c's X at 14 MHz moves by ohms with each
+// doubling of its segments, 41, 81 and 161 per wavelength, and the moves
+// do not shrink, while on a uniform 1 in element of the same length they
+// are tenths of an ohm and shrinking (measured: 2.3 and 2.9 ohm against
+// 0.54 and 0.43). The limits sit between the two: a stepped change under
+// 1.5 ohm, or a uniform one of 1 ohm or one that grows, would mean the
+// difference is gone.
+TEST(NecDriftsOnlyAtSteps, ItsReactanceMovesWithItsSegmentsOnlyOnSteppedTubes) {
+  const std::vector<float> freqs = {14.0f};
+  for (const fd::NamedElement& e : fd::SteppedElements()) {
+    if (e.Name != "dipole_20m" && e.Name != "uniform_20m") continue;
+    SCOPED_TRACE(e.Name);
+    std::array<double, 3> x{};
+    const std::array<int, 3> perWavelength = {41, 81, 161};
+    for (std::size_t q = 0; q < x.size(); ++q) {
+      const NecRun run = RunNec(e.Design, freqs, perWavelength[q]);
+      ASSERT_EQ(run.Error, "");
+      const std::optional<NecFigures> f = FiguresOf(run.Frequencies[0]);
+      ASSERT_TRUE(f);
+      x[q] = f->FeedX;
+    }
+    std::printf("NEC-DRIFT %-12s X at 41/81/161 per wavelength %.2f / %.2f / %.2f ohm\n",
+                e.Name.c_str(), x[0], x[1], x[2]);
+    const double first = std::fabs(x[1] - x[0]);
+    const double second = std::fabs(x[2] - x[1]);
+    if (e.Name == "dipole_20m") {
+      EXPECT_GT(first, 1.5);
+      EXPECT_GT(second, 1.5);
+    } else {
+      EXPECT_LT(first, 1.0);
+      EXPECT_LT(second, first);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace yagi

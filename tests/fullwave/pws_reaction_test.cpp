@@ -197,8 +197,9 @@ Complex ReactionByQuadrature(const TestWire& test, int i, const TestWire& source
 
 TEST(PwsReaction, ClosedFormsMatchQuadrature) {
   // Wires of unequal segments and a radius step, near each other and far
-  // apart, and one wire with itself (rho the mean basis radius): 1e-9
-  // relative, what 24-point panels of the smooth integrand give.
+  // apart, and one wire with itself (its pairs on the centre tube, at that
+  // tube's radius; the rest below): 1e-9 relative, what 24-point panels of
+  // the smooth integrand give.
   const TestWire p = SteppedWire(0.245);
   const TestWire q({0.0, 0.05, 0.1, 0.15, 0.2, 0.225}, std::vector<double>(6, 0.002), kK);
   ReactionScratch scratch;
@@ -213,23 +214,126 @@ TEST(PwsReaction, ClosedFormsMatchQuadrature) {
       }
     }
   }
-  // In the self block, pairs of other radii whose supports are further
-  // apart than 32 radii keep the centre tube's radius, documented to 0.05 %.
+  // In the self block, a pair of bases whose four segments lie on the
+  // centre tube comes from the node tables: the same quadrature at the
+  // centre tube's radius, 1e-9.
   Block self(p.N(), p.N());
   SelfBlock(p.Half(), kK, self.Ref(), scratch);
-  for (int i = 0; i < p.N(); ++i) {
-    for (int j = 0; j < p.N(); ++j) {
+  for (int i = 0; i <= 1; ++i) {
+    for (int j = 0; j <= 1; ++j) {
       SCOPED_TRACE(testing::Message() << i << "," << j);
-      const double rho =
-          0.5 * (p.Radius[static_cast<std::size_t>(i)] + p.Radius[static_cast<std::size_t>(j)]);
-      const double gap = p.Y[static_cast<std::size_t>(std::max(std::max(i, j) - 1, 0))] -
-                         p.Y[static_cast<std::size_t>(std::min(i, j) + 1)];
-      if (gap < 32.0 * rho || rho == p.Radius[0]) {
-        const Complex ref = ReactionByQuadrature(p, i, p, j, rho, kK);
+      const Complex ref = ReactionByQuadrature(p, i, p, j, p.Radius[0], kK);
+      EXPECT_LE(std::abs(self(i, j) - ref), 1e-9 * std::abs(ref));
+    }
+  }
+}
+
+// The mixed-potential reaction of two bases of one wire by quadrature:
+// -<F_i, E_j> = (j eta / 4 pi k) int int (k^2 f g - f' g') G dz dy, the test
+// basis over y >= 0 (doubled for its mirror half), the source over both
+// halves, each pair of segments at the larger of their radii. The inner
+// integral in z - y = rho sinh u (dz / R = du, smooth), 12-point
+// Gauss-Legendre on 16 panels in u; the outer on panels that halve towards
+// both ends of each segment, where the inner integral bends on the scale of
+// the radius. Shares nothing with the closed forms but the kernel.
+struct SineSegment {
+  double Lo, Hi, Radius;
+  bool Rising;
+  double Value(double y, double k) const {
+    return (Rising ? std::sin(k * (y - Lo)) : std::sin(k * (Hi - y))) / std::sin(k * (Hi - Lo));
+  }
+  double Slope(double y, double k) const {
+    return (Rising ? k * std::cos(k * (y - Lo)) : -k * std::cos(k * (Hi - y))) /
+           std::sin(k * (Hi - Lo));
+  }
+};
+
+std::vector<SineSegment> SegmentsOf(const TestWire& w, int j, bool mirror) {
+  const auto y = [&](int n) { return w.Y[static_cast<std::size_t>(n)]; };
+  const auto r = [&](int s) { return w.Radius[static_cast<std::size_t>(s)]; };
+  std::vector<SineSegment> out;
+  if (j >= 1) out.push_back({y(j - 1), y(j), r(j), true});
+  out.push_back({y(j), y(j + 1), r(j + 1), false});
+  if (mirror && j == 0) out.push_back({-y(1), 0.0, r(1), true});
+  if (mirror && j >= 1) {
+    out.push_back({-y(j + 1), -y(j), r(j + 1), true});
+    out.push_back({-y(j), -y(j - 1), r(j), false});
+  }
+  return out;
+}
+
+template <typename F>
+Complex GaussPanels(double a, double b, int panels, F f) {
+  static constexpr std::array<double, 6> kX = {0.1252334085114689, 0.3678314989981802,
+                                               0.5873179542866175, 0.7699026741943047,
+                                               0.9041172563704749, 0.9815606342467192};
+  static constexpr std::array<double, 6> kW = {0.2491470458134028, 0.2334925365383548,
+                                               0.2031674267230659, 0.1600783285433462,
+                                               0.1069393259953184, 0.0471753363865118};
+  const double h = (b - a) / panels;
+  Complex sum = 0.0;
+  for (int p = 0; p < panels; ++p) {
+    const double mid = a + (p + 0.5) * h;
+    for (std::size_t q = 0; q < kX.size(); ++q) {
+      sum += kW[q] * (f(mid - 0.5 * h * kX[q]) + f(mid + 0.5 * h * kX[q]));
+    }
+  }
+  return 0.5 * h * sum;
+}
+
+Complex MixedPotentialByQuadrature(const TestWire& w, int i, int j, double k) {
+  Complex sum = 0.0;
+  for (const SineSegment& t : SegmentsOf(w, i, false)) {
+    for (const SineSegment& s : SegmentsOf(w, j, true)) {
+      const double rho = std::max(t.Radius, s.Radius);
+      const auto inner = [&](double y) {
+        const double ua = std::asinh((s.Lo - y) / rho);
+        const double ub = std::asinh((s.Hi - y) / rho);
+        const auto fz = [&](double u) {
+          const double z = y + rho * std::sinh(u);
+          const double r = rho * std::cosh(u);
+          return (k * k * t.Value(y, k) * s.Value(z, k) - t.Slope(y, k) * s.Slope(z, k)) *
+                 std::polar(1.0, -k * r);
+        };
+        return GaussPanels(ua, ub, 16, fz);
+      };
+      // Panels from each end of the test segment halving towards it, down
+      // to a tenth of the radius, and four in the middle.
+      const double half = 0.5 * (t.Hi - t.Lo);
+      double edge = 0.25 * half;
+      while (edge > 0.1 * rho) edge *= 0.5;
+      Complex outer = GaussPanels(t.Lo + 0.25 * half, t.Hi - 0.25 * half, 4, inner);
+      for (double from = 0.0, to = edge; to <= 0.25 * half * (1.0 + 1e-12); from = to, to *= 2.0) {
+        outer += GaussPanels(t.Lo + from, t.Lo + to, 1, inner);
+        outer += GaussPanels(t.Hi - to, t.Hi - from, 1, inner);
+      }
+      sum += outer;
+    }
+  }
+  return Complex(0.0, 2.0 * kEtaOver4Pi / k) * sum;
+}
+
+TEST(PwsReaction, SelfBlockAcrossStepsIsTheMixedPotentialReaction) {
+  // Two tubes of three segments each, 4 and 2.5 mm, and one wire of a
+  // single radius: every pair of bases against the quadrature of the
+  // mixed-potential form, the bases straddling the step and their
+  // neighbours included. 1e-9 relative, as the three-wave quadrature above
+  // (both agree to some 4e-13; the mean of two radii at a step instead of
+  // the larger moves pairs near it by 1e-4 to 1e-3 of themselves).
+  const TestWire stepped({0.0, 0.03, 0.06, 0.09, 0.12, 0.15, 0.2},
+                         {0.004, 0.004, 0.004, 0.004, 0.0025, 0.0025, 0.0025}, kK);
+  const TestWire uniform({0.0, 0.03, 0.06, 0.09, 0.12, 0.15, 0.2}, std::vector<double>(7, 0.003),
+                         kK);
+  ReactionScratch scratch;
+  for (const TestWire* w : {&uniform, &stepped}) {
+    SCOPED_TRACE(w == &uniform ? "uniform" : "stepped");
+    Block self(w->N(), w->N());
+    SelfBlock(w->Half(), kK, self.Ref(), scratch);
+    for (int i = 0; i < w->N(); ++i) {
+      for (int j = 0; j < w->N(); ++j) {
+        SCOPED_TRACE(testing::Message() << i << "," << j);
+        const Complex ref = MixedPotentialByQuadrature(*w, i, j, kK);
         EXPECT_LE(std::abs(self(i, j) - ref), 1e-9 * std::abs(ref));
-      } else {
-        const Complex ref = ReactionByQuadrature(p, i, p, j, rho, kK);
-        EXPECT_LE(std::abs(self(i, j) - ref), 5e-4 * std::abs(ref));
       }
     }
   }

@@ -121,14 +121,17 @@ std::vector<std::string> Split(const std::string& line, char by) {
   return cells;
 }
 
-// The CSV rows under the fixed header.
-std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
+// The CSV rows under the fixed header; `stepped`: a design of stepped
+// tubes, whose NEC-2 figures at twice the segments follow.
+std::vector<std::vector<std::string>> CsvRows(const std::string& csv, bool stepped = false) {
   std::istringstream in(csv);
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line,
-            "freq_mhz,gain_dbi,nec_gain_dbi,gain_diff_db,fb_db,nec_fb_db,fb_diff_db,"
-            "r_ohm,nec_r_ohm,r_diff_ohm,x_ohm,nec_x_ohm,x_diff_ohm,model");
+            std::string("freq_mhz,gain_dbi,nec_gain_dbi,gain_diff_db,fb_db,nec_fb_db,"
+                        "fb_diff_db,r_ohm,nec_r_ohm,r_diff_ohm,x_ohm,nec_x_ohm,x_diff_ohm,") +
+                (stepped ? "nec_fine_gain_dbi,nec_fine_fb_db,nec_fine_r_ohm,nec_fine_x_ohm," : "") +
+                "model");
   std::vector<std::vector<std::string>> rows;
   while (std::getline(in, line)) {
     rows.push_back(Split(line, ','));
@@ -186,13 +189,62 @@ TEST_F(NecCommand, TaperedBeamFillsBothColumns) {
       Sorvatik({"nec", "3el-20m.yag", "--compare"}, {{"TMPDIR", (dir_ / "missing").string()}});
   EXPECT_EQ(none.Status, 5);
   EXPECT_EQ(none.Err, "sorvatik nec: no temporary folder for nec2c: No such file or directory\n");
-  const auto rows = CsvRows(r.Out);
+  const auto rows = CsvRows(r.Out, true);
   ASSERT_EQ(rows.size(), 3U);  // 14.000, 14.175, 14.350: the band edges by default
   EXPECT_EQ(rows.front()[0], "14.0000");
   EXPECT_EQ(rows.back()[0], "14.3500");
   for (const auto& row : rows) {
-    ASSERT_EQ(row.size(), 13U);
+    ASSERT_EQ(row.size(), 17U);
     for (const std::string& c : row) EXPECT_TRUE(std::isfinite(Value(c))) << c;
+  }
+}
+
+// On stepped tubes the comparison says in one line that NEC-2 errs at the
+// steps and drifts with its segments, shows NEC-2 at 21 and 42 per
+// wavelength side by side, and names the figures to trust; on uniform
+// tubes none of it. And the drift it tells of is there: on the 20 m
+// sample NEC-2's X moves by ohms from 21 to 42 per wavelength (2.4 ohm
+// measured at 14.175 MHz; more than 1 ohm asked, where a converged
+// reference would move by tenths).
+TEST_F(NecCommand, SteppedTubesAreToldAndShownAtTwoSegmentations) {
+  ASSERT_TRUE(EngineOnPath()) << kNoEngine;
+  const std::string note =
+      "Stepped tubes: NEC-2's thin-wire model errs at a change of diameter and its figures "
+      "drift with its segmentation (here at 21 and 42 per wavelength side by side); trust the "
+      "model's figures, whose steps converge with its own segments (within 0.5 ohm and 0.01 dB "
+      "from its default to eight times it).\n";
+  struct Case {
+    const char* File;
+    bool Stepped;
+  };
+  for (const Case& c : {Case{"3el-20m.yag", true}, Case{"three.yag", false}}) {
+    SCOPED_TRACE(c.File);
+    const ProgramRun text = Sorvatik({"nec", c.File, "--compare", "-f", "14.175"});
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    const std::size_t at = text.Out.find(note);
+    EXPECT_EQ(at != std::string::npos, c.Stepped) << text.Out;
+    if (c.Stepped) {
+      EXPECT_EQ(text.Out.find(note, at + 1), std::string::npos) << "told twice";
+    }
+    EXPECT_EQ(text.Out.find("X@42") != std::string::npos, c.Stepped) << text.Out;
+    EXPECT_EQ(text.Out.find("Stepped") != std::string::npos, c.Stepped);
+    const ProgramRun csv =
+        Sorvatik({"nec", c.File, "--compare", "-f", "14.175", "--format", "csv"});
+    ASSERT_EQ(csv.Status, 0) << csv.Err;
+    const auto rows = CsvRows(csv.Out, c.Stepped);
+    ASSERT_EQ(rows.size(), 1U);
+    ASSERT_EQ(rows[0].size(), c.Stepped ? 17U : 13U);
+    if (c.Stepped) {
+      EXPECT_GT(std::abs(Value(rows[0][16]) - Value(rows[0][11])), 1.0)
+          << "NEC-2's X at 21 and 42 per wavelength";
+    }
+    const ProgramRun json =
+        Sorvatik({"nec", c.File, "--compare", "-f", "14.175", "--format", "json"});
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    EXPECT_NE(json.Out.find("\"stepped\": " + std::string(c.Stepped ? "true" : "false")),
+              std::string::npos)
+        << json.Out;
+    EXPECT_EQ(json.Out.find("\"nec_fine_x_ohm\"") != std::string::npos, c.Stepped);
   }
 }
 

@@ -12,6 +12,7 @@ const test = require('node:test');
 const page = path.resolve(process.argv[2]);
 const { UndoHistory, queued, withoutTyping } = require(path.join(page, 'history.js'));
 const { saveVerdict } = require(path.join(page, 'save_verdict.js'));
+const { necRows } = require(path.join(page, 'nec_rows.js'));
 
 const COALESCE_MS = 1500;
 
@@ -139,4 +140,20 @@ test('a save is said to be saved only when the server says it wrote the file', (
     assert.doesNotMatch(v.text, /^Saved/);
     if (answer && answer.error) assert.equal(v.text, answer.error);
   }
+});
+
+// The NEC-2 check's rows: on stepped tubes (an answer with nec_fine) a row of
+// NEC-2 at twice its segments between NEC-2's and the difference, reading
+// the nec_fine_ keys; on uniform tubes the model, NEC-2 and the difference
+// only.
+test('the NEC-2 check shows NEC-2 at two segmentations only on stepped tubes', () => {
+  const column = ['x', 'X', 'x_ohm', 'nec_x_ohm', 'x_diff_ohm'];
+  const uniform = necRows({ model: 'full', nec_fine: null });
+  assert.deepEqual(uniform.map((r) => r[0]), ['model', 'nec', 'diff']);
+  assert.deepEqual(uniform.map((r) => r[2](column)), ['x_ohm', 'nec_x_ohm', 'x_diff_ohm']);
+  const stepped = necRows({ model: 'full', nec_fine: { segments: 90, segments_per_wavelength: 42 } });
+  assert.deepEqual(stepped.map((r) => r[0]), ['model', 'nec', 'nec-fine', 'diff']);
+  assert.equal(stepped[2][1], 'NEC-2 @42');
+  assert.equal(stepped[2][2](column), 'nec_fine_x_ohm');
+  assert.equal(necRows({ model: 'classic' })[0][1], 'classic model');
 });

@@ -475,6 +475,15 @@ TEST_F(ServeTuneNec, TheNecCheckIsTheCommandLinesComparison) {
     const ProgramRun cli = Sorvatik(args, folder_);
     ASSERT_EQ(cli.Status, 0) << cli.Err;
     ExpectSameJson(json::parse(served->body), json::parse(cli.Out), 1e-9);
+    // The 20 m sample's tubes step: the check says what NEC-2 is worth
+    // there and shows it at twice its segments too.
+    const json answer = json::parse(served->body);
+    EXPECT_TRUE(answer["stepped"].get<bool>());
+    EXPECT_TRUE(answer["stepped_note"].is_string());
+    ASSERT_TRUE(answer["nec_fine"].is_object());
+    EXPECT_EQ(answer["nec_fine"]["segments_per_wavelength"].get<int>(),
+              2 * answer["segments_per_wavelength"].get<int>());
+    EXPECT_TRUE(answer["points"][0].contains("nec_fine_x_ohm"));
   }
 
   // The sample's own band.
@@ -485,6 +494,10 @@ TEST_F(ServeTuneNec, TheNecCheckIsTheCommandLinesComparison) {
   ASSERT_TRUE(served);
   ASSERT_EQ(served->status, 200) << served->body;
   json page = json::parse(served->body);
+  // Uniform rods: no note, NEC-2 once.
+  EXPECT_FALSE(page["stepped"].get<bool>());
+  EXPECT_TRUE(page["stepped_note"].is_null());
+  EXPECT_TRUE(page["nec_fine"].is_null());
   std::ostringstream high;
   high << wide.FreqHigh;
   const ProgramRun cli =

@@ -13,7 +13,7 @@ fixtures=$4
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tune-files.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-cp "$examples"/*.yag "$fixtures"/long-tips.yag "$scratch"/
+cp "$examples"/*.yag "$fixtures"/long-tips.yag "$fixtures"/wide.yag "$scratch"/
 cd "$scratch" || exit 1
 
 failed=0
@@ -101,10 +101,12 @@ leftovers=$(ls -A | grep -c '^\.zandril-')
 [ "$leftovers" = 0 ] || fail "temporary files left behind by the race: $(ls -A)"
 
 # Without --max-swr the bare SWR ends no worse than the start's worst (the
-# 20 m beam's rises to 2.58 at its high edge, above the floor of 2), and the
-# report shows the ceiling's origin; --max-swr none lifts it.
-"$zandril" tune 3el-20m.yag -o swr.yag --format json > swr.json 2> tune.err ||
-  fail "tune of 3el-20m: exit $?: $(cat tune.err)"
+# wide-spaced 20 m beam of uniform tubes rises to 4.4 at its high edge,
+# above the floor of 2), and the report shows the ceiling's origin;
+# --max-swr none lifts it. (Its F/B, 11 dB at the low edge, asks for no
+# more than 10 dB here, which the run keeps.)
+"$zandril" tune wide.yag -o swr.yag --min-fb 10 --format json > swr.json 2> tune.err ||
+  fail "tune of wide.yag: exit $?: $(cat tune.err)"
 python3 - swr.json <<'PY' || fail "the SWR rose above the start's worst"
 import json, sys
 r = json.load(open(sys.argv[1]))
@@ -113,7 +115,7 @@ after = max(p["swr"] for p in r["after"]["points"])
 assert r["goal"]["max_swr_from"] == "start", r["goal"]
 assert worst > 2.0 and after <= worst, (worst, after)
 PY
-"$zandril" tune 3el-20m.yag -o swr-none.yag --max-swr none --format json > none.json 2> tune.err ||
+"$zandril" tune wide.yag -o swr-none.yag --min-fb 10 --max-swr none --format json > none.json 2> tune.err ||
   fail "tune --max-swr none: exit $?: $(cat tune.err)"
 python3 -c 'import json,sys; g=json.load(open(sys.argv[1]))["goal"]; sys.exit(0 if g["max_swr"] is None else 1)' none.json ||
   fail "--max-swr none kept a ceiling"

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # zandril tune on the full-wave model, judged by NEC-2 on designs no other
-# test tunes: the 5-element 10 m sample and the 12-element beam of NBS
-# Technical Note 688 at 432 MHz (0.0085-wavelength rods). nec2c (81 segments
-# per wavelength, where NEC-2 has converged on these beams) at the band's
-# edges and middle must find the tuned design better than its start: a
-# higher lowest gain, and a lowest F/B of 20 dB or more, or else no lower
-# than the start's.
+# test tunes, both of uniform tubes: the 5-element 10 m sample with every
+# element one 7/8 in tube, and the 12-element beam of NBS Technical Note 688
+# at 432 MHz (0.0085-wavelength rods). Only uniform tubes: NEC-2's
+# thin-wire model does not converge at a step of diameter (its figures on
+# the telescoping sample move with every doubling of its segments), so it
+# judges no stepped design. nec2c (81 segments per wavelength, where NEC-2
+# has converged on these beams) at the band's edges and middle must find
+# the tuned design better than its start: a higher lowest gain, and a
+# lowest F/B of 20 dB or more, or else no lower than the start's.
 #
 #   tune_judged_by_nec.sh ZANDRIL SORVATIK EXAMPLES FIXTURES
 set -u
@@ -13,7 +16,7 @@ zandril=$1
 sorvatik=$2
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tune-nec.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-cp "$3/5el-10m.yag" "$4/nbs12-70cm.yag" "$scratch"/
+cp "$4/5el-10m-uniform.yag" "$4/nbs12-70cm.yag" "$scratch"/
 cd "$scratch" || exit 1
 failed=0
 
@@ -31,7 +34,7 @@ assert len(rows) == 3, rows
 print(min(float(r["nec_gain_dbi"]) for r in rows), min(float(r["nec_fb_db"]) for r in rows))'
 }
 
-for design in 5el-10m nbs12-70cm; do
+for design in 5el-10m-uniform nbs12-70cm; do
   # 400 evaluations a start keep the sanitizer build quick; with 150 the NBS
   # beam's starts stop short and its NEC-2 gain ends 0.01 dB below the start.
   if ! "$zandril" tune "$design.yag" -o "$design-tuned.yag" --max-evals 400 > report.txt 2> err.txt; then

@@ -22,24 +22,28 @@ function showNec(answer) {
     head.appendChild(th);
   }
   const body = table.createTBody();
-  const model = answer.model === 'classic' ? 'classic model' : 'full-wave model';
+  const rows = necRows(answer);
   for (const p of answer.points) {
-    for (const [cls, name, col] of [['model', model, 2], ['nec', 'NEC-2', 3], ['diff', '\u0394', 4]]) {
+    for (const [cls, name, key] of rows) {
       const row = body.insertRow();
       row.className = cls;
       row.insertCell().textContent = cls === 'model' ? fix(p.freq_mhz, 3) : '';
       row.insertCell().textContent = name;
-      for (const c of columns) row.insertCell().textContent = fix(p[c[col]], c === NEC_TAKE_OFF ? 1 : 2);
+      for (const c of columns) row.insertCell().textContent = fix(p[key(c)], c === NEC_TAKE_OFF ? 1 : 2);
     }
   }
   $('nec-state').textContent = 'nec2c, ' + answer.segments + ' segments (' +
       answer.segments_per_wavelength + ' per wavelength); \u0394 = model \u2212 NEC-2';
+  // What NEC-2 is worth on stepped tubes, and which figures to trust.
+  $('nec-note').textContent = answer.stepped_note || '';
+  $('nec-note').hidden = !answer.stepped_note;
 }
 
 async function runNec() {
   $('nec-panel').hidden = false;
   $('nec-state').textContent = 'running nec2c\u2026';
   $('nec-table').textContent = '';
+  $('nec-note').hidden = true;
   $('nec').disabled = true;
   try {
     await settled();
