@@ -412,7 +412,8 @@ SorvatikCommands AddSorvatikCommands(CLI::App& app, Typed& t) {
     cmd->set_version_flag("--version", kSorvatikVersion, "the program's version");
     const bool figures = command == CliCommand::Analyze || command == CliCommand::Sweep ||
                          command == CliCommand::Pattern;
-    cmd->footer(figures ? std::string(kFrontRearHelp) + "\n\n" + ExitStatusHelp()
+    cmd->footer(figures ? std::string(kFrontRearHelp) + "\n\n" + kSidelobeHelp + "\n\n" +
+                              ExitStatusHelp()
                         : ExitStatusHelp());
   }
   c.Serve = app.add_subcommand(
