@@ -18,6 +18,7 @@
 #include "reports/length_text.h"
 #include "reports/point_tables.h"
 #include "study/figures.h"
+#include "study/sphere.h"
 
 namespace yagi {
 
@@ -149,7 +150,7 @@ void ConvertFrequencies(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   }
   r.FromMhz = OptionalNumber("--from", t.From);
   r.ToMhz = OptionalNumber("--to", t.To);
-  if (command != CliCommand::Heights && Given(cmd, "--step")) {
+  if (command != CliCommand::Heights && command != CliCommand::Pattern && Given(cmd, "--step")) {
     r.StepMhz = static_cast<float>(ParseOptionNumber("--step", t.Step));
     if (*r.StepMhz == 0.0F) throw BadValue("--step: the step must not be 0");
   }
@@ -213,6 +214,22 @@ void ConvertGround(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   }
 }
 
+// pattern --sphere [--step DEG]: the full-wave model's, without a picture.
+void ConvertSphere(const Typed& t, const CLI::App& cmd, CliRequest& r) {
+  r.Sphere = t.Sphere;
+  if (!r.Sphere) return;
+  if (Given(cmd, "--step")) {
+    r.SphereStepDeg = ParseOptionNumber("--step", t.Step);
+    if (!SphereStepUsable(r.SphereStepDeg)) {
+      throw BadValue("--step: the sphere's step must divide 90 degrees, 0.25 to 15");
+    }
+  }
+  if (r.Model.Kind != ModelKind::Full) {
+    throw BadValue("--sphere: only the full-wave model has the whole sphere");
+  }
+  if (!r.PlotPath.empty()) throw BadValue("--sphere: the sphere has no picture (the page has it)");
+}
+
 // analyze, sweep, pattern, heights and nec, each option checked in the
 // order the first error is reported in.
 CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
@@ -229,6 +246,7 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
   if (Given(cmd, "--units")) r.Units = ParseUnitsOption("--units", t.Units);
   ConvertGround(t, cmd, r);
   if (command == CliCommand::Nec) ConvertNec(t, cmd, r);
+  if (command == CliCommand::Pattern) ConvertSphere(t, cmd, r);
   return r;
 }
 
@@ -348,6 +366,14 @@ CLI::App* AddPatternCommand(CLI::App& app, Typed& t) {
            "the unit of lengths: in (default), mm, cm or m (a pattern shows none; taken "
            "so that one set of options serves every command)");
   AddPlot(*pattern, t, "also draw the pattern");
+  CLI::Option* sphere = pattern->add_flag(
+      "--sphere", t.Sphere,
+      "the whole sphere instead of the two planes (full-wave model): the gain and its vertical "
+      "and horizontal parts on a theta-phi grid, over ground the upper half, and the gain "
+      "averaged over the sphere (1 without losses)");
+  AddText(*pattern, "--step", t.Step, "the sphere's step, degrees, dividing 90 (default 2)")
+      ->type_name("DEG")
+      ->needs(sphere);
   CLI::Option* plot = pattern->get_option("--plot");
   AddText(*pattern, "--view", t.View,
           "the picture: polar (default; azimuth, the horizontal E plane, and elevation, the "

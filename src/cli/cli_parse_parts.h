@@ -22,6 +22,7 @@ struct Typed {
   std::vector<std::string> Band;
   bool Force = false;
   bool Compare = false;
+  bool Sphere = false;  // pattern --sphere; its --step is Step
 };
 
 inline CLI::Option* AddText(CLI::App& app, const std::string& name, std::string& target,

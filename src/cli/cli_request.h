@@ -63,6 +63,9 @@ struct CliRequest {
   // build: the rendering and how far each tube slides into the next.
   SheetFormat Sheet = SheetFormat::Text;
   std::optional<double> OverlapInches;  // empty: 3 in, or 75 mm on a metric sheet
+  // pattern --sphere: the whole sphere on a grid of this step, degrees.
+  bool Sphere = false;
+  double SphereStepDeg = 2.0;
 };
 
 // The unit the reports of `r` show lengths in.

@@ -10,6 +10,7 @@
 
 #include "cli/cli_exchange.h"
 #include "cli/cli_failing.h"
+#include "cli/cli_vhf.h"
 #include "cli/progress_bar.h"
 #include "design/design_load.h"
 #include "design/file_channel.h"
@@ -193,6 +194,7 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
 
   if (request.Command == CliCommand::Pattern) {
     const float f = request.FreqsMhz.empty() ? centre : request.FreqsMhz.front();
+    if (request.Sphere) return RunSphere(request, d, f, head, out, err, fail);
     auto pattern = AnalysePattern(d, f, request.Z0Ohm, request.Model);
     if (auto* refusal = std::get_if<Refusal>(&pattern)) {
       return fail(kExitRefused, ModelRefusalAt(f, *refusal));

@@ -1,0 +1,152 @@
+// The whole sphere: the power balance (the gain averaged over the sphere is
+// the radiated over the taken power, 1 without losses) on every example in
+// free space and over a perfect ground, below 1 over a real ground; the
+// grid against the principal planes' independent sums; the mirror symmetry
+// of a beam about the plane of its boom and the pure horizontal field of
+// its H plane.
+#include "study/sphere.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "design/design_load.h"
+#include "exchange/design_import.h"
+
+namespace yagi {
+namespace {
+
+const std::string kExamples = YAGI_EXAMPLES_DIR;
+const std::string kFixtures = YAGI_FIXTURES_DIR;
+
+YagiDesign Loaded(const std::string& path) {
+  auto loaded = LoadDesign(path);
+  EXPECT_TRUE(std::holds_alternative<YagiDesign>(loaded)) << path;
+  return std::get<YagiDesign>(loaded);
+}
+
+// Every example: the design files, and the element table through the CSV
+// importer.
+std::vector<std::pair<std::string, YagiDesign>> ExampleDesigns() {
+  std::vector<std::pair<std::string, YagiDesign>> designs;
+  for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
+    const std::string path = entry.path().string();
+    if (entry.path().extension() == ".yag") {
+      designs.emplace_back(path, Loaded(path));
+    } else if (entry.path().extension() == ".csv") {
+      std::ifstream in(path);
+      std::stringstream text;
+      text << in.rdbuf();
+      const ImportOutcome imported = ImportCsvDesign(text.str(), {});
+      EXPECT_FALSE(imported.Error.has_value()) << path;
+      designs.emplace_back(path, imported.Design);
+    }
+  }
+  std::sort(designs.begin(), designs.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return designs;
+}
+
+SphereResult Sphere(const YagiDesign& d, const ModelChoice& model, double stepDeg = 2.0) {
+  SphereRequest r;
+  r.Model = model;
+  r.FreqMhz = BandCentreMhz(d);
+  r.StepDeg = stepDeg;
+  auto s = AnalyseSphere(d, r);
+  EXPECT_TRUE(std::holds_alternative<SphereResult>(s));
+  return std::get<SphereResult>(std::move(s));
+}
+
+float At(const SphereGrid& g, const std::vector<float>& table, double thetaDeg, double phiDeg) {
+  const int q = static_cast<int>(std::lround(thetaDeg / g.StepDeg));
+  const int p = static_cast<int>(std::lround(phiDeg / g.StepDeg)) % g.Phis;
+  return table[static_cast<std::size_t>(q * g.Phis + p)];
+}
+
+ModelChoice Over(GroundKind kind, double heightM) {
+  ModelChoice m = kFullModel;
+  GroundPlane g;
+  g.Kind = kind;
+  if (kind == GroundKind::Real) {
+    g.Permittivity = 13.0;
+    g.ConductivitySm = 0.005;
+  }
+  g.HeightM = heightM;
+  m.Ground = g;
+  return m;
+}
+
+TEST(Sphere, EveryExampleRadiatesWhatItTakesInFreeSpace) {
+  const auto designs = ExampleDesigns();
+  ASSERT_GE(designs.size(), 6U);
+  for (const auto& [path, d] : designs) {
+    SCOPED_TRACE(path);
+    const SphereResult s = Sphere(d, kFullModel);
+    EXPECT_TRUE(s.Lossless);
+    // The model's power balance (the bound): 0.5 %.
+    EXPECT_NEAR(s.Grid.AverageGain, 1.0, kSphereAverageTolerance);
+    EXPECT_TRUE(s.AverageChecks());
+  }
+}
+
+// Over a perfect ground the image radiates the lower half's power into the
+// upper one: the upper half alone averages 1. A real ground absorbs part
+// of the downward wave, so the average falls below 1 (average ground a
+// quarter wavelength under a 20 m beam takes several per cent).
+TEST(Sphere, OverGroundTheUpperHalfTakesAllOrLess) {
+  const YagiDesign d = Loaded(kExamples + "/3el-20m.yag");
+  const SphereResult perfect = Sphere(d, Over(GroundKind::Perfect, 12.0));
+  EXPECT_TRUE(perfect.Grid.UpperHalf);
+  EXPECT_EQ(perfect.Grid.Thetas, 46);
+  EXPECT_NEAR(perfect.Grid.AverageGain, 1.0, kSphereAverageTolerance);
+  const SphereResult real = Sphere(d, Over(GroundKind::Real, 5.0));
+  EXPECT_FALSE(real.Lossless);
+  EXPECT_FALSE(real.AverageChecks());
+  EXPECT_LT(real.Grid.AverageGain, 1.0 - 2.0 * kSphereAverageTolerance);
+  EXPECT_GT(real.Grid.AverageGain, 0.3);
+}
+
+// The grid's forward direction (theta 90, phi 0) through the general
+// far field against the H plane's sum of broadside factors: two ways to the
+// same field, equal to the tables' 32-bit rounding (1e-3 dB). The beam is
+// mirror symmetric about its boom's vertical plane (phi against -phi), and
+// in that plane every wire is seen broadside, its field all along y: the
+// horizontal (phi) polarisation only.
+TEST(Sphere, TheGridAgainstThePrincipalPlanes) {
+  for (const char* name : {"/8el-2m.yag", "/5el-10m.yag"}) {
+    SCOPED_TRACE(name);
+    const SphereResult s = Sphere(Loaded(kExamples + name), kFullModel, 1.0);
+    const SphereGrid& g = s.Grid;
+    ASSERT_EQ(g.Thetas, 181);
+    ASSERT_EQ(g.Phis, 360);
+    EXPECT_NEAR(At(g, g.TotalDbi, 90, 0), s.Figures.ForwardGain, 1e-3);
+    EXPECT_NEAR(g.MaxDbi, s.Figures.ForwardGain, 1e-3);
+    // F/B is the tables' forward against the H plane's 179 degrees from
+    // forward, towards (cos 179, 0, sin 179): theta 89, phi 180.
+    EXPECT_NEAR(At(g, g.TotalDbi, 89, 180), s.Figures.ForwardGain - s.Figures.FrontBack, 1e-3);
+    for (const double theta : {10.0, 45.0, 80.0, 120.0}) {
+      for (const double phi : {20.0, 70.0, 135.0}) {
+        EXPECT_NEAR(At(g, g.TotalDbi, theta, phi), At(g, g.TotalDbi, theta, 360.0 - phi), 1e-4);
+      }
+      // -200 dBi: no vertical field at all, to rounding.
+      EXPECT_LT(At(g, g.ThetaDbi, theta, 0), -100.0F);
+      EXPECT_NEAR(At(g, g.PhiDbi, theta, 0), At(g, g.TotalDbi, theta, 0), 1e-4);
+    }
+  }
+}
+
+TEST(Sphere, StepsThatDivideTheRightAngle) {
+  for (const double ok : {0.5, 1.0, 2.0, 3.0, 5.0, 15.0}) EXPECT_TRUE(SphereStepUsable(ok)) << ok;
+  for (const double no : {0.0, -2.0, 0.7, 4.0, 30.0, 0.1}) EXPECT_FALSE(SphereStepUsable(no)) << no;
+}
+
+}  // namespace
+}  // namespace yagi
