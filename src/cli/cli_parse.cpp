@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/cli_parse_parts.h"
+#include "fullwave/conductor_loss.h"
 #include "nec/nec_deck.h"
 #include "numbers/option_values.h"
 #include "numbers/text_case.h"
@@ -53,6 +54,20 @@ void AddModel(CLI::App& cmd, Typed& t) {
           "full-wave model: segments per half wavelength on every tube, for studies "
           "(default: chosen for convergence)")
       ->type_name("N");
+}
+
+// The tubes' loss: a metal's name or a conductivity in S/m.
+void AddConductivity(CLI::App& cmd, Typed& t) {
+  std::string names;
+  for (const ConductorMetal& m : ConductorMetals()) {
+    names += (names.empty() ? "" : ", ") + std::string(m.Name);
+  }
+  AddText(cmd, "--conductivity", t.Conductivity,
+          "full-wave model: the tubes' conductor loss, a metal (" + names +
+              ") or a conductivity in S/m (default: none, perfect conductors as in the NEC-2 "
+              "decks); the gain and the feed resistance then include the loss, and the "
+              "efficiency is shown")
+      ->type_name("METAL|S/M");
 }
 
 std::string GroundHelp() {
@@ -183,6 +198,22 @@ void ConvertModel(const Typed& t, const CLI::App& cmd, CliRequest& r) {
     const auto kind = ModelKindNamed(t.Model);
     if (!kind) throw BadValue("--model: " + Quoted(t.Model) + " is not full or classic");
     r.Model.Kind = *kind;
+  }
+  if (Given(cmd, "--conductivity")) {
+    if (r.Model.Kind != ModelKind::Full)
+      throw BadValue("--conductivity: only the full-wave model has the tubes' loss");
+    if (const auto named = ConductivityNamed(t.Conductivity)) {
+      r.Model.ConductivitySm = *named;
+    } else if (t.Conductivity.empty() ||
+               !(std::isdigit(static_cast<unsigned char>(t.Conductivity[0])) ||
+                 t.Conductivity[0] == '.' || t.Conductivity[0] == '-' ||
+                 t.Conductivity[0] == '+')) {
+      throw BadValue("--conductivity: " + Quoted(t.Conductivity) +
+                     " is not aluminium, copper, steel or a conductivity in S/m");
+    } else {
+      r.Model.ConductivitySm = ParsePositiveOption("--conductivity", t.Conductivity,
+                                                   "a metal's name or a conductivity must be");
+    }
   }
   if (Given(cmd, "--segments")) {
     if (r.Model.Kind != ModelKind::Full)
@@ -318,6 +349,7 @@ CLI::App* AddAnalyzeCommand(CLI::App& app, Typed& t) {
   AddGamma(*analyze, t);
   AddFormat(*analyze, t);
   AddModel(*analyze, t);
+  AddConductivity(*analyze, t);
   AddGround(*analyze, t, true);
   AddUnits(*analyze, t, "the unit of the gamma rod's lengths: in (default), mm, cm or m");
   return analyze;
@@ -344,6 +376,7 @@ CLI::App* AddSweepCommand(CLI::App& app, Typed& t) {
   AddGamma(*sweep, t);
   AddFormat(*sweep, t);
   AddModel(*sweep, t);
+  AddConductivity(*sweep, t);
   AddGround(*sweep, t, true);
   AddUnits(*sweep, t, "the unit of the gamma rod's lengths: in (default), mm, cm or m");
   AddPlot(*sweep, t, "also draw gain, F/B and SWR against frequency");
@@ -361,6 +394,7 @@ CLI::App* AddPatternCommand(CLI::App& app, Typed& t) {
       ->allow_extra_args(false);
   AddFormat(*pattern, t);
   AddModel(*pattern, t);
+  AddConductivity(*pattern, t);
   AddGround(*pattern, t, true);
   AddUnits(*pattern, t,
            "the unit of lengths: in (default), mm, cm or m (a pattern shows none; taken "

@@ -23,6 +23,7 @@ struct Typed {
   bool Force = false;
   bool Compare = false;
   bool Sphere = false;  // pattern --sphere; its --step is Step
+  std::string Conductivity;
 };
 
 inline CLI::Option* AddText(CLI::App& app, const std::string& name, std::string& target,

@@ -50,7 +50,8 @@ const MatchingNetwork* NetworkOf(const TableHead& head) {
 // Without a match the JSON still holds its key, null, as it always has.
 constexpr const char* kNoMatchKey = "gamma";
 
-std::vector<std::string> Cells(const PointFigures& p, bool matched, bool ground = false) {
+std::vector<std::string> Cells(const PointFigures& p, bool matched, bool ground = false,
+                               bool lossy = false) {
   std::vector<std::string> c = {Cell(p.FreqMhz),
                                 Cell(p.ForwardGain),
                                 Cell(GainDbd(p.ForwardGain)),
@@ -64,6 +65,7 @@ std::vector<std::string> Cells(const PointFigures& p, bool matched, bool ground 
                                 Cell(p.SidelobeH),
                                 Cell(p.SidelobeV)};
   if (matched) c.push_back(p.SwrMatched ? Cell(*p.SwrMatched) : std::string());
+  if (lossy) c.push_back(Cell(p.Efficiency));
   if (ground) c.push_back(Cell(p.TakeOffDeg, kDegreeDecimals));
   return c;
 }
@@ -90,11 +92,13 @@ void WritePointsCsv(std::ostream& out, const TableHead& head,
                     std::span<const PointFigures> points) {
   const MatchingNetwork* network = NetworkOf(head);
   const bool ground = head.Model.Ground.has_value();
-  out << PointsCsvHeader(network) << (ground ? ",take_off_deg,ground,height_m" : "") << ",model\n";
+  const bool lossy = head.Model.ConductivitySm > 0.0;
+  out << PointsCsvHeader(network) << (lossy ? ",efficiency" : "")
+      << (ground ? ",take_off_deg,ground,height_m" : "") << ",model\n";
   const std::string_view model = ModelName(head.Model.Kind);
   for (const PointFigures& p : points) {
     CsvRecord row;
-    row.Add(Cells(p, network != nullptr, ground));
+    row.Add(Cells(p, network != nullptr, ground, lossy));
     if (ground) AddGroundCells(row, head.Model);
     out << row.Add(model).Line();
   }
@@ -135,6 +139,7 @@ void PutFigures(Json& j, const PointFigures& p, bool swr) {
   j["fsh_db"] = Number(p.SidelobeH);
   j["fsv_db"] = Number(p.SidelobeV);
   if (p.TakeOffDeg) j["take_off_deg"] = Number(p.TakeOffDeg, kDegreeDecimals);
+  if (p.Efficiency) j["efficiency"] = Number(p.Efficiency);
 }
 
 Json PointJson(const PointFigures& p, const MatchingNetwork* network) {
@@ -203,6 +208,8 @@ void WritePointsText(std::ostream& out, const TableHead& head, std::span<const P
                                  {"F/R", "dB"},   {"R", "ohm"},    {"X", "ohm"},    {"SWR", ""},
                                  {"BW E", "deg"}, {"BW H", "deg"}, {"F/Sh", "dB"},  {"F/Sv", "dB"}};
   if (network != nullptr) columns.push_back({MatchedSwrHeading(*network), ""});
+  const bool lossy = head.Model.ConductivitySm > 0.0;
+  if (lossy) columns.push_back({"Eff", ""});  // radiated over taken power
   if (ground) {
     // Over ground: the gain at take-off, F/B at its elevation, the azimuth
     // (E) and elevation (H) beamwidths.
@@ -219,7 +226,7 @@ void WritePointsText(std::ostream& out, const TableHead& head, std::span<const P
   units.erase(units.find_last_not_of(' ') + 1);
   out << heads << '\n' << units << '\n';
   for (const PointFigures& p : points) {
-    for (const std::string& cell : Cells(p, network != nullptr, ground)) {
+    for (const std::string& cell : Cells(p, network != nullptr, ground, lossy)) {
       out << TableCell(cell.empty() ? "-" : cell, kWidth);
     }
     out << '\n';
@@ -242,6 +249,12 @@ std::string SidelobeLine(const PointFigures& p) {
   return line;
 }
 
+// The tubes' loss, as the gain already includes it.
+std::string EfficiencyLine(double efficiency) {
+  return "Efficiency " + Fixed(efficiency, kDecimals) + " (the tubes' loss " +
+         Fixed(-10.0 * std::log10(efficiency), kDecimals) + " dB, in the gain above)";
+}
+
 double Relative(float belowForwardDb) { return -static_cast<double>(belowForwardDb); }
 
 void WritePatternText(std::ostream& out, const TableHead& head, const PointFigures& p,
@@ -255,7 +268,9 @@ void WritePatternText(std::ostream& out, const TableHead& head, const PointFigur
   };
   out << "-3 dB beamwidth: E-plane " << width(p.BeamwidthE) << ", H-plane " << width(p.BeamwidthH)
       << "\n";
-  out << SidelobeLine(p) << "\n\n";
+  out << SidelobeLine(p) << "\n";
+  if (p.Efficiency) out << EfficiencyLine(*p.Efficiency) << '\n';
+  out << '\n';
   out << "     Angle         E         H\n";
   out << "       deg        dB        dB\n";
   for (int a = kFirstRow; a < kPatternDirections; a += kRowStep) {
@@ -329,7 +344,9 @@ void WriteGroundPatternText(std::ostream& out, const TableHead& head, const Poin
   out << "R " << Fixed(p.FeedR, 4) << " ohm, X " << Fixed(p.FeedX, 4) << " ohm, SWR "
       << Fixed(p.Swr, 4) << "; -3 dB beamwidth: elevation " << width(g.ElevationBeamwidthDeg)
       << ", azimuth at take-off " << width(p.BeamwidthE) << "\n";
-  out << SidelobeLine(p) << " in azimuth at take-off\n\n";
+  out << SidelobeLine(p) << " in azimuth at take-off\n";
+  if (p.Efficiency) out << EfficiencyLine(*p.Efficiency) << '\n';
+  out << '\n';
   out << "     Angle Elevation   Azimuth\n";
   out << "       deg       dBi       dBi\n";
   for (int q = 0; q < g.ElevationDirections; ++q) {

@@ -47,8 +47,8 @@ void WriteCsv(std::ostream& out, const TableHead& head, const SphereResult& s) {
     for (int p = 0; p < g.Phis; ++p) {
       const auto i = static_cast<std::size_t>(q * g.Phis + p);
       out << CsvLine({AngleText(g, q), AngleText(g, p), Fixed(g.TotalDbi[i], kGainDecimals),
-                      Fixed(g.ThetaDbi[i], kGainDecimals), Fixed(g.PhiDbi[i], kGainDecimals),
-                      freq, model});
+                      Fixed(g.ThetaDbi[i], kGainDecimals), Fixed(g.PhiDbi[i], kGainDecimals), freq,
+                      model});
     }
   }
 }
@@ -80,6 +80,7 @@ void WriteJson(std::ostream& out, const TableHead& head, const SphereResult& s) 
   j["average_gain"] = JsonNumber(g.AverageGain, 6);
   j["lossless"] = s.Lossless;
   j["average_checks"] = s.AverageChecks();
+  if (s.Figures.Efficiency) j["efficiency"] = JsonNumber(*s.Figures.Efficiency);
   j["max_dbi"] = JsonNumber(g.MaxDbi);
   j["max_theta_deg"] = JsonNumber(g.MaxThetaDeg, 2);
   j["max_phi_deg"] = JsonNumber(g.MaxPhiDeg, 2);
@@ -107,7 +108,14 @@ std::string SphereAverageWords(const SphereResult& s) {
     return w + ", NOT within " + bound + " of 1 although nothing but radiation takes power: " +
            "the model's power balance is off (try more segments or a finer step)";
   }
-  return w + ": below 1 by the power the ground takes (1 only without losses)";
+  if (s.Figures.Efficiency && !s.Figures.TakeOffDeg) {
+    return w +
+           (s.AverageIsEfficiency() ? ", within " + bound + " of the efficiency "
+                                    : ", NOT within " + bound + " of the efficiency ") +
+           Fixed(*s.Figures.Efficiency, 4) + ": the tubes take the rest";
+  }
+  return w + ": below 1 by the power the ground" +
+         (s.Figures.Efficiency ? " and the tubes take" : " takes") + " (1 only without losses)";
 }
 
 void WriteSphere(std::ostream& out, ReportFormat format, const TableHead& head,

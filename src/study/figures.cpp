@@ -97,6 +97,7 @@ PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyM
   p.BeamwidthE = Beamwidth(r.EPlaneDb);
   p.BeamwidthH = Beamwidth(r.HPlaneDb);
   p.SidelobeH = StrongestSidelobe(r.EPlaneDb);
+  if (r.Efficiency) p.Efficiency = *r.Efficiency;
   if (!r.OverGround) p.SidelobeV = StrongestSidelobe(r.HPlaneDb);
   if (r.OverGround) {
     p.TakeOffDeg = r.OverGround->TakeOffDeg;

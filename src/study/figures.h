@@ -55,6 +55,9 @@ struct PointFigures {
   std::optional<double> SidelobeH;
   std::optional<double> SidelobeV;
   std::optional<float> SwrMatched;  // through the matching network, when one is designed
+  // With the tubes' loss (ModelChoice::ConductivitySm): the radiated over
+  // the taken power; the gain and the feed resistance already include it.
+  std::optional<double> Efficiency;
   // Over ground (the model's ground set): ForwardGain is the gain at the
   // take-off angle, FrontBack the F/B at that elevation, BeamwidthE the
   // azimuth beamwidth at it and BeamwidthH the elevation beamwidth.

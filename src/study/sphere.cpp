@@ -10,6 +10,11 @@ bool SphereResult::AverageChecks() const {
   return Lossless && std::fabs(Grid.AverageGain - 1.0) <= kSphereAverageTolerance;
 }
 
+bool SphereResult::AverageIsEfficiency() const {
+  return !Lossless && Figures.Efficiency && !Figures.TakeOffDeg &&
+         std::fabs(Grid.AverageGain - *Figures.Efficiency) <= kSphereAverageTolerance;
+}
+
 std::variant<SphereResult, Refusal> AnalyseSphere(const YagiDesign& d, const SphereRequest& request,
                                                   const StudyWork& work) {
   ModelChoice full = request.Model;
@@ -21,6 +26,7 @@ std::variant<SphereResult, Refusal> AnalyseSphere(const YagiDesign& d, const Sph
   FullWaveOptions o;
   o.SegmentsPerHalfWave = full.SegmentsPerHalfWave;
   o.Ground = full.Ground;
+  o.ConductivitySm = full.ConductivitySm;
   o.Stop = work.Stop;
   o.MaxWorkBytes = admitted.Grant.PerWorker();
   FullWaveModel model;
@@ -30,7 +36,8 @@ std::variant<SphereResult, Refusal> AnalyseSphere(const YagiDesign& d, const Sph
   s.Figures = FiguresOf(request.FreqMhz, tables, request.Z0Ohm, nullptr);
   const bool overGround = full.Ground.has_value();
   s.Grid = SpherePattern(model, request.StepDeg, overGround);
-  s.Lossless = !overGround || full.Ground->Kind == GroundKind::Perfect;
+  s.Lossless =
+      (!overGround || full.Ground->Kind == GroundKind::Perfect) && !(full.ConductivitySm > 0.0);
   return s;
 }
 

@@ -29,10 +29,15 @@ struct SphereResult {
   PointFigures Figures;
   SphereGrid Grid;
   // True where nothing but radiation takes power (free space or a perfect
-  // ground, tubes without loss), so that the average must be 1.
+  // ground, tubes without loss), so that the average must be 1. With the
+  // tubes' loss and no lossy ground the average must be the efficiency
+  // (Figures.Efficiency) instead.
   bool Lossless = false;
   // Lossless, and the average within kSphereAverageTolerance of 1.
   bool AverageChecks() const;
+  // In free space with the tubes' loss: the average within
+  // kSphereAverageTolerance of the efficiency.
+  bool AverageIsEfficiency() const;
 };
 
 std::variant<SphereResult, Refusal> AnalyseSphere(const YagiDesign& d, const SphereRequest& request,

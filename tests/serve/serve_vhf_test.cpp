@@ -46,7 +46,8 @@ TEST_F(ServeVhf, TheSphereIsTheCommandLines) {
   const Case cases[] = {
       {"/api/sphere?step=5", {"--step", "5"}},
       {"/api/sphere?f=145.5&step=3", {"-f", "145.5", "--step", "3"}},
-      {"/api/sphere?step=5&height=4m&ground=poor", {"--step", "5", "--height", "4m", "--ground", "poor"}},
+      {"/api/sphere?step=5&height=4m&ground=poor",
+       {"--step", "5", "--height", "4m", "--ground", "poor"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Query);

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -140,6 +140,31 @@ TEST(Sphere, TheGridAgainstThePrincipalPlanes) {
       EXPECT_LT(At(g, g.ThetaDbi, theta, 0), -100.0F);
       EXPECT_NEAR(At(g, g.PhiDbi, theta, 0), At(g, g.TotalDbi, theta, 0), 1e-4);
     }
+  }
+}
+
+// With the tubes' loss the sphere radiates the efficiency's share of what
+// the feed takes (the far field against the loss terms of the matrix, two
+// independent ways to the same power), within the sphere's 0.5 %; the gain
+// falls by the loss, give or take the directivity's own change (the loss
+// damps the parasitic currents too: a tenth of the loss for steel on the
+// long beam), so within 15 % of it.
+TEST(Sphere, WithTheTubesLossTheSphereRadiatesTheEfficiency) {
+  for (const char* name : {"/50el-70cm.yag", "/8el-2m.yag"}) {
+    SCOPED_TRACE(name);
+    const YagiDesign d = Loaded(kExamples + name);
+    ModelChoice steel = kFullModel;
+    steel.ConductivitySm = 1.39e6;
+    const SphereResult lossy = Sphere(d, steel);
+    const SphereResult perfect = Sphere(d, kFullModel);
+    ASSERT_TRUE(lossy.Figures.Efficiency.has_value());
+    EXPECT_FALSE(perfect.Figures.Efficiency.has_value());
+    EXPECT_FALSE(lossy.Lossless);
+    EXPECT_LT(*lossy.Figures.Efficiency, 1.0);
+    EXPECT_NEAR(lossy.Grid.AverageGain, *lossy.Figures.Efficiency, kSphereAverageTolerance);
+    EXPECT_TRUE(lossy.AverageIsEfficiency());
+    const double lossDb = -10.0 * std::log10(*lossy.Figures.Efficiency);
+    EXPECT_NEAR(perfect.Figures.ForwardGain - lossy.Figures.ForwardGain, lossDb, 0.15 * lossDb);
   }
 }
 
