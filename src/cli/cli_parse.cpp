@@ -261,6 +261,36 @@ void ConvertSphere(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   if (!r.PlotPath.empty()) throw BadValue("--sphere: the sphere has no picture (the page has it)");
 }
 
+// temperature: the beam's elevation, the sky, the ground's temperature; in
+// free space (the pattern's own; the ground is a temperature below the
+// horizon).
+void ConvertTemperature(const Typed& t, const CLI::App& cmd, CliRequest& r) {
+  if (r.Model.Kind != ModelKind::Full) {
+    throw BadValue("--model: the temperature is the full-wave model's (its whole sphere)");
+  }
+  if (Given(cmd, "--elevation")) {
+    r.ElevationDeg = ParseOptionNumber("--elevation", t.Elevation);
+    if (!(r.ElevationDeg >= 0.0 && r.ElevationDeg <= 90.0)) {
+      throw BadValue("--elevation: the elevation must be 0 to 90 degrees");
+    }
+  }
+  if (Given(cmd, "--sky")) {
+    const char c = t.Sky.empty() ? '\0' : t.Sky[0];
+    if ((c >= '0' && c <= '9') || c == '.') {
+      r.SkyK = ParseOptionNumber("--sky", t.Sky);
+      if (!(*r.SkyK >= 0.0)) throw BadValue("--sky: the sky's temperature must be 0 K or above");
+    } else {
+      r.SkyPath = t.Sky;
+    }
+  }
+  if (Given(cmd, "--ground-temp")) {
+    r.GroundTempK = ParseOptionNumber("--ground-temp", t.GroundTemp);
+    if (!(r.GroundTempK >= 0.0)) {
+      throw BadValue("--ground-temp: the ground's temperature must be 0 K or above");
+    }
+  }
+}
+
 // analyze, sweep, pattern, heights and nec, each option checked in the
 // order the first error is reported in.
 CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
@@ -278,6 +308,7 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
   ConvertGround(t, cmd, r);
   if (command == CliCommand::Nec) ConvertNec(t, cmd, r);
   if (command == CliCommand::Pattern) ConvertSphere(t, cmd, r);
+  if (command == CliCommand::Temperature) ConvertTemperature(t, cmd, r);
   return r;
 }
 
@@ -332,7 +363,7 @@ CLI::App* AddNecCommand(CLI::App& app, Typed& t) {
 
 bool IsCommandName(const std::string& arg) {
   return arg == "analyze" || arg == "sweep" || arg == "pattern" || arg == "nec" ||
-         arg == "import" || arg == "export" || arg == "build";
+         arg == "import" || arg == "export" || arg == "build" || arg == "temperature";
 }
 
 CLI::App* AddAnalyzeCommand(CLI::App& app, Typed& t) {
@@ -448,6 +479,35 @@ CLI::App* AddHeightsCommand(CLI::App& app, Typed& t) {
   return heights;
 }
 
+CLI::App* AddTemperatureCommand(CLI::App& app, Typed& t) {
+  CLI::App* temp = app.add_subcommand(
+      "temperature",
+      "antenna temperature (Ta, its loss part Tloss) and G/T of the beam pointed at an "
+      "elevation, from its whole-sphere pattern in free space against a sky and a ground");
+  temp->allow_extras();
+  AddDesign(*temp, t);
+  temp->add_option("-f,--freq", t.Freqs,
+                   "frequency, MHz; repeat for several (default: the band's low edge, centre and "
+                   "high edge)")
+      ->type_name("MHZ")
+      ->allow_extra_args(false);
+  AddText(*temp, "--elevation", t.Elevation,
+          "the beam's elevation above the horizon, 0 to 90 degrees (default 0)")
+      ->type_name("DEG");
+  AddText(*temp, "--sky", t.Sky,
+          "the sky's brightness: a temperature in K for a uniform sky, or a file of lines "
+          "\"ELEVATION KELVIN\" (elevations ascending, 0 to 90, linear between) (default: the "
+          "cold sky, 2.7 + 32 lambda^2.55 K with lambda in metres)")
+      ->type_name("K|FILE");
+  AddText(*temp, "--ground-temp", t.GroundTemp,
+          "the ground's temperature below the horizon, K (default 290)")
+      ->type_name("K");
+  AddFormat(*temp, t);
+  AddModel(*temp, t);
+  AddConductivity(*temp, t);
+  return temp;
+}
+
 // The commands of sorvatik, each with the request it makes; `serve` is
 // listed for the help only: `sorvatik serve ...` is taken before this
 // parser, by the server's own.
@@ -465,7 +525,8 @@ SorvatikCommands AddSorvatikCommands(CLI::App& app, Typed& t) {
            {AddNecCommand(app, t), CliCommand::Nec},
            {AddImportCommand(app, t), CliCommand::Import},
            {AddExportCommand(app, t), CliCommand::Export},
-           {AddBuildCommand(app, t), CliCommand::Build}};
+           {AddBuildCommand(app, t), CliCommand::Build},
+           {AddTemperatureCommand(app, t), CliCommand::Temperature}};
   // Every command answers --version, and its help ends with the statuses;
   // those with a figure table explain F/R first.
   for (const auto& [cmd, command] : c.Run) {

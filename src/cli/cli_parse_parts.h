@@ -24,6 +24,7 @@ struct Typed {
   bool Compare = false;
   bool Sphere = false;  // pattern --sphere; its --step is Step
   std::string Conductivity;
+  std::string Elevation, Sky, GroundTemp;  // temperature
 };
 
 inline CLI::Option* AddText(CLI::App& app, const std::string& name, std::string& target,

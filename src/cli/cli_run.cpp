@@ -48,6 +48,8 @@ const char* CommandName(CliCommand c) {
       return "export";
     case CliCommand::Build:
       return "build";
+    case CliCommand::Temperature:
+      return "temperature";
   }
   return "";
 }
@@ -186,6 +188,7 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
   const YagiDesign& d = std::get<YagiDesign>(loaded);
   if (typed.Command == CliCommand::Heights) return RunHeights(typed, d, out, fail);
   if (typed.Command == CliCommand::Nec) return RunNec(typed, d, out, fail);
+  if (typed.Command == CliCommand::Temperature) return RunTemperature(typed, d, out, fail);
   CliRequest request = typed;
   request.Model = ModelOver(typed, d);
   const float centre = BandCentreMhz(d);

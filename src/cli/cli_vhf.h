@@ -17,4 +17,9 @@ namespace yagi {
 int RunSphere(const CliRequest& request, const YagiDesign& d, float freqMhz, const TableHead& head,
               std::ostream& out, std::ostream& err, const Failing& fail);
 
+// temperature: Ta, Tloss and G/T at -f or the band's low edge, centre and
+// high edge; a sky file read here (a fault is a usage error naming --sky).
+int RunTemperature(const CliRequest& request, const YagiDesign& d, std::ostream& out,
+                   const Failing& fail);
+
 }  // namespace yagi

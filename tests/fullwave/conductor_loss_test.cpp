@@ -73,8 +73,8 @@ Dipole Analysed(double fullLengthWl, double radiusM, double conductivitySm, doub
 // by the loss resistance to within 3 % of it: to first order the rise is
 // Re int R' I^2 dy / I0^2 over the lossless current, where the loss takes
 // |I|^2, and a half-wave dipole's current (X some 45 ohm) has a part in
-// quadrature that tells the two apart by one or two per cent. The thinnest wires take an ideal conductor of 1e12 S/m, so
-// that the loss stays small beside the radiation resistance.
+// quadrature that tells the two apart by one or two per cent. The thinnest wires take an ideal
+// conductor of 1e12 S/m, so that the loss stays small beside the radiation resistance.
 TEST(ConductorLoss, AHalfWaveDipolesLossResistance) {
   struct Case {
     const char* Metal;
