@@ -44,8 +44,8 @@ void WriteText(std::ostream& out, const TemperatureHead& h, const TemperatureOut
         << TableCell(Fixed(GainDbd(gain), 4), 10) << TableCell(Fixed(p.SkyK, kKelvinDecimals), 10)
         << TableCell(Fixed(p.PatternK, kKelvinDecimals), 10)
         << TableCell(Fixed(p.LossK, kKelvinDecimals), 10) << TableCell(Fixed(p.Efficiency, 4), 10)
-        << TableCell(Fixed(p.AntennaK, kKelvinDecimals), 10)
-        << TableCell(Fixed(p.GOverTDbK, 4), 10) << '\n';
+        << TableCell(Fixed(p.AntennaK, kKelvinDecimals), 10) << TableCell(Fixed(p.GOverTDbK, 4), 10)
+        << '\n';
   }
   if (t.Refused) {
     out << "Refused at " << Fixed(t.RefusedAtMhz, 4) << " MHz: " << ModelRefusalWords(*t.Refused)

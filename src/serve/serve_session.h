@@ -153,6 +153,11 @@ class ServeSession {
   // step (degrees, default 2), model, height and ground; 422 for the
   // classic model, which has the principal planes only.
   ServeReply Sphere(const ServeQuery& query, std::stop_token stop = {}) const;
+  // `sorvatik temperature --format json` at the band's low edge, centre and
+  // high edge: the query's elevation, sky (kelvin; none: the cold sky) and
+  // ground_temp as its --elevation, --sky and --ground-temp, in free space.
+  // Both take conductivity (a metal or S/m) as --conductivity.
+  ServeReply Temperature(const ServeQuery& query, std::stop_token stop = {}) const;
 
   // Ends every study under way within a block of the model's matrix (a
   // tuning run is cancelled) and refuses new ones with 503: the program's

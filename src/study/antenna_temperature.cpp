@@ -88,7 +88,8 @@ double PatternTemperatureK(const SphereGrid& g, double elevationDeg, const SkyTa
       } else {
         brightness = up > 0.0 ? sky.At(elevation) : groundK;
       }
-      const double gain = std::pow(10.0, 0.1 * g.TotalDbi[static_cast<std::size_t>(q * g.Phis + p)]);
+      const double gain =
+          std::pow(10.0, 0.1 * g.TotalDbi[static_cast<std::size_t>(q * g.Phis + p)]);
       weighted += gain * brightness * weight;
       total += gain * weight;
     }

@@ -26,9 +26,9 @@
 
 namespace yagi {
 
-inline constexpr double kDefaultGroundK = 290.0;    // the ground below the horizon
-inline constexpr double kTubesPhysicalK = 290.0;    // the tubes, for Tloss
-inline constexpr double kDefaultElevationDeg = 0.0; // the beam along the horizon
+inline constexpr double kDefaultGroundK = 290.0;     // the ground below the horizon
+inline constexpr double kTubesPhysicalK = 290.0;     // the tubes, for Tloss
+inline constexpr double kDefaultElevationDeg = 0.0;  // the beam along the horizon
 
 // The sky's brightness temperature: a table of elevations (degrees above
 // the horizon, ascending) and kelvin, linear between its rows and flat
@@ -67,10 +67,10 @@ struct TemperatureRequest {
 
 struct TemperaturePoint {
   PointFigures Figures;
-  double SkyK = 0.0;         // the sky at the beam's elevation, for the table
-  double PatternK = 0.0;     // Tp
-  double LossK = 0.0;        // (1 - eta) Tphys
-  double AntennaK = 0.0;     // Ta
+  double SkyK = 0.0;      // the sky at the beam's elevation, for the table
+  double PatternK = 0.0;  // Tp
+  double LossK = 0.0;     // (1 - eta) Tphys
+  double AntennaK = 0.0;  // Ta
   double Efficiency = 1.0;
   double GOverTDbK = 0.0;
 };

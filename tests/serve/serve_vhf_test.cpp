@@ -68,6 +68,31 @@ TEST_F(ServeVhf, TheSphereIsTheCommandLines) {
   EXPECT_FALSE(over["lossless"].get<bool>());
 }
 
+TEST_F(ServeVhf, TheTemperatureIsTheCommandLines) {
+  struct Case {
+    std::string Query;
+    std::vector<std::string> Args;
+  };
+  const Case cases[] = {
+      {"/api/temperature", {}},
+      {"/api/temperature?elevation=30&sky=20&ground_temp=250&conductivity=aluminium",
+       {"--elevation", "30", "--sky", "20", "--ground-temp", "250", "--conductivity", "aluminium"}},
+      // Over ground the temperature is still the free-space pattern's.
+      {"/api/temperature?elevation=10&height=4m&conductivity=1e7",
+       {"--elevation", "10", "--conductivity", "1e7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Query);
+    auto r = Get(c.Query);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+    std::vector<std::string> args = {"temperature", path_, "--format", "json"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    // The command line's -f: the band points, as the page asks for them.
+    EXPECT_EQ(r->body, SorvatikOut(args));
+  }
+}
+
 TEST_F(ServeVhf, WhatTheSphereRefusesNamesItsField) {
   struct Case {
     std::string Query;
@@ -78,6 +103,10 @@ TEST_F(ServeVhf, WhatTheSphereRefusesNamesItsField) {
       {"/api/sphere?model=classic", 422, "model"},
       {"/api/sphere?step=7", 400, "step"},
       {"/api/sphere?step=x", 400, "step"},
+      {"/api/sphere?conductivity=brass", 400, "conductivity"},
+      {"/api/temperature?elevation=91", 400, "elevation"},
+      {"/api/temperature?sky=-4", 400, "sky"},
+      {"/api/temperature?model=classic", 422, "model"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Query);

@@ -152,7 +152,8 @@ async function showSphere() {
   $('sphere-panel').hidden = false;
   $('sphere-state').textContent = 'computing\u2026';
   await settled();
-  const res = await api('/api/sphere?' + studyQuery({ f: String(patternMhz), step: $('sphere-step').value }));
+  const res = await api('/api/sphere?' + studyQuery({ f: String(patternMhz), step: $('sphere-step').value,
+    conductivity: $('sphere-tubes').value }));
   if (!res.ok) {
     sphere = null;
     $('sphere-state').textContent = 'not computed: ' + (await errorOf(res)).error;
@@ -165,7 +166,9 @@ async function showSphere() {
       fix(sphere.max_dbi, 2) + ' dBi; average gain over the sphere ' + sphere.average_gain.toFixed(4) +
       (sphere.average_checks ? ' (1 within 0.5 %, as it must be without losses)'
         : sphere.lossless ? ' (NOT 1 within 0.5 %: the model\u2019s power balance is off)'
-          : ' (below 1 by what the ground takes)');
+          : sphere.efficiency !== undefined && !sphere.upper_half
+            ? ' (the efficiency ' + sphere.efficiency.toFixed(4) + ': the tubes take the rest)'
+            : ' (below 1 by what the ground' + (sphere.efficiency !== undefined ? ' and the tubes take)' : ' takes)'));
   drawSphere();
   drawCut();
 }
@@ -184,6 +187,33 @@ async function showSphere() {
   });
 })();
 
+// Ta and G/T at the band's points, as sorvatik temperature gives them.
+async function showTemperature(e) {
+  if (e) e.preventDefault();
+  $('temperature-state').textContent = 'computing\u2026';
+  const body = $('temperature-table').tBodies[0];
+  body.textContent = '';
+  await settled();
+  const res = await api('/api/temperature?' + studyQuery({
+    elevation: $('temperature-elevation').value.trim(), sky: $('temperature-sky').value.trim(),
+    ground_temp: $('temperature-ground').value.trim(), conductivity: $('sphere-tubes').value }));
+  if (!res.ok) {
+    $('temperature-state').textContent = 'not computed: ' + (await errorOf(res)).error;
+    return;
+  }
+  const t = await res.json();
+  $('temperature-state').textContent = 'sky ' + t.sky + ', ground ' + t.ground_k + ' K';
+  for (const p of t.points) {
+    const row = body.insertRow();
+    for (const v of [fix(p.freq_mhz, 3), fix(p.gain_dbi, 2), fix(p.gain_dbd, 2), fix(p.sky_k, 1),
+      fix(p.pattern_k, 1), fix(p.loss_k, 1), fix(p.efficiency, 4), fix(p.ta_k, 1), fix(p.g_over_t_db_k, 2)]) {
+      row.insertCell().textContent = v;
+    }
+  }
+}
+
+$('temperature-form').addEventListener('submit', showTemperature);
+$('sphere-tubes').addEventListener('change', () => { showSphere(); showTemperature(); });
 $('sphere').addEventListener('click', showSphere);
 $('sphere-step').addEventListener('change', showSphere);
 $('sphere-cut').addEventListener('change', drawCut);
