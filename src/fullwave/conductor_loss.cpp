@@ -1,6 +1,9 @@
-// The conductor loss in the Galerkin matrix. The tubes' resistance per
-// metre R'(y) adds to Pocklington's equation the field R' I(y) along the
-// wire, whose reaction with the test functions is int R' f_m f_n dy: on
+// The conductor loss in the Galerkin matrix. The tubes' surface impedance
+// per metre Z' = (1 + j) R'(y) (a good conductor's: its internal inductance
+// has the reactance of its resistance, as NEC-2's LD 5 card gives it for a
+// wire many skin depths thick) adds to Pocklington's equation the field
+// Z' I(y) along the wire, whose reaction with the test functions is
+// int Z' f_m f_n dy: on
 // each segment the product of the two PWS pieces that lie on it, in closed
 // form (below), so the loss is the exact Galerkin term of the current's
 // expansion and 0.5 Re(I^H L I) is 0.5 int R' |I|^2 dy, the power the tubes
@@ -95,11 +98,12 @@ double FullWaveModel::Work::ConductorLoss(double conductivitySm, bool add) {
       const int a = s - 1;  // the falling piece's node
       const int b = s;      // the rising piece's node
       if (add) {
-        ZMat(first + a, first + a) += 2.0 * t.Square;
+        const Complex surface(1.0, 1.0);  // (1 + j) R'
+        ZMat(first + a, first + a) += 2.0 * t.Square * surface;
         if (b < n) {
-          ZMat(first + b, first + b) += 2.0 * t.Square;
-          ZMat(first + a, first + b) += 2.0 * t.Cross;
-          ZMat(first + b, first + a) += 2.0 * t.Cross;
+          ZMat(first + b, first + b) += 2.0 * t.Square * surface;
+          ZMat(first + a, first + b) += 2.0 * t.Cross * surface;
+          ZMat(first + b, first + a) += 2.0 * t.Cross * surface;
         }
       } else {
         const Complex ia = Current[node + static_cast<std::size_t>(a)];

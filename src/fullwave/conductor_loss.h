@@ -3,8 +3,9 @@
 // the current flows in a layer delta = sqrt(2 / (omega mu0 sigma)) thick,
 // far thinner than any tube wall at HF and above), and per metre of a tube
 // of radius a, R' = Rs / (2 pi a) (Balanis, "Antenna Theory", 2.14 and
-// 4.2.4; Ramo, Whinnery and Van Duzer on the skin effect). Non-magnetic
-// metals only (mu = mu0). Pure.
+// 4.2.4; Ramo, Whinnery and Van Duzer on the skin effect); the surface
+// impedance (1 + j) R', its internal reactance equal to its resistance.
+// Non-magnetic metals only (mu = mu0). Pure.
 #pragma once
 
 #include <optional>

@@ -1,8 +1,7 @@
 // The tubes' conductor loss: the surface resistance against its closed
 // form, a half-wave dipole's loss resistance against the closed form for
-// its sinusoidal current, the feed resistance rising by that loss, and the
-// power balance: the efficiency (from the loss the matrix's terms give)
-// equals the radiated power over the sphere (from the far field alone).
+// its sinusoidal current, and the power balance: the efficiency (from the loss the matrix's terms
+// give) equals the radiated power over the sphere (from the far field alone).
 #include "fullwave/conductor_loss.h"
 
 #include <gtest/gtest.h>
@@ -69,11 +68,10 @@ Dipole Analysed(double fullLengthWl, double radiusM, double conductivitySm, doub
 // sigma) / 2 for l = lambda / 2). The true current adds a part in
 // quadrature of order 1 / Omega, which only adds to the loss: so the
 // model's loss resistance lies above the closed form by less than 2 /
-// Omega, and comes down to it as the wire thins. The feed resistance rises
-// by the loss resistance to within 3 % of it: to first order the rise is
-// Re int R' I^2 dy / I0^2 over the lossless current, where the loss takes
-// |I|^2, and a half-wave dipole's current (X some 45 ohm) has a part in
-// quadrature that tells the two apart by one or two per cent. The thinnest wires take an ideal
+// Omega, and comes down to it as the wire thins. (What the loss adds to
+// the feed impedance is not R_L: the surface impedance's reactance acts on
+// the current's part in quadrature too; conductor_loss_nec_test.cpp holds
+// that change to NEC-2's.) The thinnest wires take an ideal
 // conductor of 1e12 S/m, so that the loss stays small beside the radiation resistance.
 TEST(ConductorLoss, AHalfWaveDipolesLossResistance) {
   struct Case {
@@ -105,7 +103,7 @@ TEST(ConductorLoss, AHalfWaveDipolesLossResistance) {
       EXPECT_LT(excess, excessBefore);  // thinner, closer
       excessBefore = excess;
     }
-    EXPECT_NEAR(lossy.ROhm - lossless.ROhm, lossy.LossOhm, 0.03 * lossy.LossOhm);
+    EXPECT_GT(lossy.ROhm, lossless.ROhm);
     EXPECT_EQ(lossless.LossOhm, 0.0);
     // The efficiency is the radiation resistance's share.
     EXPECT_NEAR(lossy.Efficiency, 1.0 - lossy.LossOhm / lossy.ROhm, 1e-6);
