@@ -51,20 +51,29 @@ SphereGrid SpherePattern(const FullWaveModel& model, double stepDeg, bool upperH
     // (the poles have sin theta = 0; over ground the horizon does not).
     const double ends = (q == 0 || q == g.Thetas - 1) ? 0.5 : 1.0;
     const double weight = ends * std::sin(theta) * step * step;
-    for (int p = 0; p < g.Phis; ++p) {
+    // Every wire the model solves is centred on the plane y = 0 with a
+    // current symmetric about it (wire_layout.h), so the field's components
+    // have the same magnitudes at phi and -phi: the half from 0 to 180 is
+    // computed and mirrored.
+    const int half = g.Phis / 2;
+    const auto row = static_cast<std::size_t>(q) * static_cast<std::size_t>(g.Phis);
+    for (int p = 0; p <= half; ++p) {
       const double phi = p * step;
       const FullWaveModel::FieldComponents e = model.FarFieldComponents(theta, phi);
       const double gTheta = std::norm(e.Theta) * scale;
       const double gPhi = std::norm(e.Phi) * scale;
       const double total = gTheta + gPhi;
-      const auto i = static_cast<std::size_t>(q) * static_cast<std::size_t>(g.Phis) +
-                     static_cast<std::size_t>(p);
-      g.TotalDbi[i] = Dbi(total);
-      g.ThetaDbi[i] = Dbi(gTheta);
-      g.PhiDbi[i] = Dbi(gPhi);
-      sum += total * weight;
-      if (g.TotalDbi[i] > g.MaxDbi) {
-        g.MaxDbi = g.TotalDbi[i];
+      const int mirror = (g.Phis - p) % g.Phis;
+      for (const int at : {p, mirror}) {
+        const std::size_t i = row + static_cast<std::size_t>(at);
+        g.TotalDbi[i] = Dbi(total);
+        g.ThetaDbi[i] = Dbi(gTheta);
+        g.PhiDbi[i] = Dbi(gPhi);
+      }
+      // phi 0 and 180 are their own mirrors.
+      sum += total * weight * (mirror == p ? 1.0 : 2.0);
+      if (g.TotalDbi[row + static_cast<std::size_t>(p)] > g.MaxDbi) {
+        g.MaxDbi = g.TotalDbi[row + static_cast<std::size_t>(p)];
         g.MaxThetaDeg = q * stepDeg;
         g.MaxPhiDeg = p * stepDeg;
       }

@@ -53,15 +53,15 @@ Figures Nec(double conductivitySm) {
   Figures f;
   const NecRunOutcome outcome = RunNecEngine(deck.str());
   if (outcome.What != NecRunOutcome::Status::Done) {
-    f.Error = outcome.What == NecRunOutcome::Status::Missing ? "nec2c is not installed"
-                                                              : outcome.Reason;
+    f.Error =
+        outcome.What == NecRunOutcome::Status::Missing ? "nec2c is not installed" : outcome.Reason;
     return f;
   }
   std::istringstream listing(outcome.Listing);
   const NecListing l = ReadNecListing(listing);
   if (l.Error) f.Error = *l.Error;
-  if (f.Error.empty() && (l.Frequencies.size() != 1 || !l.Frequencies[0].InputR ||
-                          l.Frequencies[0].Pattern.empty())) {
+  if (f.Error.empty() &&
+      (l.Frequencies.size() != 1 || !l.Frequencies[0].InputR || l.Frequencies[0].Pattern.empty())) {
     f.Error = "no figures";
   }
   if (!f.Error.empty()) return f;

@@ -20,6 +20,8 @@
 
 #include "design/design_load.h"
 #include "exchange/design_import.h"
+#include "fullwave/fullwave_model.h"
+#include "fullwave/wire_layout.h"
 
 namespace yagi {
 namespace {
@@ -133,9 +135,6 @@ TEST(Sphere, TheGridAgainstThePrincipalPlanes) {
     // forward, towards (cos 179, 0, sin 179): theta 89, phi 180.
     EXPECT_NEAR(At(g, g.TotalDbi, 89, 180), s.Figures.ForwardGain - s.Figures.FrontBack, 1e-3);
     for (const double theta : {10.0, 45.0, 80.0, 120.0}) {
-      for (const double phi : {20.0, 70.0, 135.0}) {
-        EXPECT_NEAR(At(g, g.TotalDbi, theta, phi), At(g, g.TotalDbi, theta, 360.0 - phi), 1e-4);
-      }
       // -200 dBi: no vertical field at all, to rounding.
       EXPECT_LT(At(g, g.ThetaDbi, theta, 0), -100.0F);
       EXPECT_NEAR(At(g, g.PhiDbi, theta, 0), At(g, g.TotalDbi, theta, 0), 1e-4);
@@ -165,6 +164,47 @@ TEST(Sphere, WithTheTubesLossTheSphereRadiatesTheEfficiency) {
     EXPECT_TRUE(lossy.AverageIsEfficiency());
     const double lossDb = -10.0 * std::log10(*lossy.Figures.Efficiency);
     EXPECT_NEAR(perfect.Figures.ForwardGain - lossy.Figures.ForwardGain, lossDb, 0.15 * lossDb);
+  }
+}
+
+// The grid computes phi 0 to 180 and mirrors the rest: the far field of
+// the model itself must have the same magnitudes of both components at phi
+// and -phi, in free space and over ground, for a design and for a layout of
+// wires of other lengths at other heights (a mirror of the plane y = 0).
+TEST(Sphere, TheFarFieldIsMirrorSymmetricAboutTheBoomsVerticalPlane) {
+  const YagiDesign d = Loaded(kExamples + "/5el-10m.yag");
+  WireLayout pair;
+  pair.Wires = {UniformWire(0.0, 0.0, 0.5, 0.002), UniformWire(0.3, 0.2, 0.42, 0.004)};
+  pair.Feeds = {{.Wire = 0, .Volts = 1.0}, {.Wire = 1, .Volts = {0.0, 1.0}}};
+  for (const bool overGround : {false, true}) {
+    SCOPED_TRACE(overGround ? "over ground" : "free space");
+    FullWaveOptions o;
+    if (overGround) {
+      GroundPlane g;
+      g.Kind = GroundKind::Real;
+      g.Permittivity = 13.0;
+      g.ConductivitySm = 0.005;
+      g.HeightM = 7.0;
+      o.Ground = g;
+    }
+    FullWaveModel design;
+    FullWaveModel layout;
+    RadiationTables r;
+    ASSERT_FALSE(design.Analyse(d, BandCentreMhz(d), o, r).has_value());
+    if (overGround) o.Ground->HeightM = 0.6;
+    ASSERT_FALSE(layout.Analyse(pair, 299.792458, o, r).has_value());
+    for (const FullWaveModel* m : {&design, &layout}) {
+      for (const double theta : {0.2, 0.9, 1.4}) {
+        for (const double phi : {0.3, 1.2, 2.5}) {
+          const auto a = m->FarFieldComponents(theta, phi);
+          const auto b = m->FarFieldComponents(theta, 2.0 * 3.14159265358979323846 - phi);
+          // Relative 1e-9: the two sums differ in their rounding only.
+          const double scale = std::abs(a.Theta) + std::abs(a.Phi);
+          EXPECT_NEAR(std::abs(a.Theta), std::abs(b.Theta), 1e-9 * scale);
+          EXPECT_NEAR(std::abs(a.Phi), std::abs(b.Phi), 1e-9 * scale);
+        }
+      }
+    }
   }
 }
 
