@@ -54,7 +54,8 @@ SphereGrid SpherePattern(const FullWaveModel& model, double stepDeg, bool upperH
     // Every wire the model solves is centred on the plane y = 0 with a
     // current symmetric about it (wire_layout.h), so the field's components
     // have the same magnitudes at phi and -phi: the half from 0 to 180 is
-    // computed and mirrored.
+    // computed and mirrored. A layout with wires off that plane (beams
+    // side by side along the elements) would need the whole of phi here.
     const int half = g.Phis / 2;
     const auto row = static_cast<std::size_t>(q) * static_cast<std::size_t>(g.Phis);
     for (int p = 0; p <= half; ++p) {
