@@ -352,6 +352,7 @@ CLI::App* AddNecCommand(CLI::App& app, Typed& t) {
   nec->add_flag("--force", t.Force, "replace an existing -o file")->needs(output);
   AddFormat(*nec, t);
   AddModel(*nec, t);
+  AddConductivity(*nec, t);
   AddGround(*nec, t, true);
   nec->get_option("--format")->needs(compare);
   AddUnits(*nec, t,

@@ -131,7 +131,7 @@ int RunNec(const CliRequest& request, const YagiDesign& d, std::ostream& out, co
   if (!request.Compare) {
     const ModelChoice over = ModelOver(request, d);
     auto deck = MakeNecDeck(d, request.DesignPath, freqs, request.SegmentsPerWavelength,
-                            over.Ground ? &*over.Ground : nullptr);
+                            over.Ground ? &*over.Ground : nullptr, over.ConductivitySm);
     if (auto* refusal = std::get_if<NecGeometryRefusal>(&deck)) {
       return fail(kExitRefused, NecGeometryRefusalText(*refusal));
     }
