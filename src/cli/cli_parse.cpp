@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/cli_parse_parts.h"
+#include "fullwave/conductor_loss.h"
 #include "nec/nec_deck.h"
 #include "numbers/option_values.h"
 #include "numbers/text_case.h"
@@ -18,6 +19,7 @@
 #include "reports/length_text.h"
 #include "reports/point_tables.h"
 #include "study/figures.h"
+#include "study/sphere.h"
 
 namespace yagi {
 
@@ -64,6 +66,20 @@ void AddModel(CLI::App& cmd, Typed& t) {
           "full-wave model: segments per half wavelength on every tube, for studies "
           "(default: chosen for convergence)")
       ->type_name("N");
+}
+
+// The tubes' loss: a metal's name or a conductivity in S/m.
+void AddConductivity(CLI::App& cmd, Typed& t) {
+  std::string names;
+  for (const ConductorMetal& m : ConductorMetals()) {
+    names += (names.empty() ? "" : ", ") + std::string(m.Name);
+  }
+  AddText(cmd, "--conductivity", t.Conductivity,
+          "full-wave model: the tubes' conductor loss, a metal (" + names +
+              ") or a conductivity in S/m (default: none, perfect conductors as in the NEC-2 "
+              "decks); the gain and the feed resistance then include the loss, and the "
+              "efficiency is shown")
+      ->type_name("METAL|S/M");
 }
 
 std::string GroundHelp() {
@@ -161,7 +177,7 @@ void ConvertFrequencies(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   }
   r.FromMhz = OptionalNumber("--from", t.From);
   r.ToMhz = OptionalNumber("--to", t.To);
-  if (command != CliCommand::Heights && Given(cmd, "--step")) {
+  if (command != CliCommand::Heights && command != CliCommand::Pattern && Given(cmd, "--step")) {
     r.StepMhz = static_cast<float>(ParseOptionNumber("--step", t.Step));
     if (*r.StepMhz == 0.0F) throw BadValue("--step: the step must not be 0");
   }
@@ -200,6 +216,22 @@ void ConvertModel(const Typed& t, const CLI::App& cmd, CliRequest& r) {
     if (!kind) throw BadValue("--model: " + Quoted(t.Model) + " is not full or classic");
     r.Model.Kind = *kind;
   }
+  if (Given(cmd, "--conductivity")) {
+    if (r.Model.Kind != ModelKind::Full)
+      throw BadValue("--conductivity: only the full-wave model has the tubes' loss");
+    if (const auto named = ConductivityNamed(t.Conductivity)) {
+      r.Model.ConductivitySm = *named;
+    } else if (t.Conductivity.empty() ||
+               !(std::isdigit(static_cast<unsigned char>(t.Conductivity[0])) ||
+                 t.Conductivity[0] == '.' || t.Conductivity[0] == '-' ||
+                 t.Conductivity[0] == '+')) {
+      throw BadValue("--conductivity: " + Quoted(t.Conductivity) +
+                     " is not aluminium, copper, steel or a conductivity in S/m");
+    } else {
+      r.Model.ConductivitySm = ParsePositiveOption("--conductivity", t.Conductivity,
+                                                   "a metal's name or a conductivity must be");
+    }
+  }
   if (Given(cmd, "--segments")) {
     if (r.Model.Kind != ModelKind::Full)
       throw BadValue("--segments: only the full-wave model has segments");
@@ -230,6 +262,52 @@ void ConvertGround(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   }
 }
 
+// pattern --sphere [--step DEG]: the full-wave model's, without a picture.
+void ConvertSphere(const Typed& t, const CLI::App& cmd, CliRequest& r) {
+  r.Sphere = t.Sphere;
+  if (!r.Sphere) return;
+  if (Given(cmd, "--step")) {
+    r.SphereStepDeg = ParseOptionNumber("--step", t.Step);
+    if (!SphereStepUsable(r.SphereStepDeg)) {
+      throw BadValue("--step: the sphere's step must divide 90 degrees, 0.25 to 15");
+    }
+  }
+  if (r.Model.Kind != ModelKind::Full) {
+    throw BadValue("--sphere: only the full-wave model has the whole sphere");
+  }
+  if (!r.PlotPath.empty()) throw BadValue("--sphere: the sphere has no picture (the page has it)");
+}
+
+// temperature: the beam's elevation, the sky, the ground's temperature; in
+// free space (the pattern's own; the ground is a temperature below the
+// horizon).
+void ConvertTemperature(const Typed& t, const CLI::App& cmd, CliRequest& r) {
+  if (r.Model.Kind != ModelKind::Full) {
+    throw BadValue("--model: the temperature is the full-wave model's (its whole sphere)");
+  }
+  if (Given(cmd, "--elevation")) {
+    r.ElevationDeg = ParseOptionNumber("--elevation", t.Elevation);
+    if (!(r.ElevationDeg >= 0.0 && r.ElevationDeg <= 90.0)) {
+      throw BadValue("--elevation: the elevation must be 0 to 90 degrees");
+    }
+  }
+  if (Given(cmd, "--sky")) {
+    const char c = t.Sky.empty() ? '\0' : t.Sky[0];
+    if ((c >= '0' && c <= '9') || c == '.') {
+      r.SkyK = ParseOptionNumber("--sky", t.Sky);
+      if (!(*r.SkyK >= 0.0)) throw BadValue("--sky: the sky's temperature must be 0 K or above");
+    } else {
+      r.SkyPath = t.Sky;
+    }
+  }
+  if (Given(cmd, "--ground-temp")) {
+    r.GroundTempK = ParseOptionNumber("--ground-temp", t.GroundTemp);
+    if (!(r.GroundTempK >= 0.0)) {
+      throw BadValue("--ground-temp: the ground's temperature must be 0 K or above");
+    }
+  }
+}
+
 // analyze, sweep, pattern, heights and nec, each option checked in the
 // order the first error is reported in.
 CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
@@ -255,6 +333,8 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
   ConvertGround(t, cmd, r);
   if (command == CliCommand::Nec) ConvertNec(t, cmd, r);
   if (command == CliCommand::Tolerance) ConvertTolerance(t, cmd, r);
+  if (command == CliCommand::Pattern) ConvertSphere(t, cmd, r);
+  if (command == CliCommand::Temperature) ConvertTemperature(t, cmd, r);
   return r;
 }
 
@@ -298,6 +378,7 @@ CLI::App* AddNecCommand(CLI::App& app, Typed& t) {
   nec->add_flag("--force", t.Force, "replace an existing -o file")->needs(output);
   AddFormat(*nec, t);
   AddModel(*nec, t);
+  AddConductivity(*nec, t);
   AddGround(*nec, t, true);
   nec->get_option("--format")->needs(compare);
   AddUnits(*nec, t,
@@ -310,7 +391,7 @@ CLI::App* AddNecCommand(CLI::App& app, Typed& t) {
 bool IsCommandName(const std::string& arg) {
   return arg == "analyze" || arg == "sweep" || arg == "pattern" || arg == "heights" ||
          arg == "nec" || arg == "import" || arg == "export" || arg == "build" ||
-         arg == "tolerance" || arg == "serve";
+         arg == "tolerance" || arg == "temperature" || arg == "serve";
 }
 
 CLI::App* AddAnalyzeCommand(CLI::App& app, Typed& t) {
@@ -328,6 +409,7 @@ CLI::App* AddAnalyzeCommand(CLI::App& app, Typed& t) {
   AddMatch(*analyze, t);
   AddFormat(*analyze, t);
   AddModel(*analyze, t);
+  AddConductivity(*analyze, t);
   AddGround(*analyze, t, true);
   AddUnits(*analyze, t, "the unit of the matching network's lengths: in (default), mm, cm or m");
   return analyze;
@@ -358,6 +440,7 @@ CLI::App* AddSweepCommand(CLI::App& app, Typed& t) {
           "through the match when one is given)")
       ->type_name("FORMAT");
   AddModel(*sweep, t);
+  AddConductivity(*sweep, t);
   AddGround(*sweep, t, true);
   AddUnits(*sweep, t, "the unit of the matching network's lengths: in (default), mm, cm or m");
   AddPlot(*sweep, t, "also draw gain, F/B and SWR against frequency");
@@ -380,11 +463,20 @@ CLI::App* AddPatternCommand(CLI::App& app, Typed& t) {
       ->allow_extra_args(false);
   AddFormat(*pattern, t);
   AddModel(*pattern, t);
+  AddConductivity(*pattern, t);
   AddGround(*pattern, t, true);
   AddUnits(*pattern, t,
            "the unit of lengths: in (default), mm, cm or m (a pattern shows none; taken "
            "so that one set of options serves every command)");
   AddPlot(*pattern, t, "also draw the pattern");
+  CLI::Option* sphere = pattern->add_flag(
+      "--sphere", t.Sphere,
+      "the whole sphere instead of the two planes (full-wave model): the gain and its vertical "
+      "and horizontal parts on a theta-phi grid, over ground the upper half, and the gain "
+      "averaged over the sphere (1 without losses)");
+  AddText(*pattern, "--step", t.Step, "the sphere's step, degrees, dividing 90 (default 2)")
+      ->type_name("DEG")
+      ->needs(sphere);
   CLI::Option* plot = pattern->get_option("--plot");
   AddText(*pattern, "--view", t.View,
           "the picture: polar (default; azimuth, the horizontal E plane, and elevation, the "
@@ -425,6 +517,35 @@ CLI::App* AddHeightsCommand(CLI::App& app, Typed& t) {
   return heights;
 }
 
+CLI::App* AddTemperatureCommand(CLI::App& app, Typed& t) {
+  CLI::App* temp = app.add_subcommand(
+      "temperature",
+      "antenna temperature (Ta, its loss part Tloss) and G/T of the beam pointed at an "
+      "elevation, from its whole-sphere pattern in free space against a sky and a ground");
+  temp->allow_extras();
+  AddDesign(*temp, t);
+  temp->add_option("-f,--freq", t.Freqs,
+                   "frequency, MHz; repeat for several (default: the band's low edge, centre and "
+                   "high edge)")
+      ->type_name("MHZ")
+      ->allow_extra_args(false);
+  AddText(*temp, "--elevation", t.Elevation,
+          "the beam's elevation above the horizon, 0 to 90 degrees (default 0)")
+      ->type_name("DEG");
+  AddText(*temp, "--sky", t.Sky,
+          "the sky's brightness: a temperature in K for a uniform sky, or a file of lines "
+          "\"ELEVATION KELVIN\" (elevations ascending, 0 to 90, linear between) (default: the "
+          "cold sky, 2.7 + 32 lambda^2.55 K with lambda in metres)")
+      ->type_name("K|FILE");
+  AddText(*temp, "--ground-temp", t.GroundTemp,
+          "the ground's temperature below the horizon, K (default 290)")
+      ->type_name("K");
+  AddFormat(*temp, t);
+  AddModel(*temp, t);
+  AddConductivity(*temp, t);
+  return temp;
+}
+
 // The commands of sorvatik, each with the request it makes; `serve` is
 // listed for the help only: `sorvatik serve ...` is taken before this
 // parser, by the server's own.
@@ -443,14 +564,16 @@ SorvatikCommands AddSorvatikCommands(CLI::App& app, Typed& t) {
            {AddImportCommand(app, t), CliCommand::Import},
            {AddExportCommand(app, t), CliCommand::Export},
            {AddBuildCommand(app, t), CliCommand::Build},
-           {AddToleranceCommand(app, t), CliCommand::Tolerance}};
+           {AddToleranceCommand(app, t), CliCommand::Tolerance},
+           {AddTemperatureCommand(app, t), CliCommand::Temperature}};
   // Every command answers --version, and its help ends with the statuses;
   // those with a figure table explain F/R first.
   for (const auto& [cmd, command] : c.Run) {
     cmd->set_version_flag("--version", kSorvatikVersion, "the program's version");
     const bool figures = command == CliCommand::Analyze || command == CliCommand::Sweep ||
                          command == CliCommand::Pattern;
-    cmd->footer(figures ? std::string(kFrontRearHelp) + "\n\n" + ExitStatusHelp()
+    cmd->footer(figures ? std::string(kFrontRearHelp) + "\n\n" + kSidelobeHelp + "\n\n" +
+                              ExitStatusHelp()
                         : ExitStatusHelp());
   }
   c.Serve = app.add_subcommand(

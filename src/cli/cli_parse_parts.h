@@ -27,6 +27,9 @@ struct Typed {
   std::string TolLength, TolSpacing, TolDiameter, Samples, Seed, MinFb, MaxSwr, Draw;
   bool Force = false;
   bool Compare = false;
+  bool Sphere = false;  // pattern --sphere; its --step is Step
+  std::string Conductivity;
+  std::string Elevation, Sky, GroundTemp;  // temperature
 };
 
 inline CLI::Option* AddText(CLI::App& app, const std::string& name, std::string& target,

@@ -21,7 +21,18 @@
 
 namespace yagi {
 
-enum class CliCommand { Analyze, Sweep, Pattern, Heights, Nec, Import, Export, Build, Tolerance };
+enum class CliCommand {
+  Analyze,
+  Sweep,
+  Pattern,
+  Heights,
+  Nec,
+  Import,
+  Export,
+  Build,
+  Tolerance,
+  Temperature
+};
 
 // The build sheet's renderings: the workshop's text, the table of every
 // tube, the cutting list, the drawing.
@@ -78,6 +89,15 @@ struct CliRequest {
   std::uint64_t Seed = 1;
   std::optional<double> MinFrontBack;
   std::optional<double> MaxSwr;
+  // pattern --sphere: the whole sphere on a grid of this step, degrees.
+  bool Sphere = false;
+  double SphereStepDeg = 2.0;
+  // temperature: the beam's elevation, the sky (a uniform kelvin, or the
+  // file of a table; unset: the cold sky) and the ground's kelvin.
+  double ElevationDeg = 0.0;
+  std::optional<double> SkyK;
+  std::string SkyPath;
+  double GroundTempK = 290.0;
 };
 
 // The unit the reports of `r` show lengths in.

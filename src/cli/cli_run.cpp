@@ -12,6 +12,7 @@
 #include "cli/cli_exchange.h"
 #include "cli/cli_failing.h"
 #include "cli/cli_tolerance.h"
+#include "cli/cli_vhf.h"
 #include "cli/progress_bar.h"
 #include "design/file_channel.h"
 #include "exchange/own_file_load.h"
@@ -53,6 +54,8 @@ const char* CommandName(CliCommand c) {
       return "build";
     case CliCommand::Tolerance:
       return "tolerance";
+    case CliCommand::Temperature:
+      return "temperature";
   }
   return "";
 }
@@ -134,7 +137,7 @@ int RunNec(const CliRequest& request, const YagiDesign& d, std::ostream& out, co
   if (!request.Compare) {
     const ModelChoice over = ModelOver(request, d);
     auto deck = MakeNecDeck(d, request.DesignPath, freqs, request.SegmentsPerWavelength,
-                            over.Ground ? &*over.Ground : nullptr);
+                            over.Ground ? &*over.Ground : nullptr, over.ConductivitySm);
     if (auto* refusal = std::get_if<NecGeometryRefusal>(&deck)) {
       return fail(kExitRefused, NecGeometryRefusalText(*refusal));
     }
@@ -194,6 +197,7 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
   if (typed.Command == CliCommand::Tolerance) {
     return RunToleranceRequest(typed, d, out, err, errIsTerminal, fail);
   }
+  if (typed.Command == CliCommand::Temperature) return RunTemperature(typed, d, out, fail);
   CliRequest request = typed;
   request.Model = ModelOver(typed, d);
   const float centre = BandCentreMhz(d);
@@ -202,6 +206,7 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
 
   if (request.Command == CliCommand::Pattern) {
     const float f = request.FreqsMhz.empty() ? centre : request.FreqsMhz.front();
+    if (request.Sphere) return RunSphere(request, d, f, head, out, err, fail);
     auto pattern = AnalysePattern(d, f, request.Z0Ohm, request.Model);
     if (auto* refusal = std::get_if<Refusal>(&pattern)) {
       return fail(kExitRefused, ModelRefusalAt(f, *refusal));

@@ -287,7 +287,10 @@ std::optional<Refusal> FullWaveModel::Analyse(const WireLayout& layout, double f
   w.FreqHz = freqMhz * 1e6;
   w.Place(layout, overGround);
   if (!w.Fill(o.Stop)) return Refusal{.Kind = RefusalKind::Stopped};
+  const bool lossy = o.ConductivitySm > 0.0;
+  if (lossy) w.ConductorLoss(o.ConductivitySm, true);
   if (auto refused = w.Solve(o.Stop)) return refused;
+  w.LossWatts = lossy ? w.ConductorLoss(o.ConductivitySm, false) : 0.0;
   w.Numel = w.Wires();
 
   for (std::size_t f = 0; f < layout.Feeds.size(); ++f) {
@@ -301,7 +304,11 @@ std::optional<Refusal> FullWaveModel::Analyse(const WireLayout& layout, double f
     return Refusal{.Kind = RefusalKind::FeedResistanceNotPositive};
   }
   auto refused = overGround ? w.GroundTables(r) : w.FreeSpaceTables(r);
-  if (refused) w.Numel = 0;
+  if (refused) {
+    w.Numel = 0;
+  } else if (lossy) {
+    r.Efficiency = static_cast<float>(1.0 - w.LossWatts / (0.5 * w.TwiceInputPower()));
+  }
   return refused;
 }
 
@@ -313,6 +320,8 @@ std::complex<double> FullWaveModel::FeedCurrent(int feed) const {
 double FullWaveModel::InputPowerWatts() const {
   return w_->Numel == 0 ? 0.0 : 0.5 * w_->TwiceInputPower();
 }
+
+double FullWaveModel::LossWatts() const { return w_->Numel == 0 ? 0.0 : w_->LossWatts; }
 
 double FullWaveModel::WavenumberPerMetre() const { return w_->K; }
 

@@ -78,6 +78,10 @@ struct FullWaveOptions {
   // the caller for the frequency analysed and kept alive through the
   // analysis and the use of its results.
   const GroundCoupling* GroundModel = nullptr;
+  // The tubes' conductivity, S/m (conductor_loss.h): their surface
+  // resistance in the matrix, the feed resistance and the gain then
+  // including the loss, the tables' Efficiency set. 0: perfect conductors.
+  double ConductivitySm = 0.0;
   // Looked at between the matrix's blocks, in its fill and in its
   // factorisation: once stop is requested the analysis ends within one
   // block and returns RefusalKind::Stopped.
@@ -149,6 +153,7 @@ class FullWaveModel {
   // The current at feed `feed` (0-based, in the layout's order), amperes.
   std::complex<double> FeedCurrent(int feed = 0) const;
   double InputPowerWatts() const;  // 0.5 Re(V I*) summed over the feeds
+  double LossWatts() const;        // taken by the tubes' resistance (0 without)
   double WavenumberPerMetre() const;
   int Unknowns() const;                   // segment currents solved for
   int SegmentsOnHalf(int element) const;  // 1-based element (wire)

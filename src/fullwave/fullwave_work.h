@@ -96,6 +96,12 @@ struct FullWaveModel::Work {
   // node currents and charges; the refusal when there are none.
   std::optional<Refusal> Solve(const std::stop_token& stop);
 
+  // The tubes' conductor loss (conductor_loss.cpp): added into ZMat's
+  // diagonal blocks after Fill (add), or the power it takes from the
+  // solved currents, watts for the feeds' voltages.
+  double ConductorLoss(double conductivitySm, bool add);
+  double LossWatts = 0.0;  // of the last analysis; 0 without loss
+
   // 0.5 Re sum V I* over the feeds, twice: the gain's denominator.
   double TwiceInputPower() const;
   Complex FeedCurrentOf(int feed) const;

@@ -186,7 +186,8 @@ NecGeometryOutcome NecGeometryOf(const YagiDesign& d, float highestFreqMhz,
 }
 
 void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sourceFile,
-                  const NecGeometry& g, std::span<const float> freqsMhz, const NecGround* ground) {
+                  const NecGeometry& g, std::span<const float> freqsMhz, const NecGround* ground,
+                  double conductivitySm) {
   const std::string fileCard = "CM From the design file ";
   out << "CM " << CommentText(d.Label, 3) << '\n';
   out << fileCard << CommentText(sourceFile, fileCard.size()) << '\n';
@@ -213,6 +214,7 @@ void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sou
           << '\n';
     }
   }
+  if (conductivitySm > 0.0) out << Card("LD", {5, 0, 0, 0}) << Reals({conductivitySm}) << '\n';
   out << Card("EX", {0, g.FeedTag, g.FeedSegment, 0}) << Reals({1.0, 0.0}) << '\n';
   for (float f : freqsMhz) {
     if (ground != nullptr) {

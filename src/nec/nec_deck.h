@@ -114,9 +114,12 @@ struct NecGround {
 // plane through the boom perpendicular to them (phi 0, theta 0 to 358).
 // Each frequency has its own FR card because NEC-2 runs only the first RP
 // card after a multi-frequency FR card through all the frequencies.
+// With conductivitySm above 0 the tubes' conductor loss as NEC-2 takes it:
+// an LD 5 card (a wire's conductivity, S/m) over every segment, after the
+// ground.
 void WriteNecDeck(std::ostream& out, const YagiDesign& d, const std::string& sourceFile,
                   const NecGeometry& g, std::span<const float> freqsMhz,
-                  const NecGround* ground = nullptr);
+                  const NecGround* ground = nullptr, double conductivitySm = 0.0);
 
 // A real in a 10-column field: as many decimals (up to `maxDecimals`) as
 // leave at least one blank in front of it.

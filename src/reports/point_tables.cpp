@@ -12,6 +12,7 @@
 #include "numbers/safe_text.h"
 #include "reports/length_text.h"
 #include "reports/refusal_words.h"
+#include "results/beam_figures.h"
 
 namespace yagi {
 
@@ -49,17 +50,22 @@ const MatchingNetwork* NetworkOf(const TableHead& head) {
 // Without a match the JSON still holds its key, null, as it always has.
 constexpr const char* kNoMatchKey = "gamma";
 
-std::vector<std::string> Cells(const PointFigures& p, bool matched, bool ground = false) {
+std::vector<std::string> Cells(const PointFigures& p, bool matched, bool ground = false,
+                               bool lossy = false) {
   std::vector<std::string> c = {Cell(p.FreqMhz),
                                 Cell(p.ForwardGain),
+                                Cell(GainDbd(p.ForwardGain)),
                                 Cell(p.FrontBack),
                                 Cell(p.FrontRear),
                                 Cell(p.FeedR),
                                 Cell(p.FeedX),
                                 Cell(p.Swr),
                                 Cell(p.BeamwidthE, kDegreeDecimals),
-                                Cell(p.BeamwidthH, kDegreeDecimals)};
+                                Cell(p.BeamwidthH, kDegreeDecimals),
+                                Cell(p.SidelobeH),
+                                Cell(p.SidelobeV)};
   if (matched) c.push_back(p.SwrMatched ? Cell(*p.SwrMatched) : std::string());
+  if (lossy) c.push_back(Cell(p.Efficiency));
   if (ground) c.push_back(Cell(p.TakeOffDeg, kDegreeDecimals));
   return c;
 }
@@ -86,11 +92,13 @@ void WritePointsCsv(std::ostream& out, const TableHead& head,
                     std::span<const PointFigures> points) {
   const MatchingNetwork* network = NetworkOf(head);
   const bool ground = head.Model.Ground.has_value();
-  out << PointsCsvHeader(network) << (ground ? ",take_off_deg,ground,height_m" : "") << ",model\n";
+  const bool lossy = head.Model.ConductivitySm > 0.0;
+  out << PointsCsvHeader(network) << (lossy ? ",efficiency" : "")
+      << (ground ? ",take_off_deg,ground,height_m" : "") << ",model\n";
   const std::string_view model = ModelName(head.Model.Kind);
   for (const PointFigures& p : points) {
     CsvRecord row;
-    row.Add(Cells(p, network != nullptr, ground));
+    row.Add(Cells(p, network != nullptr, ground, lossy));
     if (ground) AddGroundCells(row, head.Model);
     out << row.Add(model).Line();
   }
@@ -120,6 +128,7 @@ Json HeadJson(const std::string& command, const TableHead& head) {
 void PutFigures(Json& j, const PointFigures& p, bool swr) {
   j["freq_mhz"] = Number(p.FreqMhz);
   j["gain_dbi"] = Number(p.ForwardGain);
+  j["gain_dbd"] = Number(GainDbd(p.ForwardGain));
   j["fb_db"] = Number(p.FrontBack);
   j["fr_db"] = Number(p.FrontRear);
   j["r_ohm"] = Number(p.FeedR);
@@ -127,7 +136,10 @@ void PutFigures(Json& j, const PointFigures& p, bool swr) {
   if (swr) j["swr"] = Number(p.Swr);
   j["bw_e_deg"] = Number(p.BeamwidthE, kDegreeDecimals);
   j["bw_h_deg"] = Number(p.BeamwidthH, kDegreeDecimals);
+  j["fsh_db"] = Number(p.SidelobeH);
+  j["fsv_db"] = Number(p.SidelobeV);
   if (p.TakeOffDeg) j["take_off_deg"] = Number(p.TakeOffDeg, kDegreeDecimals);
+  if (p.Efficiency) j["efficiency"] = Number(p.Efficiency);
 }
 
 Json PointJson(const PointFigures& p, const MatchingNetwork* network) {
@@ -180,6 +192,9 @@ void WritePointsText(std::ostream& out, const TableHead& head, std::span<const P
     out << "Gain at the take-off angle, F/B at its elevation, BW E in azimuth there, BW H in "
            "elevation\n";
   }
+  out << "F/Sh, F/Sv: the strongest sidelobe below forward in the horizontal (E) and vertical (H) "
+         "planes, the rear lobe left out"
+      << (ground ? "; F/Sh in azimuth at take-off" : "") << '\n';
   out << "SWR on a " << Fixed(head.Z0Ohm, 1) << " ohm line";
   if (network != nullptr) {
     out << "; " << network->Words() << " designed at " << Fixed(head.Match->DesignFreqMhz, 3)
@@ -187,10 +202,12 @@ void WritePointsText(std::ostream& out, const TableHead& head, std::span<const P
     out << MatchPartsLine(*network, head.Unit);
   }
   out << "\n\n";
-  std::vector<Column> columns = {{"Freq", "MHz"}, {"Gain", "dBi"}, {"F/B", "dB"},
-                                 {"F/R", "dB"},   {"R", "ohm"},    {"X", "ohm"},
-                                 {"SWR", ""},     {"BW E", "deg"}, {"BW H", "deg"}};
+  std::vector<Column> columns = {{"Freq", "MHz"}, {"Gain", "dBi"}, {"Gain", "dBd"}, {"F/B", "dB"},
+                                 {"F/R", "dB"},   {"R", "ohm"},    {"X", "ohm"},    {"SWR", ""},
+                                 {"BW E", "deg"}, {"BW H", "deg"}, {"F/Sh", "dB"},  {"F/Sv", "dB"}};
   if (network != nullptr) columns.push_back({MatchedSwrHeading(*network), ""});
+  const bool lossy = head.Model.ConductivitySm > 0.0;
+  if (lossy) columns.push_back({"Eff", ""});  // radiated over taken power
   if (ground) {
     // Over ground: the gain at take-off, F/B at its elevation, the azimuth
     // (E) and elevation (H) beamwidths.
@@ -207,7 +224,7 @@ void WritePointsText(std::ostream& out, const TableHead& head, std::span<const P
   units.erase(units.find_last_not_of(' ') + 1);
   out << heads << '\n' << units << '\n';
   for (const PointFigures& p : points) {
-    for (const std::string& cell : Cells(p, network != nullptr, ground)) {
+    for (const std::string& cell : Cells(p, network != nullptr, ground, lossy)) {
       out << TableCell(cell.empty() ? "-" : cell, kWidth);
     }
     out << '\n';
@@ -220,18 +237,38 @@ void WritePointsText(std::ostream& out, const TableHead& head, std::span<const P
 
 // ---- pattern ---------------------------------------------------------------
 
+// The sidelobes' line of a pattern's head.
+std::string SidelobeLine(const PointFigures& p) {
+  const auto db = [](const std::optional<double>& s) {
+    return s ? Fixed(*s, kDecimals) + " dB" : std::string("none");
+  };
+  std::string line = "Sidelobes below forward (rear lobe left out): F/Sh " + db(p.SidelobeH);
+  if (!p.TakeOffDeg) line += ", F/Sv " + db(p.SidelobeV);
+  return line;
+}
+
+// The tubes' loss, as the gain already includes it.
+std::string EfficiencyLine(double efficiency) {
+  return "Efficiency " + Fixed(efficiency, kDecimals) + " (the tubes' loss " +
+         Fixed(-10.0 * std::log10(efficiency), kDecimals) + " dB, in the gain above)";
+}
+
 double Relative(float belowForwardDb) { return -static_cast<double>(belowForwardDb); }
 
 void WritePatternText(std::ostream& out, const TableHead& head, const PointFigures& p,
                       const RadiationTables& r) {
   WriteTextHead(out, head);
-  out << "Freq " << Fixed(p.FreqMhz, 4) << " MHz, gain " << Fixed(p.ForwardGain, 4) << " dBi, F/B "
-      << Fixed(p.FrontBack, 4) << " dB, F/R " << Fixed(p.FrontRear, 4) << " dB\n";
+  out << "Freq " << Fixed(p.FreqMhz, 4) << " MHz, gain " << Fixed(p.ForwardGain, 4) << " dBi ("
+      << Fixed(GainDbd(p.ForwardGain), 4) << " dBd), F/B " << Fixed(p.FrontBack, 4) << " dB, F/R "
+      << Fixed(p.FrontRear, 4) << " dB\n";
   const auto width = [](const std::optional<double>& bw) {
     return bw ? Fixed(*bw, kDegreeDecimals) + " deg" : std::string("none");
   };
   out << "-3 dB beamwidth: E-plane " << width(p.BeamwidthE) << ", H-plane " << width(p.BeamwidthH)
-      << "\n\n";
+      << "\n";
+  out << SidelobeLine(p) << "\n";
+  if (p.Efficiency) out << EfficiencyLine(*p.Efficiency) << '\n';
+  out << '\n';
   out << "     Angle         E         H\n";
   out << "       deg        dB        dB\n";
   for (int a = kFirstRow; a < kPatternDirections; a += kRowStep) {
@@ -300,11 +337,14 @@ void WriteGroundPatternText(std::ostream& out, const TableHead& head, const Poin
     return bw ? Fixed(*bw, kDegreeDecimals) + " deg" : std::string("none");
   };
   out << "Freq " << Fixed(p.FreqMhz, 4) << " MHz, take-off " << Fixed(g.TakeOffDeg, 2)
-      << " deg, gain there " << Fixed(g.GainDbi, 4) << " dBi, F/B at that elevation "
-      << Fixed(g.FrontBackDb, 4) << " dB\n";
+      << " deg, gain there " << Fixed(g.GainDbi, 4) << " dBi (" << Fixed(GainDbd(g.GainDbi), 4)
+      << " dBd), F/B at that elevation " << Fixed(g.FrontBackDb, 4) << " dB\n";
   out << "R " << Fixed(p.FeedR, 4) << " ohm, X " << Fixed(p.FeedX, 4) << " ohm, SWR "
       << Fixed(p.Swr, 4) << "; -3 dB beamwidth: elevation " << width(g.ElevationBeamwidthDeg)
-      << ", azimuth at take-off " << width(p.BeamwidthE) << "\n\n";
+      << ", azimuth at take-off " << width(p.BeamwidthE) << "\n";
+  out << SidelobeLine(p) << " in azimuth at take-off\n";
+  if (p.Efficiency) out << EfficiencyLine(*p.Efficiency) << '\n';
+  out << '\n';
   out << "     Angle Elevation   Azimuth\n";
   out << "       deg       dBi       dBi\n";
   for (int q = 0; q < g.ElevationDirections; ++q) {
@@ -360,11 +400,11 @@ void WriteHeightsText(std::ostream& out, const TableHead& head, const HeightsTab
   WriteTextHead(out, head);
   out << "Freq " << Fixed(t.FreqMhz, 4) << " MHz; gain at the take-off angle, F/B at its "
       << "elevation; SWR on a " << Fixed(head.Z0Ohm, 1) << " ohm line\n\n";
-  const char* heads[] = {"Height", "Height", "Take-off", "Gain", "F/B", "R", "X", "SWR"};
-  const char* units[] = {"m", "wl", "deg", "dBi", "dB", "ohm", "ohm", ""};
+  const char* heads[] = {"Height", "Height", "Take-off", "Gain", "Gain", "F/B", "R", "X", "SWR"};
+  const char* units[] = {"m", "wl", "deg", "dBi", "dBd", "dB", "ohm", "ohm", ""};
   std::string h;
   std::string u;
-  for (std::size_t i = 0; i < 8; ++i) {
+  for (std::size_t i = 0; i < std::size(heads); ++i) {
     h += TableCell(heads[i], 10);
     u += TableCell(units[i], 10);
   }
@@ -374,8 +414,9 @@ void WriteHeightsText(std::ostream& out, const TableHead& head, const HeightsTab
     const PointFigures& p = o.Figures;
     out << TableCell(Fixed(o.HeightM, 3), 10) << TableCell(Fixed(o.HeightM / t.WaveM, 4), 10)
         << TableCell(Cell(p.TakeOffDeg, kDegreeDecimals), 10) << TableCell(Cell(p.ForwardGain), 10)
-        << TableCell(Cell(p.FrontBack), 10) << TableCell(Cell(p.FeedR), 10)
-        << TableCell(Cell(p.FeedX), 10) << TableCell(Cell(p.Swr), 10) << '\n';
+        << TableCell(Cell(GainDbd(p.ForwardGain)), 10) << TableCell(Cell(p.FrontBack), 10)
+        << TableCell(Cell(p.FeedR), 10) << TableCell(Cell(p.FeedX), 10)
+        << TableCell(Cell(p.Swr), 10) << '\n';
   }
   if (t.Refused) {
     out << "Refused at " << Fixed(t.RefusedAtM, 3) << " m: " << ModelRefusalWords(*t.Refused)
@@ -384,14 +425,15 @@ void WriteHeightsText(std::ostream& out, const TableHead& head, const HeightsTab
 }
 
 void WriteHeightsCsv(std::ostream& out, const TableHead& head, const HeightsTable& t) {
-  out << "height_m,height_wl,take_off_deg,gain_dbi,fb_db,r_ohm,x_ohm,swr,freq_mhz,ground,model\n";
+  out << "height_m,height_wl,take_off_deg,gain_dbi,gain_dbd,fb_db,r_ohm,x_ohm,swr,freq_mhz,ground,"
+         "model\n";
   const std::string ground = GroundName(*head.Model.Ground);
   for (const HeightOutcome& o : t.Heights) {
     const PointFigures& p = o.Figures;
     out << CsvLine({Fixed(o.HeightM, 3), Fixed(o.HeightM / t.WaveM, 4),
-                    Cell(p.TakeOffDeg, kDegreeDecimals), Cell(p.ForwardGain), Cell(p.FrontBack),
-                    Cell(p.FeedR), Cell(p.FeedX), Cell(p.Swr), Cell(p.FreqMhz), ground,
-                    ModelName(head.Model.Kind)});
+                    Cell(p.TakeOffDeg, kDegreeDecimals), Cell(p.ForwardGain),
+                    Cell(GainDbd(p.ForwardGain)), Cell(p.FrontBack), Cell(p.FeedR), Cell(p.FeedX),
+                    Cell(p.Swr), Cell(p.FreqMhz), ground, ModelName(head.Model.Kind)});
   }
 }
 
@@ -406,6 +448,7 @@ void WriteHeightsJson(std::ostream& out, const TableHead& head, const HeightsTab
                     {"height_wl", Number(o.HeightM / t.WaveM)},
                     {"take_off_deg", Number(p.TakeOffDeg, kDegreeDecimals)},
                     {"gain_dbi", Number(p.ForwardGain)},
+                    {"gain_dbd", Number(GainDbd(p.ForwardGain))},
                     {"fb_db", Number(p.FrontBack)},
                     {"r_ohm", Number(p.FeedR)},
                     {"x_ohm", Number(p.FeedX)},
@@ -491,7 +534,8 @@ void PutMatchParts(ReportJson& j, std::span<const MatchPart> parts, LengthUnit u
 }
 
 std::string PointsCsvHeader(const MatchingNetwork* network) {
-  std::string h = "freq_mhz,gain_dbi,fb_db,fr_db,r_ohm,x_ohm,swr,bw_e_deg,bw_h_deg";
+  std::string h =
+      "freq_mhz,gain_dbi,gain_dbd,fb_db,fr_db,r_ohm,x_ohm,swr,bw_e_deg,bw_h_deg,fsh_db,fsv_db";
   if (network != nullptr) h += "," + MatchedSwrKey(*network);
   return h;
 }

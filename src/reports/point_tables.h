@@ -27,6 +27,13 @@ inline constexpr const char* kFrontRearHelp =
     "plane (the plane of the elements), and over ground the azimuth cut at the take-off angle. "
     "The vertical H plane, whose rear rows start straight up, does not count.";
 
+// What the F/Sh, F/Sv and dBd columns mean.
+inline constexpr const char* kSidelobeHelp =
+    "F/Sh, F/Sv (sidelobes): the forward gain against the strongest lobe outside the forward "
+    "lobe in the horizontal (E) and the vertical (H) plane, the rear lobe left out (F/B and F/R "
+    "give it); over ground F/Sh in the azimuth cut at the take-off angle. Gain in dBd: over a "
+    "half-wave dipole's 2.15 dBi.";
+
 // What every table names: the design's file and label, its band, the line.
 struct TableHead {
   std::string FileName;

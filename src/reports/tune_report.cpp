@@ -13,6 +13,7 @@
 #include "reports/length_text.h"
 #include "reports/point_tables.h"
 #include "reports/report_text.h"
+#include "results/beam_figures.h"
 
 namespace yagi {
 
@@ -168,16 +169,17 @@ std::string SwrLine(const TuneReportHead& head, const DesignFigures& f) {
 void WriteTable(std::ostream& out, const std::string& title, const TuneReportHead& head,
                 const DesignFigures& f) {
   out << '\n' << title << ", " << SwrLine(head, f) << '\n';
-  const char* heads[] = {"Freq", "Gain", "F/B", "F/R", "R", "X", "SWR"};
-  const char* units[] = {"MHz", "dBi", "dB", "dB", "ohm", "ohm", ""};
+  const char* heads[] = {"Freq", "Gain", "Gain", "F/B", "F/R", "R", "X", "SWR"};
+  const char* units[] = {"MHz", "dBi", "dBd", "dB", "dB", "ohm", "ohm", ""};
   for (const char* h : heads) out << Right(h, 10);
   out << '\n';
   std::string unitLine;
   for (const char* u : units) unitLine += Right(u, 10);
   out << unitLine.substr(0, unitLine.find_last_not_of(' ') + 1) << '\n';
   for (const BandFigures& p : f.Points) {
-    const double cells[] = {p.FreqMhz, p.ForwardGain, p.FrontBack, p.FrontRear,
-                            p.FeedR,   p.FeedX,       p.Swr};
+    const double cells[] = {p.FreqMhz,   p.ForwardGain, GainDbd(p.ForwardGain),
+                            p.FrontBack, p.FrontRear,   p.FeedR,
+                            p.FeedX,     p.Swr};
     for (const double c : cells) out << Right(Figure(c, kDecimals), 10);
     out << '\n';
   }
@@ -302,6 +304,7 @@ Json FiguresJson(const DesignFigures& f, LengthUnit unit) {
   for (const BandFigures& p : f.Points) {
     points.push_back({{"freq_mhz", Number(p.FreqMhz)},
                       {"gain_dbi", Number(p.ForwardGain)},
+                      {"gain_dbd", Number(GainDbd(p.ForwardGain))},
                       {"fb_db", Number(p.FrontBack)},
                       {"fr_db", Number(p.FrontRear)},
                       {"r_ohm", Number(p.FeedR)},

@@ -42,6 +42,30 @@ std::optional<double> Beamwidth(const std::array<float, kPatternDirections>& bel
   return std::nullopt;
 }
 
+std::optional<double> StrongestSidelobe(
+    const std::array<float, kPatternDirections>& belowForwardDb) {
+  // The level relative to forward, dB (0 forward, negative elsewhere).
+  const auto level = [&](int a) {
+    return -static_cast<double>(belowForwardDb[static_cast<std::size_t>(a)]);
+  };
+  constexpr int kLast = kPatternDirections - 1;
+  int firstNull = 0;
+  while (firstNull < kLast && level(firstNull + 1) <= level(firstNull)) ++firstNull;
+  // From straight back (the last row, 179 degrees) up to the rear lobe's top,
+  // then down to its null.
+  int rearNull = kLast;
+  while (rearNull > 0 && level(rearNull - 1) >= level(rearNull)) --rearNull;
+  while (rearNull > 0 && level(rearNull - 1) <= level(rearNull)) --rearNull;
+  std::optional<double> strongest;
+  for (int a = firstNull + 1; a < rearNull; ++a) {
+    if (level(a) >= level(a - 1) && level(a) >= level(a + 1)) {
+      if (!strongest || level(a) > *strongest) strongest = level(a);
+    }
+  }
+  if (!strongest) return std::nullopt;
+  return -*strongest;
+}
+
 double BareSwr(double feedR, double feedX, double z0) {
   const std::complex<double> z(feedR, feedX);
   const double g = std::abs((z - z0) / (z + z0));

@@ -32,6 +32,22 @@ double FrontRear(const RadiationTables& r);
 // below forward (positive away from the main lobe), index = degrees.
 std::optional<double> Beamwidth(const std::array<float, kPatternDirections>& belowForwardDb);
 
+// The strongest sidelobe of a plane, dB below forward (positive): the
+// highest local maximum outside the forward lobe and outside the rear lobe,
+// over every whole degree of the table (index = degrees from forward). The
+// forward lobe runs from forward to its first null, the rear lobe from
+// straight back to its first null; the rear lobe is left out because F/B
+// and F/R already quote it, as published tables of VHF and UHF beams give
+// F/B beside F/Sh and F/Sv. std::nullopt when no lobe lies between the two
+// (a short beam whose forward and rear lobes meet).
+std::optional<double> StrongestSidelobe(
+    const std::array<float, kPatternDirections>& belowForwardDb);
+
+// A half-wave dipole's gain over an isotropic radiator, dBi: the reference
+// of every gain in dBd (dBd = dBi - 2.15).
+inline constexpr double kDipoleGainDbi = 2.15;
+inline double GainDbd(double gainDbi) { return gainDbi - kDipoleGainDbi; }
+
 // (1 + |G|) / (1 - |G|) with G = (Z - Z0) / (Z + Z0), Z = feedR + j feedX.
 // Infinite when |G| is 1 or more (no resistance, or a negative one).
 double BareSwr(double feedR, double feedX, double z0);

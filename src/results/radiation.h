@@ -75,6 +75,9 @@ struct RadiationTables {
   // FrontBack the F/B at that elevation, so that every figure taken from
   // the tables is the figure over ground.
   std::optional<GroundFigures> OverGround;
+  // A model with the tubes' conductor loss: the radiated over the taken
+  // power (the gain above already includes it; unset without loss).
+  std::optional<float> Efficiency;
 };
 
 // From the currents of the solved analysis w of numel elements fed at

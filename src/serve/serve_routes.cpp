@@ -61,6 +61,8 @@ ServeRoutes ServeRoutesOf(ServeSession& session, const std::vector<std::string>&
   add("GET", "/api/plot/pattern.png", K::Query, By(session, &ServeSession::PatternPng));
   add("GET", "/api/plot/elevation.svg", K::Query, By(session, &ServeSession::ElevationSvg));
   add("GET", "/api/plot/elevation.png", K::Query, By(session, &ServeSession::ElevationPng));
+  add("GET", "/api/sphere", K::Watched, By(session, &ServeSession::Sphere));
+  add("GET", "/api/temperature", K::Watched, By(session, &ServeSession::Temperature));
   add("POST", "/api/save", K::Body, By(session, &ServeSession::Save));
   add("POST", "/api/tune", K::Body, By(session, &ServeSession::StartTune));
   add("GET", "/api/tune", K::Query, By(session, &ServeSession::TuneState));

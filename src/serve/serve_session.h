@@ -169,6 +169,17 @@ class ServeSession {
   // makes, checked as PutDesign checks one, and not applied.
   ServeReply Import(const ServeQuery& query, const std::string& body) const;
 
+  // VHF and UHF work (serve_vhf.cpp). The whole sphere of `sorvatik pattern
+  // --sphere --format json` at f (default the band centre) with the query's
+  // step (degrees, default 2), model, height and ground; 422 for the
+  // classic model, which has the principal planes only.
+  ServeReply Sphere(const ServeQuery& query, std::stop_token stop = {}) const;
+  // `sorvatik temperature --format json` at the band's low edge, centre and
+  // high edge: the query's elevation, sky (kelvin; none: the cold sky) and
+  // ground_temp as its --elevation, --sky and --ground-temp, in free space.
+  // Both take conductivity (a metal or S/m) as --conductivity.
+  ServeReply Temperature(const ServeQuery& query, std::stop_token stop = {}) const;
+
   // Ends every study under way within a block of the model's matrix (a
   // tuning run is cancelled) and refuses new ones with 503: the program's
   // signals come here. From any thread.

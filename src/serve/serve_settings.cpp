@@ -20,7 +20,7 @@ void ReadModel(const ServeQuery& query, ServeSettings& s) {
   if (const auto text = One(query, "model")) {
     const auto kind = ModelKindNamed(*text);
     if (!kind) throw BadQuery{"model: full or classic", "model"};
-    s.Model = ModelChoice{*kind, 0, std::nullopt};
+    s.Model = ModelChoice{*kind, 0, std::nullopt, 0.0};
   }
   if (const auto g = One(query, "ground"); g && !g->empty()) {
     s.Site.Ground = AsOption("ground", [&] { return ParseGroundOption("ground", *g); });

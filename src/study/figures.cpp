@@ -101,6 +101,9 @@ PointFigures FiguresOf(float freqMhz, RadiationTables& r, float z0, const StudyM
   p.Swr = BareSwr(r.FeedR, r.FeedX, z0);
   p.BeamwidthE = Beamwidth(r.EPlaneDb);
   p.BeamwidthH = Beamwidth(r.HPlaneDb);
+  p.SidelobeH = StrongestSidelobe(r.EPlaneDb);
+  if (r.Efficiency) p.Efficiency = *r.Efficiency;
+  if (!r.OverGround) p.SidelobeV = StrongestSidelobe(r.HPlaneDb);
   if (r.OverGround) {
     p.TakeOffDeg = r.OverGround->TakeOffDeg;
     p.BeamwidthH = r.OverGround->ElevationBeamwidthDeg;

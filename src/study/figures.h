@@ -48,7 +48,16 @@ struct PointFigures {
   double Swr = 0.0;  // bare, on the line of the request's impedance
   std::optional<double> BeamwidthE;
   std::optional<double> BeamwidthH;
+  // The strongest sidelobe below forward (StrongestSidelobe), dB: F/Sh in
+  // the horizontal plane (the E plane; over ground the azimuth cut at
+  // take-off), F/Sv in the vertical H plane (free space only: over ground
+  // the elevation cut's lobes are the ground's, not the beam's).
+  std::optional<double> SidelobeH;
+  std::optional<double> SidelobeV;
   std::optional<float> SwrMatched;  // through the matching network, when one is designed
+  // With the tubes' loss (ModelChoice::ConductivitySm): the radiated over
+  // the taken power; the gain and the feed resistance already include it.
+  std::optional<double> Efficiency;
   // Over ground (the model's ground set): ForwardGain is the gain at the
   // take-off angle, FrontBack the F/B at that elevation, BeamwidthE the
   // azimuth beamwidth at it and BeamwidthH the elevation beamwidth.

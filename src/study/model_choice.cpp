@@ -15,9 +15,10 @@ namespace {
 // is sized once, on the first design it is handed.
 class FullBeamModel final : public BeamModel {
  public:
-  FullBeamModel(int segmentsPerHalfWave, std::optional<GroundPlane> ground, std::stop_token stop,
-                std::size_t maxWorkBytes) {
+  FullBeamModel(int segmentsPerHalfWave, std::optional<GroundPlane> ground, double conductivitySm,
+                std::stop_token stop, std::size_t maxWorkBytes) {
     options_.SegmentsPerHalfWave = segmentsPerHalfWave;
+    options_.ConductivitySm = conductivitySm;
     options_.Ground = ground;
     options_.Stop = std::move(stop);
     options_.MaxWorkBytes = maxWorkBytes;
@@ -40,8 +41,9 @@ BeamModelMaker ModelMaker(const ModelChoice& model, std::stop_token stop,
   }
   const int segments = model.SegmentsPerHalfWave;
   const std::optional<GroundPlane> ground = model.Ground;
-  return [segments, ground, stop = std::move(stop), maxWorkBytes] {
-    return std::make_unique<FullBeamModel>(segments, ground, stop, maxWorkBytes);
+  const double conductivity = model.ConductivitySm;
+  return [segments, ground, conductivity, stop = std::move(stop), maxWorkBytes] {
+    return std::make_unique<FullBeamModel>(segments, ground, conductivity, stop, maxWorkBytes);
   };
 }
 
@@ -151,6 +153,11 @@ std::string ModelLine(const ModelChoice& model) {
     char height[32];
     std::snprintf(height, sizeof height, "%.3f", model.Ground->HeightM);
     line += "; over " + GroundWords(*model.Ground) + ", the boom " + height + " m up";
+  }
+  if (model.ConductivitySm > 0.0) {
+    char sigma[48];
+    std::snprintf(sigma, sizeof sigma, "%.4g S/m", model.ConductivitySm);
+    line += "; tubes of " + std::string(sigma) + ", their loss included";
   }
   return line;
 }

@@ -33,10 +33,13 @@ struct ModelChoice {
   int SegmentsPerHalfWave = 0;
   // Full: unset in free space; set, the ground and the boom's height.
   std::optional<GroundPlane> Ground;
+  // Full: the tubes' conductivity, S/m (fullwave/conductor_loss.h); 0, the
+  // default, perfect conductors, as NEC-2's decks of the designs have them.
+  double ConductivitySm = 0.0;
 };
 
-inline constexpr ModelChoice kFullModel{ModelKind::Full, 0, std::nullopt};
-inline constexpr ModelChoice kClassicModel{ModelKind::Classic, 0, std::nullopt};
+inline constexpr ModelChoice kFullModel{ModelKind::Full, 0, std::nullopt, 0.0};
+inline constexpr ModelChoice kClassicModel{ModelKind::Classic, 0, std::nullopt, 0.0};
 
 // The grounds known by name, with their constants (relative permittivity,
 // conductivity in S/m), as the faces offer them.

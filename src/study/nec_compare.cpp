@@ -25,11 +25,9 @@ class ListingBuffer : public std::streambuf {
 
 }  // namespace
 
-std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(const YagiDesign& d,
-                                                      const std::string& sourceName,
-                                                      const std::vector<float>& freqsMhz,
-                                                      int segmentsPerWavelength,
-                                                      const GroundPlane* ground) {
+std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(
+    const YagiDesign& d, const std::string& sourceName, const std::vector<float>& freqsMhz,
+    int segmentsPerWavelength, const GroundPlane* ground, double conductivitySm) {
   float highest = freqsMhz.empty() ? 0.0F : freqsMhz.front();
   for (const float f : freqsMhz) {
     if (!(f > 0.0F)) {
@@ -58,7 +56,8 @@ std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(const YagiDesign& d,
                    .ElevationStepDeg = kElevationStepDeg,
                    .AzimuthElevationDeg = std::nullopt};
   }
-  WriteNecDeck(text, d, sourceName, geometry.Geometry, freqsMhz, gn ? &*gn : nullptr);
+  WriteNecDeck(text, d, sourceName, geometry.Geometry, freqsMhz, gn ? &*gn : nullptr,
+               conductivitySm);
   deck.Text = text.str();
   deck.Geometry = std::move(geometry.Geometry);
   for (const NecWire& w : deck.Geometry.Wires) deck.Segments += w.Segments;
@@ -150,8 +149,8 @@ std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& 
                                                               std::stop_token stop) {
   NecCompareFailure failure;
   const GroundPlane* ground = request.Model.Ground ? &*request.Model.Ground : nullptr;
-  auto made =
-      MakeNecDeck(d, request.SourceName, request.FreqsMhz, request.SegmentsPerWavelength, ground);
+  auto made = MakeNecDeck(d, request.SourceName, request.FreqsMhz, request.SegmentsPerWavelength,
+                          ground, request.Model.ConductivitySm);
   if (auto* refusal = std::get_if<NecGeometryRefusal>(&made)) {
     failure.What = NecCompareFailure::Kind::NoDeck;
     failure.Deck = *refusal;
@@ -176,7 +175,8 @@ std::variant<NecComparison, NecCompareFailure> CompareWithNec(const YagiDesign& 
   const bool stepped = HasDiameterSteps(d);
   if (stepped) {
     const int perWave = 2 * request.SegmentsPerWavelength;
-    auto fineDeck = MakeNecDeck(d, request.SourceName, request.FreqsMhz, perWave, ground);
+    auto fineDeck = MakeNecDeck(d, request.SourceName, request.FreqsMhz, perWave, ground,
+                                request.Model.ConductivitySm);
     if (const auto* fine = std::get_if<NecDeck>(&fineDeck);
         fine != nullptr && fine->Segments <= kMostNecSegments) {
       auto fineRan = RunDeck(fine->Text, request.FreqsMhz, ground != nullptr, engine, stop);

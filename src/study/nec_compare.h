@@ -32,11 +32,9 @@ struct NecDeck {
   float SegmentedAtMhz = 0.0F;  // the highest frequency
 };
 // `sourceName` is named in a comment card.
-std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(const YagiDesign& d,
-                                                      const std::string& sourceName,
-                                                      const std::vector<float>& freqsMhz,
-                                                      int segmentsPerWavelength,
-                                                      const GroundPlane* ground = nullptr);
+std::variant<NecDeck, NecGeometryRefusal> MakeNecDeck(
+    const YagiDesign& d, const std::string& sourceName, const std::vector<float>& freqsMhz,
+    int segmentsPerWavelength, const GroundPlane* ground = nullptr, double conductivitySm = 0.0);
 
 // Runs a deck and hands back what the engine made of it; a stop asked
 // through `stop` ends the run (NecRunOutcome::Status::Stopped).

@@ -231,14 +231,17 @@ TEST_P(DialogModel, EqualTheInteractiveSweepWithGammaMatchAndPatternFile) {
     const std::vector<double> n2 = NumbersIn(line2[i + 1]);
     const std::vector<double> n3 = NumbersIn(line3[i]);
     const std::vector<double>& row = csv[i];
-    ASSERT_EQ(row.size(), 10U);
+    ASSERT_EQ(row.size(), 13U);
     ExpectSameAfterRounding(row[0], n1[0], 3, "freq_mhz");
     ExpectSameAfterRounding(row[1], n1[1], 2, "gain_dbi");
-    ExpectSameAfterRounding(row[2], n1[2], 2, "fb_db");
-    ExpectSameAfterRounding(row[4], n2[0], 1, "r_ohm");
+    // dBd is dBi less a half-wave dipole's 2.15 dBi; each is rounded to 4
+    // decimals on its own, so they agree within one unit of the last.
+    EXPECT_NEAR(row[2], row[1] - 2.15, 1.0001e-4);
+    ExpectSameAfterRounding(row[3], n1[2], 2, "fb_db");
+    ExpectSameAfterRounding(row[5], n2[0], 1, "r_ohm");
     const double sign = line2[i + 1].find(" - j") != std::string::npos ? -1.0 : 1.0;
-    ExpectSameAfterRounding(row[5], sign * n2[1], 1, "x_ohm");
-    ExpectSameAfterRounding(row[9], n3[0], 2, "swr_gamma");
+    ExpectSameAfterRounding(row[6], sign * n2[1], 1, "x_ohm");
+    ExpectSameAfterRounding(row[12], n3[0], 2, "swr_gamma");
 
     // The pattern command's rows against the pattern file's block.
     auto analysed = AnalysePattern(d, freqs[i], 50.0F, Model());
@@ -288,10 +291,10 @@ TEST_P(DialogModel, AnalyzeEqualsTheResultsChoiceAtTheSameFrequency) {
     const std::vector<double> n2 = NumbersIn(line2[0]);
     ExpectSameAfterRounding(csv[0][0], n1[0], 3, "freq_mhz");
     ExpectSameAfterRounding(csv[0][1], n1[1], 2, "gain_dbi");
-    ExpectSameAfterRounding(csv[0][2], n1[2], 2, "fb_db");
-    ExpectSameAfterRounding(csv[0][4], n2[0], 1, "r_ohm");
+    ExpectSameAfterRounding(csv[0][3], n1[2], 2, "fb_db");
+    ExpectSameAfterRounding(csv[0][5], n2[0], 1, "r_ohm");
     const double sign = line2[0].find(" - j") != std::string::npos ? -1.0 : 1.0;
-    ExpectSameAfterRounding(csv[0][5], sign * n2[1], 1, "x_ohm");
+    ExpectSameAfterRounding(csv[0][6], sign * n2[1], 1, "x_ohm");
   }
 }
 

@@ -24,10 +24,11 @@ check() {
     failed=1
     return
   fi
-  # fb_db and fr_db are the third and fourth columns of analyze's one row.
+  # fb_db and fr_db are the fourth and fifth columns of analyze's one row
+  # (after freq_mhz, gain_dbi and gain_dbd).
   local fb fr
-  fb=$(echo "$analyze" | awk -F, 'NR == 2 { print $3 }')
-  fr=$(echo "$analyze" | awk -F, 'NR == 2 { print $4 }')
+  fb=$(echo "$analyze" | awk -F, 'NR == 2 { print $4 }')
+  fr=$(echo "$analyze" | awk -F, 'NR == 2 { print $5 }')
   # Free space: angle_deg,e_db,h_db (dB relative to forward, odd rows).
   # Over ground: angle_deg,elevation_dbi,azimuth_dbi, every degree 0..180,
   # the azimuth cut's row 0 the gain at take-off.

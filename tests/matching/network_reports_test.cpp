@@ -85,9 +85,11 @@ TEST(NetworkInTheTables, ItsColumnAndPartsComeFromTheNetwork) {
 
   std::ostringstream csv;
   WritePoints(csv, ReportFormat::Csv, "analyze", head, t);
-  EXPECT_EQ(csv.str().substr(0, csv.str().find('\n')),
-            "freq_mhz,gain_dbi,fb_db,fr_db,r_ohm,x_ohm,swr,bw_e_deg,bw_h_deg,swr_quarter,model");
-  EXPECT_NE(csv.str().find(",2.0000,,,1.0000,full\n"), std::string::npos) << csv.str();
+  EXPECT_EQ(
+      csv.str().substr(0, csv.str().find('\n')),
+      "freq_mhz,gain_dbi,gain_dbd,fb_db,fr_db,r_ohm,x_ohm,swr,bw_e_deg,bw_h_deg,fsh_db,fsv_db,"
+      "swr_quarter,model");
+  EXPECT_NE(csv.str().find(",2.0000,,,,,1.0000,full\n"), std::string::npos) << csv.str();
 
   std::ostringstream text;
   WritePoints(text, ReportFormat::Text, "analyze", head, t);

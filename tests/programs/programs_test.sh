@@ -354,10 +354,11 @@ for args in "analyze full-wave-fed.yag --z0 1e-9" "analyze full-wave-fed.yag --z
   "sweep full-wave-fed.yag --z0 1e-9 --points 3"; do
   read -r -a argv <<< "$args"
   "$sorvatik" "${argv[@]}" < /dev/null > out.txt 2> err.txt
-  # The rows of figures: 9 cells, each a number, the SWR in the millions or more.
+  # The rows of figures: 12 cells (a sidelobe that is not there a "-"),
+  # the SWR, the eighth, in the millions or more.
   rows=$(grep -cE '^ +[0-9]+\.[0-9]{4} ' out.txt)
   apart=$(grep -E '^ +[0-9]+\.[0-9]{4} ' out.txt |
-    awk 'NF == 9 && $7 + 0 > 1e6 { n++ } END { print n + 0 }')
+    awk 'NF == 12 && $8 + 0 > 1e6 { n++ } END { print n + 0 }')
   if [ "$rows" -gt 0 ] && [ "$rows" = "$apart" ]; then
     ok
   else

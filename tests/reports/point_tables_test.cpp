@@ -55,16 +55,19 @@ TEST(PointTables, AMissingBeamwidthIsEmptyOrNull) {
   const PointFigures p = Dipole();
   std::ostringstream csv;
   WritePoints(csv, ReportFormat::Csv, "analyze", head, One(p));
-  EXPECT_EQ(csv.str(),
-            PointsCsvHeader(nullptr) +
-                ",model\n28.5000,2.1000,0.0000,0.0000,73.0000,42.5000,2.2500,78.00,,full\n");
+  EXPECT_EQ(
+      csv.str(),
+      PointsCsvHeader(nullptr) +
+          ",model\n28.5000,2.1000,-0.0500,0.0000,0.0000,73.0000,42.5000,2.2500,78.00,,,,full\n");
   std::ostringstream json;
   WritePoints(json, ReportFormat::Json, "analyze", head, One(p));
   EXPECT_NE(json.str().find("\"bw_h_deg\": null"), std::string::npos) << json.str();
   EXPECT_EQ(json.str().find("swr_gamma"), std::string::npos);  // no match, no key
   std::ostringstream text;
   WritePoints(text, ReportFormat::Text, "analyze", head, One(p));
-  EXPECT_NE(text.str().find("78.00         -\n"), std::string::npos) << text.str();
+  // BW H, F/Sh and F/Sv all missing.
+  EXPECT_NE(text.str().find("78.00         -         -         -\n"), std::string::npos)
+      << text.str();
 }
 
 TEST(PointTables, ALabelInAnOldCodePageStillMakesJson) {

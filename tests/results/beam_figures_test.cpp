@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <complex>
+#include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "hallen/analysis.h"
@@ -80,6 +82,61 @@ TEST(Beamwidth, InterpolatesBetweenTheTwoDegreeRows) {
 // horizontal plane and what does not. The E plane is that plane for a
 // horizontal beam; the H plane is the vertical plane, whose rows just past
 // 90 degrees point straight up.
+// A hand-built plane: lobes of power a_k (relative to forward) centred on
+// whole degrees c_k, each a Gaussian of width w_k degrees, summed in power.
+// The lobes are 30 degrees and more apart with widths of 6 or less, so at
+// each centre the others add less than exp(-25) of a lobe: the top of every
+// lobe is its own a_k to far below the tables' 32-bit rounding.
+struct Lobe {
+  double CentreDeg, PowerDb, WidthDeg;
+};
+std::array<float, kPatternDirections> LobeTable(std::initializer_list<Lobe> lobes) {
+  std::array<float, kPatternDirections> t{};
+  for (int a = 0; a < kPatternDirections; ++a) {
+    double p = 1e-12;  // a floor far below every lobe: the nulls stay finite
+    for (const Lobe& l : lobes) {
+      const double x = (a - l.CentreDeg) / l.WidthDeg;
+      p += std::pow(10.0, l.PowerDb / 10.0) * std::exp(-x * x);
+    }
+    t[static_cast<std::size_t>(a)] = static_cast<float>(-10.0 * std::log10(p));
+  }
+  return t;
+}
+
+TEST(StrongestSidelobe, TheHighestLobeBetweenTheForwardAndTheRearLobes) {
+  struct Case {
+    const char* What;
+    std::array<float, kPatternDirections> Table;
+    std::optional<double> Sidelobe;
+  };
+  const Case cases[] = {
+      {"two sidelobes, the stronger counts",
+       LobeTable({{0, 0, 6}, {40, -17.5, 5}, {100, -23, 5}, {179, -25, 6}}), 17.5},
+      // A rear lobe stronger than every sidelobe is F/B's, not a sidelobe.
+      {"the rear lobe is left out", LobeTable({{0, 0, 6}, {60, -21, 5}, {179, -12, 6}}), 21.0},
+      // The rear lobe's top off straight back (a beam whose back splits).
+      {"a rear lobe whose top is off the axis", LobeTable({{0, 0, 6}, {45, -19, 5}, {150, -14, 6}}),
+       19.0},
+      {"forward and rear lobes only", LobeTable({{0, 0, 40}, {179, -15, 40}}), std::nullopt},
+      {"one lobe falling all the way back", Ramp(0.1F), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::optional<double> s = StrongestSidelobe(c.Table);
+    ASSERT_EQ(s.has_value(), c.Sidelobe.has_value());
+    // 1e-4 dB: the tables' 32-bit dB values near 20 hold some 2e-6 dB.
+    if (s) {
+      EXPECT_NEAR(*s, *c.Sidelobe, 1e-4);
+    }
+  }
+}
+
+// The reference of dBd: a half-wave dipole's 2.15 dBi is 0 dBd.
+TEST(GainDbd, AgainstTheHalfWaveDipole) {
+  EXPECT_DOUBLE_EQ(GainDbd(2.15), 0.0);
+  EXPECT_DOUBLE_EQ(GainDbd(12.15), 10.0);
+}
+
 TEST(FrontRear, TheStrongestRadiationInTheRearHalfOfTheHorizontalPlane) {
   struct Row {
     bool EPlane;

@@ -58,7 +58,7 @@ def analyze(sorvatik, folder, name, freqs, model="full"):
 
 
 def expected_rows(points):
-    keys = ["gain_dbi", "fb_db", "fr_db", "r_ohm", "x_ohm", "swr"]
+    keys = ["gain_dbi", "gain_dbd", "fb_db", "fr_db", "r_ohm", "x_ohm", "swr"]
     return [[shown(p["freq_mhz"], 3)] + [shown(p[k], 2) for k in keys] for p in points]
 
 
@@ -92,10 +92,10 @@ def headless_chromium():
 
 def figure_rows(driver):
     """The figures of the design edited (not of a reference), as shown:
-    MHz, gain, F/B, F/R, R, X, SWR."""
+    MHz, gain in dBi and dBd, F/B, F/R, R, X, SWR."""
     return driver.execute_script(
         "return [...document.querySelectorAll('#figures tbody tr.design')]"
-        ".map(r => [...r.querySelectorAll('td')].slice(0, 7).map(td => td.textContent));")
+        ".map(r => [...r.querySelectorAll('td')].slice(0, 8).map(td => td.textContent));")
 
 
 def coded_label(sorvatik, examples, driver, wait, figures, retype):

@@ -329,7 +329,7 @@ def compare(page, artifacts):
     page.retype("elements[2].tubes[3].len_in", "41")
     page.changed_from(start)
     ref = page.js("return [...document.querySelectorAll('#figures tr.reference')]"
-                  ".map(r => [...r.querySelectorAll('td')].slice(0, 7).map(td => td.textContent));")
+                  ".map(r => [...r.querySelectorAll('td')].slice(0, 8).map(td => td.textContent));")
     if ref != start:
         fail("the reference rows %s are not the pinned design's %s" % (ref, start))
     diff = page.js("return [...document.querySelectorAll('#figures tr.difference')]"

@@ -6,15 +6,16 @@
 const POINT_NAMES = ['Low', 'Centre', 'High'];
 
 function figureCells(p) {
-  return [fix(p.freq_mhz, 3), fix(p.gain_dbi, 2), fix(p.fb_db, 2), fix(p.fr_db, 2),
-          fix(p.r_ohm, 2), fix(p.x_ohm, 2), fix(p.swr, 2), fix(p.take_off_deg, 1)];
+  return [fix(p.freq_mhz, 3), fix(p.gain_dbi, 2), fix(p.gain_dbd, 2), fix(p.fb_db, 2),
+          fix(p.fr_db, 2), fix(p.r_ohm, 2), fix(p.x_ohm, 2), fix(p.swr, 2), fix(p.fsh_db, 2),
+          fix(p.fsv_db, 2), fix(p.take_off_deg, 1)];
 }
 
 function differenceCells(p, q) {
   const d = (key, decimals) => (p[key] === undefined || p[key] === null || q[key] === undefined || q[key] === null
     ? '' : fix(p[key] - q[key], decimals));
-  return ['', d('gain_dbi', 2), d('fb_db', 2), d('fr_db', 2), d('r_ohm', 2), d('x_ohm', 2),
-          d('swr', 2), d('take_off_deg', 1)];
+  return ['', d('gain_dbi', 2), d('gain_dbd', 2), d('fb_db', 2), d('fr_db', 2), d('r_ohm', 2),
+          d('x_ohm', 2), d('swr', 2), d('fsh_db', 2), d('fsv_db', 2), d('take_off_deg', 1)];
 }
 
 function figureRow(body, cls, name, cells) {
@@ -26,7 +27,7 @@ function figureRow(body, cls, name, cells) {
   cells.forEach((v, c) => {
     const td = row.insertCell();
     td.textContent = v;
-    if (c === 7) td.className = 'over-ground';
+    if (c === 10) td.className = 'over-ground';
   });
 }
 

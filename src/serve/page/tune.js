@@ -10,8 +10,9 @@ let tunePoll = 0;
 function tuneRow(body, cls, label, p) {
   const row = body.insertRow();
   row.className = cls;
-  const values = [label + ' ' + fix(p.freq_mhz, 3), fix(p.gain_dbi, 2), fix(p.fb_db, 2),
-                  fix(p.fr_db, 2), fix(p.r_ohm, 2), fix(p.x_ohm, 2), fix(p.swr, 2)];
+  const values = [label + ' ' + fix(p.freq_mhz, 3), fix(p.gain_dbi, 2), fix(p.gain_dbd, 2),
+                  fix(p.fb_db, 2), fix(p.fr_db, 2), fix(p.r_ohm, 2), fix(p.x_ohm, 2),
+                  fix(p.swr, 2)];
   for (const v of values) row.insertCell().textContent = v;
 }
 
