@@ -4,15 +4,15 @@
 openEMS in cylindrical coordinates (r, alpha, z). The element stands on the z
 axis; its fields are rotationally symmetric (E_r, E_z, H_alpha only), so any
 wedge of the full turn carries them exactly. openEMS wants at least three mesh
-lines in every direction, so the smallest run is a wedge of two cells in
-alpha; the wedge used has four cells (PMC walls, which leave E_r and E_z
-free) and its angle is shown not to matter (--wedge-check). The plane z = 0
+lines in every direction, so no run has a single cell in alpha; the wedge
+used has four cells (PMC walls, which leave E_r and E_z free) and its angle
+and cells are shown not to matter (--wedge-check). The plane z = 0
 is a PEC mirror: the half element over it is a monopole whose impedance is
 half the dipole's. The axis beyond the tip is a PMC rod of a quarter of the
 thinnest tube's radius (H_alpha vanishes on the axis; a magnetic wall keeps
 the axis out of the timestep's smallest cell). Every radius, step and tip is
 a mesh line; the mesh is graded from the tubes outwards; the absorbing
-boundary (PML) stands at least 0.8 wavelength from the element. The feed is
+boundary (PML) stands 1.0 wavelength from the element (1.5 in a check run). The feed is
 a gap at the centre driven by a soft E_z source; the voltage is the line
 integral of E_z across the gap, the current 2 pi r H_alpha on the first dual
 line outside the centre tube just beyond the gap.
@@ -106,6 +106,12 @@ CASES = {
     'uniform-20m-1.25': Case('uniform-20m-1.25', 'uniform 1.25 in tube, 195 in from the centre out',
                              [(195.0, 1.25)], 13.0e6, 15.0e6, HF_REPORT,
                              'uniform-20m-1.25', 0.75),
+    # Steep taper: the diameter halves twice over the element.
+    'steep-20m': Case('steep-20m', 'steep taper 2.0/1.5/1.0/0.5 in, 48/48/48/75 in',
+                      [(48.0, 2.0), (48.0, 1.5), (48.0, 1.0), (75.0, 0.5)], 13.0e6, 15.0e6,
+                      HF_REPORT, 'uniform-20m-2.0', 0.5),
+    'uniform-20m-2.0': Case('uniform-20m-2.0', 'uniform 2.0 in tube, 190 in from the centre out',
+                            [(190.0, 2.0)], 13.0e6, 15.0e6, HF_REPORT, 'uniform-20m-2.0', 0.5),
     # VHF proportions, one step of half the diameter; rods thin enough
     # (0.0016 wavelength) for NEC-2 to converge on the uniform one.
     'step-2m': Case('step-2m', 'one step 0.25/0.125 in, 8/12.3 in',
@@ -134,7 +140,9 @@ def simulate(case, mesh, boundary_wl, workdir, threads, wedge_cells=4, wedge_ang
     from openEMS.utilities import DFT_time2freq
 
     f0 = 0.5 * (case.f_lo + case.f_hi)
-    lam_hi = C0 / (1.25 * f0)  # the pulse falls 20 dB at a quarter above f0
+    # the largest cells a twentieth of the wavelength a quarter above f0; the
+    # sweep ends 5-7 % above it, the pulse is 20 dB down at half above it
+    lam_hi = C0 / (1.25 * f0)
     lam_lo = C0 / case.f_lo
     radii = sorted(set(r for _, r in case.sections))
     a0 = case.centre_radius
@@ -148,8 +156,6 @@ def simulate(case, mesh, boundary_wl, workdir, threads, wedge_cells=4, wedge_ang
     rlines = graded_lines(radii, hr, hmax, mesh.growth, r0, rmax)
     zfix = [0.0, half_gap] + [z for z, _ in case.sections]
     zlines = graded_lines(zfix, hz, hmax, mesh.growth, 0.0, zmax)
-    zlines = np.concatenate([zlines[zlines <= half_gap + 1e-12],
-                             zlines[zlines > half_gap + 1e-12]])
     # the PML's eight cells beyond the distance asked for
     rlines = np.concatenate([rlines, rlines[-1] + hmax * np.arange(1, 9)])
     zlines = np.concatenate([zlines, zlines[-1] + hmax * np.arange(1, 9)])
@@ -198,14 +204,21 @@ def simulate(case, mesh, boundary_wl, workdir, threads, wedge_cells=4, wedge_ang
     u = np.loadtxt(os.path.join(workdir, 'ut'), comments='%')
     h = np.loadtxt(os.path.join(workdir, 'ht'), comments='%')
     freqs = np.arange(case.f_lo, case.f_hi + 1.0, (case.f_hi - case.f_lo) / 400.0)
-    uf = DFT_time2freq(u[:, 0], u[:, 1], freqs)
-    # the probe stands half a timestep off the voltage; at these frequencies
-    # (dt below a ten-thousandth of a period) the shift is below 1e-4 rad
-    hf = DFT_time2freq(h[:, 0], h[:, 2], freqs)
+    # The pulse's small content at DC leaves a static charge on the tube, and
+    # so a constant voltage across the gap that never decays; cut off where
+    # the run stops, it would add to every frequency a term that depends on
+    # the stopping time. The transforms are taken of the samples' differences
+    # instead: they vanish once the field has rung down, and the difference's
+    # own response (1 - exp(-j w dt)) is the same for voltage and current and
+    # cancels in their ratio. H is sampled half a timestep after E; each
+    # probe's file carries its own times, which the transforms take.
+    uf = DFT_time2freq(u[1:, 0], np.diff(u[:, 1]), freqs)
+    hf = DFT_time2freq(h[1:, 0], np.diff(h[:, 2]), freqs)
     i_total = 2.0 * math.pi * r_dual * hf
     # E_z integrated upwards across the gap is minus the drive's voltage
     z_half = -uf / i_total
-    return freqs, 2.0 * z_half, seconds, (len(rlines), len(alines), len(zlines), cells, hr, hz)
+    return freqs, 2.0 * z_half, seconds, (len(rlines), len(alines), len(zlines), cells, hr, hz,
+                                          len(u), u[-1, 0])
 
 
 def resonance(freqs, z):
@@ -274,9 +287,9 @@ def cached_run(args):
     finally:
         shutil.rmtree(sim_dir, ignore_errors=True)
     np.savez(path, freqs=freqs, z=z, seconds=seconds, info=np.array(info))
-    print('  %-28s %6.0f s  %d x %d x %d cells, finest dr %.2f mm dz %.2f mm' %
+    print('  %-28s %6.0f s  %d x %d x %d cells, finest dr %.2f mm dz %.2f mm, stopped at %.2f us' %
           (run_key(case, mesh_name, boundary), seconds, info[0], info[1], info[2],
-           info[4] * 1e3, info[5] * 1e3), flush=True)
+           info[4] * 1e3, info[5] * 1e3, info[7] * 1e6), flush=True)
     return path
 
 

@@ -143,20 +143,22 @@ TEST_P(ReferenceCase, TableBehavesAsAHalfWaveElementAndItsResonanceIsBetweenItsR
       const double f1 = t.At(k, "freq_mhz");
       EXPECT_GE(resonance, f0);
       EXPECT_LE(resonance, f1);
-      // Between rows X is a straight line to within its curvature: over the
-      // rows' step (1.8 % of the frequency at HF, 1.4 % at VHF) the zero of
-      // the chord is within a fiftieth of the step of the stated one, taken
-      // from 401 points.
+      // Between rows X departs from its chord by about X'' df^2 / 8; with X''
+      // of the order of X' / f, the chord's zero is off by some df^2 / (8 f):
+      // a 440th of the step at HF (rows 1.8 % of the frequency apart), less
+      // at VHF (1.4 %). Allowed: a 200th, the stated zero being taken on 401
+      // points of the sweep.
       const double chord = f0 + (f1 - f0) * x0 / (x0 - x1);
-      EXPECT_NEAR(resonance, chord, 0.02 * (f1 - f0));
+      EXPECT_NEAR(resonance, chord, 0.005 * (f1 - f0));
     }
   }
   EXPECT_TRUE(bracketed) << "X does not change sign in the rows";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReferenceCase,
-                         testing::Values("uniform-20m", "gentle-20m", "taper-20m",
-                                         "uniform-20m-1.25", "step-2m", "uniform-2m"),
+                         testing::Values("uniform-20m", "gentle-20m", "taper-20m", "steep-20m",
+                                         "uniform-20m-1.25", "uniform-20m-2.0", "step-2m",
+                                         "uniform-2m"),
                          [](const testing::TestParamInfo<const char*>& param) {
                            std::string name = param.param;
                            for (char& c : name) {
