@@ -44,8 +44,8 @@ std::vector<ConvergenceCase> Cases() {
   }
   for (const fd::NamedElement& e : fd::SteppedElements()) cases.push_back({e.Name, e.Design, true});
   // The second method's cases (tests/fixtures/reference).
-  for (const char* name :
-       {"uniform-20m", "uniform-20m-1.25", "uniform-2m", "gentle-20m", "taper-20m", "step-2m"}) {
+  for (const char* name : {"uniform-20m", "uniform-20m-1.25", "uniform-20m-2.0", "uniform-2m",
+                           "gentle-20m", "taper-20m", "steep-20m", "step-2m"}) {
     std::ifstream in(std::string(YAGI_REFERENCE_DIR) + "/" + name + ".yag", std::ios::binary);
     YagiDesign d;
     if (!in || ReadDesign(in, d)) d.Numel = 0;  // refused by every analysis, so the case fails

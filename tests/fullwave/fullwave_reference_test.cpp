@@ -124,8 +124,9 @@ TEST_P(AgainstTheSecondMethod, ImpedanceAndResonanceAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AgainstTheSecondMethod,
-                         testing::Values("uniform-20m", "uniform-20m-1.25", "uniform-2m",
-                                         "gentle-20m", "taper-20m", "step-2m"),
+                         testing::Values("uniform-20m", "uniform-20m-1.25", "uniform-20m-2.0",
+                                         "uniform-2m", "gentle-20m", "taper-20m", "steep-20m",
+                                         "step-2m"),
                          [](const testing::TestParamInfo<const char*>& p) {
                            std::string name = p.param;
                            std::replace(name.begin(), name.end(), '-', '_');
