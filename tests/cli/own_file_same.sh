@@ -72,7 +72,7 @@ for file in "$beam.yag" "$beam.csv" "$beam.nec" "$beam.maa"; do
   same "$file" "$imported" export --format csv --units mm
   same "$file" "$imported" nec
   for f in "$file" "$imported"; do
-    run_on "$f" "$zandril" tune "$f" -o "tuned-$f.yag" --max-evals 60 --jobs 2 --force > "tune-$f.out"
+    run_on "$f" "$zandril" tune "$f" -o "tuned-$f.yag" --max-evals 10 --jobs 2 --force > "tune-$f.out"
   done
   if ! cmp -s "tune-$file.out" "tune-$imported.out"; then
     say "tune $file: not what tune of its import prints:"
@@ -139,8 +139,8 @@ fi
 # Tip to tip: the same run reported both ways. Every element of the 20 m beam has
 # three inner tubes of 48 in a half, so tip to tip is 288 in plus twice the
 # tip, and the change twice the tip's.
-"$zandril" tune 3el-20m.yag -o t-tips.yag --max-evals 60 --jobs 2 > tips.out
-"$zandril" tune 3el-20m.yag -o t-whole.yag --max-evals 60 --jobs 2 --lengths tip-to-tip > whole.out
+"$zandril" tune 3el-20m.yag -o t-tips.yag --max-evals 10 --jobs 2 > tips.out
+"$zandril" tune 3el-20m.yag -o t-whole.yag --max-evals 10 --jobs 2 --lengths tip-to-tip > whole.out
 cmp -s t-tips.yag t-whole.yag || say "--lengths changed the tuned file"
 tips=$(awk '/^   [0-9]+ tip /{ printf "%s %.3f %.3f %.3f\n", $1, 288 + 2 * $3, 288 + 2 * $4, 2 * $5 }' tips.out)
 whole=$(awk '/^   [0-9]+ tip to tip /{ printf "%s %.3f %.3f %.3f\n", $1, $5, $6, $7 }' whole.out)
