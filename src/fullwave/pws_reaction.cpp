@@ -597,6 +597,13 @@ void SelfBlock(const HalfWire& wire, double k, BlockRef out, ReactionScratch& sc
       }
     }
   }
+  // The reaction is reciprocal, but a pair taken as test against source and
+  // as source against test rounds differently (by 1e-12 of the block's
+  // largest entry under the sanitizers' flags): the lower triangle is
+  // mirrored, so that the block is symmetric by construction.
+  for (int j = 0; j < n; ++j) {
+    for (int i = j + 1; i < n; ++i) out(j, i) = out(i, j);
+  }
 }
 
 }  // namespace yagi

@@ -336,7 +336,10 @@ def main():
             shutil.rmtree(elsewhere, ignore_errors=True)
         driver.find_element(By.ID, "tune").click()
         driver.find_element(By.ID, "tune-start").click()
-        wait.until(lambda d: d.find_element(By.ID, "tune-result").is_displayed())
+        # The tune runs to its end: minutes under the sanitizers on a loaded
+        # machine, so this wait bounds the work, not its speed.
+        WebDriverWait(driver, 300, poll_frequency=0.05).until(
+            lambda d: d.find_element(By.ID, "tune-result").is_displayed())
         after = [[td.text for td in r.find_elements(By.TAG_NAME, "td")]
                  for r in driver.find_elements(By.CSS_SELECTOR, "#tune-figures tr.after")]
         want_after = [["after " + r[0]] + r[1:] for r in expected_rows(report["after"]["points"])]

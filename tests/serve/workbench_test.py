@@ -23,12 +23,14 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_test import (WAIT_S, expected_rows, fail, figure_rows,  # noqa: E402
                           headless_chromium, shown, start_server)
-
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.common.exceptions import TimeoutException  # noqa: E402
 from selenium.webdriver.support.ui import Select, WebDriverWait  # noqa: E402
+
+# How long a tune on the page may take to end (see Page.work_wait).
+TUNE_WAIT_S = 300
 
 
 def run(args, folder):
@@ -52,6 +54,9 @@ class Page:
         self.sorvatik, self.folder, self.name, self.driver = sorvatik, folder, name, driver
         self.proc, self.url = start_server(sorvatik, folder, name)
         self.wait = WebDriverWait(driver, WAIT_S, poll_frequency=0.01)
+        # A tune runs to its end: under the sanitizers on a loaded machine
+        # that can take minutes, so its wait bounds the work, not its speed.
+        self.work_wait = WebDriverWait(driver, TUNE_WAIT_S, poll_frequency=0.05)
         driver.get(self.url)
         self.wait.until(lambda d: d.execute_script("return document.body.dataset.ready") == "yes")
         self.wait.until(lambda d: self.plots_drawn())
@@ -232,7 +237,7 @@ def undo_redo(page):
     # Through a tune: accepted, undone, redone.
     page.click("tune")
     page.click("tune-start")
-    page.wait.until(lambda d: d.find_element(By.ID, "tune-result").is_displayed())
+    page.work_wait.until(lambda d: d.find_element(By.ID, "tune-result").is_displayed())
     page.click("tune-accept")
     tuned = page.changed_from(f1)
     page.click("undo")
@@ -285,7 +290,7 @@ def tune_cancel_and_edits(page, artifacts):
     page.wait.until(lambda d: "running" in d.find_element(By.ID, "tune-progress").text)
     page.retype("elements[0].spacing_in", "151")
     edited = page.changed_from(before)
-    page.wait.until(lambda d: d.find_element(By.ID, "tune-result").is_displayed())
+    page.work_wait.until(lambda d: d.find_element(By.ID, "tune-result").is_displayed())
     status, state = page.server("/api/tune")
     tuned = json.loads(state)["design"]
     page.click("tune-accept")
@@ -306,7 +311,7 @@ def tune_cancel_and_edits(page, artifacts):
     page.wait.until(lambda d: "running" in d.find_element(By.ID, "tune-progress").text)
     page.row_action(2, "add-tube")
     mine = page.changed_from(kept)
-    page.wait.until(lambda d: d.find_element(By.ID, "tune-result").is_displayed())
+    page.work_wait.until(lambda d: d.find_element(By.ID, "tune-result").is_displayed())
     tune_ended(page, artifacts)
     page.click("tune-accept")
     page.wait.until(lambda d: d.find_element(By.ID, "tune-question").is_displayed())
