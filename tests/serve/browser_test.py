@@ -232,8 +232,10 @@ def main():
         print("after the last keystroke: figures in %d ms, plots in %d ms (%.0f ms seen from here)"
               % (figures_ms, plots_ms, 1000 * (time.monotonic() - started)))
         # Far above the aim of 100 ms, so that a sanitizer build on a busy
-        # machine passes; a page that waits for something else fails.
-        if figures_ms > 2000 or plots_ms > 3000:
+        # machine passes (2.7 s and 4.0 s seen there, with four other builds
+        # running); a page that waits for something else, a poll or a whole
+        # sweep, fails.
+        if figures_ms > 6000 or plots_ms > 8000:
             fail("redrawn too slowly: figures %d ms, plots %d ms" % (figures_ms, plots_ms))
         edited = figures()
         if edited[1][1] == before[1][1]:

@@ -33,7 +33,10 @@ import urllib.error
 import urllib.request
 
 WAIT_S = 20
-STOP_S = 1.0        # a signal, or a cancel, to its end
+# A signal, or a cancel, to its end: prompt against the sweep's or the
+# tune's minutes, with room for a sanitizer build on a machine busy with
+# other builds (1.2 to 2.0 s seen there; 0.1 s on a quiet plain build).
+STOP_S = 4.0
 BUSY_S = 1.5        # the work runs this long before it is stopped
 IDLE_CPU_S = 0.3    # processor time over a second once the work has stopped
 MAX_F = 100         # kMaxAnalyzeFrequencies
