@@ -58,8 +58,13 @@ def graded_lines(fixed, hfine, hmax, q, lo, hi):
 class Case:
     """One element: sections (outer end from the centre, diameter), metres."""
 
-    def __init__(self, name, title, sections_in, f_lo, f_hi, f_report, calibration, mesh_dia):
+    def __init__(self, name, title, sections_in, f_lo, f_hi, f_report, calibration, mesh_dia,
+                 gap_in=None):
         self.name = name
+        # the feed gap's length (in); None: one centre radius. A case fixes it
+        # when its calibrating element is of another radius, so that the two
+        # share the gap and the mesh lines around it
+        self.gap_in = gap_in
         # the thinnest tube of the case's group (in): it sets the finest cell,
         # so that a case and the uniform element calibrating it share a mesh
         self.mesh_radius = 0.5 * mesh_dia * INCH
@@ -81,6 +86,10 @@ class Case:
     @property
     def centre_radius(self):
         return self.sections[0][1]
+
+    @property
+    def gap(self):
+        return self.gap_in * INCH if self.gap_in else self.centre_radius
 
 
 def mhz(*v):
@@ -119,6 +128,27 @@ CASES = {
                     'uniform-2m', 0.125),
     'uniform-2m': Case('uniform-2m', 'uniform 0.25 in tube, 18.8 in from the centre out',
                        [(18.8, 0.25)], 138e6, 152e6, mhz(*range(140, 151, 2)), 'uniform-2m', 0.125),
+    # A thick rod: 0.0085 wavelength at 432 MHz (0.232 in), the driven
+    # element of the 70 cm beams of rods of that proportion. nec2c is what is
+    # in doubt on it, so it is calibrated by a thin rod (0.084 in, 0.003
+    # wavelength, the proportion of uniform-2m, on which nec2c converges) of
+    # the same gap (0.116 in, the thick rod's radius) and the same mesh: the
+    # feed's error is the gap's and the mesh's, the same for both but for
+    # the gap's parallel-plate capacitance, which grows with the rod's face
+    # and is corrected in closed form (write_case).
+    'thick-70cm': Case('thick-70cm', 'thick rod 0.232 in (0.0085 wavelength at 432 MHz), 6.421 in',
+                       [(6.421, 0.232)], 410e6, 454e6, mhz(*range(416, 449, 4)), 'thin-70cm',
+                       0.084, gap_in=0.116),
+    # Between the two (0.0055 wavelength), where nec2c's thin-wire kernel
+    # still has segments of 4 radii at 81 per wavelength: how far the thin
+    # rod's correction, with the gap's, carries to a thicker rod
+    # (thick_transfer_check).
+    'mid-70cm': Case('mid-70cm', 'rod 0.15 in (0.0055 wavelength at 432 MHz), 6.43 in',
+                     [(6.43, 0.15)], 410e6, 454e6, mhz(*range(416, 449, 4)), 'thin-70cm',
+                     0.084, gap_in=0.116),
+    'thin-70cm': Case('thin-70cm', 'thin rod 0.084 in (0.003 wavelength at 432 MHz), 6.43 in',
+                      [(6.43, 0.084)], 410e6, 454e6, mhz(*range(416, 449, 4)), 'thin-70cm',
+                      0.084, gap_in=0.116),
 }
 
 
@@ -146,7 +176,7 @@ def simulate(case, mesh, boundary_wl, workdir, threads, wedge_cells=4, wedge_ang
     lam_lo = C0 / case.f_lo
     radii = sorted(set(r for _, r in case.sections))
     a0 = case.centre_radius
-    half_gap = 0.5 * a0  # the gap is one centre radius long
+    half_gap = 0.5 * case.gap  # one centre radius long unless the case says
     hr = case.mesh_radius / mesh.cells_per_radius
     hz = min(2.0 * hr, half_gap / mesh.gap_cells)
     hmax = lam_hi / 20.0
@@ -318,6 +348,22 @@ def calibrate(z_case, z_cal, z_nec, form='shunt'):
     return z_case - (z_cal - z_nec)
 
 
+EPS0 = 8.8541878128e-12
+
+
+def gap_susceptance(case, freqs):
+    """What the case's gap adds in parallel over its calibrating element's of
+    the same length: the parallel-plate capacitance of the two end faces
+    across the gap, eps0 pi (a^2 - a_cal^2) / gap for the dipole (the
+    monopole's face over the mirror at half the gap, in series with its
+    image). Zero when the two share the radius. The fringe field is left
+    to the element's own (its circumference's share), and the figure's
+    whole size counts in the uncertainty."""
+    cal = CASES[case.calibration]
+    dc = EPS0 * math.pi * (case.centre_radius ** 2 - cal.centre_radius ** 2) / case.gap
+    return 2j * math.pi * np.asarray(freqs) * dc
+
+
 def write_yag(path, case):
     """The element as a one-element design (CRLF, fixed columns)."""
     rows = ['%-50s' % case.name.upper(), ' Numel =  1', ' Driven =  1',
@@ -343,14 +389,21 @@ def write_case(work, out_dir, case):
     nec = z_nec[NEC_SEGMENTS[-1]]
     # each run calibrated by the uniform element's run of the same mesh and
     # boundary: what is left of their differences is the reference's error
-    ref = [calibrate(r[1], c[1], nec) for r, c in zip(runs, cals)]
+    y_gap = gap_susceptance(case, freqs)
+
+    def fix(z):
+        return 1.0 / (1.0 / z - y_gap)
+
+    ref = [fix(calibrate(r[1], c[1], nec)) for r, c in zip(runs, cals)]
     z_ref = ref[0]
     parts = {
         'mesh': ref[0] - ref[1],  # fine minus coarse
         'boundary': ref[2] - ref[1],  # far minus near
-        'nec2c': calibrate(runs[0][1], cals[0][1], z_nec[NEC_SEGMENTS[0]]) - z_ref,
-        'form': calibrate(runs[0][1], cals[0][1], nec, 'series') - z_ref,
+        'nec2c': fix(calibrate(runs[0][1], cals[0][1], z_nec[NEC_SEGMENTS[0]])) - z_ref,
+        'form': fix(calibrate(runs[0][1], cals[0][1], nec, 'series')) - z_ref,
     }
+    if np.any(y_gap != 0.0):
+        parts['gap'] = calibrate(runs[0][1], cals[0][1], nec) - z_ref
     u_r = sum(np.abs(v.real) for v in parts.values())
     u_x = sum(np.abs(v.imag) for v in parts.values())
     res_ref = [resonance(freqs, z) for z in ref]
@@ -361,9 +414,9 @@ def write_case(work, out_dir, case):
     res_parts = {
         'mesh': res_ref[0] - res_ref[1],
         'boundary': res_ref[2] - res_ref[1],
-        'nec2c': resonance(freqs, z_ref + parts['nec2c']) - res_ref[0],
-        'form': resonance(freqs, z_ref + parts['form']) - res_ref[0],
     }
+    for key in list(parts)[2:]:
+        res_parts[key] = resonance(freqs, z_ref + parts[key]) - res_ref[0]
     u_res = sum(abs(v) for v in res_parts.values())
     cal = CASES[case.calibration]
     head = [
@@ -373,7 +426,8 @@ def write_case(work, out_dir, case):
         '; '.join('%g x %g' % s for s in case.sections_in),
         '# half length: %.4f m; design: %s.yag' % (case.half_length, case.name),
         '# method: openEMS FDTD, cylindrical wedge of 4 cells over 3 rad (rotational symmetry),'
-        ' PEC mirror at the centre, PML, gap feed one centre radius long, current 2 pi r H_alpha',
+        ' PEC mirror at the centre, PML, gap feed %s long, current 2 pi r H_alpha' %
+        ('%.3f in' % case.gap_in if case.gap_in else 'one centre radius'),
     ]
     for (mesh, boundary), (_, _, t, info) in zip(RUNS, runs):
         m = MESHES[mesh]
@@ -385,16 +439,29 @@ def write_case(work, out_dir, case):
         '# calibration: shunt admittance, the same run of %s (%s) minus nec2c at %d segments per'
         ' wavelength (%d segments), subtracted at each frequency' %
         (cal.name, cal.title, NEC_SEGMENTS[-1], nec_n),
+    ]
+    if case.calibration != case.name and case.gap_in:
+        head.append('# calibration_reason: nec2c is in doubt on the thicker rod, so the feed\'s'
+                    ' error is taken from a thin rod of the same gap and mesh, where nec2c'
+                    ' converges; the raw FDTD alone moves 0.1-0.2 % with its mesh and boundary and is'
+                    ' 0.15 % high on the thin rod (reference/README.md, "A thick rod")')
+    if 'gap' in parts:
+        head.append('# gap: the case\'s end faces across the gap add eps0 pi (a^2 - a_cal^2) / gap'
+                    ' = %.4f pF over the calibrating element\'s, subtracted in parallel; its whole'
+                    ' size is the part gap of the uncertainty' %
+                    (gap_susceptance(case, [1.0 / (2.0 * math.pi)])[0].imag * 1e12))
+    head += [
         '# resonance_mhz: %.4f' % (res_ref[0] / 1e6),
         '# resonance_uncertainty_mhz: %.4f' % (u_res / 1e6),
-        '# resonance_parts_mhz: mesh %+.4f, boundary %+.4f, nec2c %+.4f, form %+.4f' %
-        tuple(v / 1e6 for v in res_parts.values()),
+        '# resonance_parts_mhz: %s' %
+        ', '.join('%s %+.4f' % (k, v / 1e6) for k, v in res_parts.items()),
         '# resonance_uncalibrated_mhz: fine %.4f, coarse %.4f, far %.4f' %
         tuple(v / 1e6 for v in res_raw),
         '# uncertainty: u_r, u_x = |mesh| + |boundary| + |nec2c| + |form|: the calibrated fine run'
         ' less the calibrated coarse one, the calibrated far boundary less the near one, the'
-        ' calibration at %d less at %d segments per wavelength, series less shunt' %
-        (NEC_SEGMENTS[0], NEC_SEGMENTS[-1]),
+        ' calibration at %d less at %d segments per wavelength, series less shunt%s' %
+        (NEC_SEGMENTS[0], NEC_SEGMENTS[-1],
+         '; + |gap|, the gap correction' if 'gap' in parts else ''),
         '# columns: r, x the reference (the calibrated fine run); *_fine, *_coarse, *_far the runs'
         ' uncalibrated; *_cal_fine the calibrating element\'s fine run, *_cal_nec its nec2c'
         ' impedance (their difference: the FDTD\'s offset)',
@@ -437,6 +504,29 @@ def transfer_check(work, source, target):
         print('%s corrected by %s (%s mesh): resonance %.4f MHz, nec2c %.4f; Z - Z_nec2c: %s' %
               (target, source, r[0], resonance(freqs, z) / 1e6, resonance(freqs, nec) / 1e6,
                ', '.join('%.2f%+.2fj' % ((z[k] - nec[k]).real, (z[k] - nec[k]).imag)
+                         for k in rows)))
+
+
+def thick_transfer_check(work, name):
+    """A rod calibrated by the thin rod (and the gap's capacitance) against
+    nec2c's thin-wire kernel on it at 41, 81 and 161 segments per wavelength."""
+    case = CASES[name]
+    freqs = load(work, case, *RUNS[0])[0]
+    z_nec = {}
+    for seg in (41, 81, 161):
+        z_nec[seg], _ = nec2c_impedance(case, seg, freqs, work)
+    z_cal_nec = nec_reference(work, case)[0][NEC_SEGMENTS[-1]]
+    rows = [int(np.argmin(np.abs(freqs - f))) for f in (416e6, 432e6, 448e6)]
+    y_gap = gap_susceptance(case, freqs)
+    for r in RUNS[:2]:
+        z = load(work, case, *r)[1]
+        z_cal = load(work, CASES[case.calibration], *r)[1]
+        z = 1.0 / (1.0 / calibrate(z, z_cal, z_cal_nec) - y_gap)
+        print('%s calibrated (%s mesh): resonance %.3f MHz; nec2c 41/81/161: %s;'
+              ' Z - Z_nec2c(81): %s' %
+              (name, r[0], resonance(freqs, z) / 1e6,
+               ' / '.join('%.3f' % (resonance(freqs, v) / 1e6) for v in z_nec.values()),
+               ', '.join('%.2f%+.2fj' % ((z[k] - z_nec[81][k]).real, (z[k] - z_nec[81][k]).imag)
                          for k in rows)))
 
 
@@ -502,6 +592,8 @@ def main():
                   (f / 1e6, z_ref[k].real, u[k].real, z_ref[k].imag, u[k].imag))
     if all(n in args.cases for n in ('uniform-20m', 'uniform-20m-1.25')):
         transfer_check(args.work, 'uniform-20m', 'uniform-20m-1.25')
+    if all(n in args.cases for n in ('mid-70cm', 'thin-70cm')):
+        thick_transfer_check(args.work, 'mid-70cm')
     print('done in %.0f s' % (time.time() - start))
 
 

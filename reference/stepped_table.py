@@ -36,7 +36,7 @@ MULTIPLES = [1, 2, 4, 8]
 REFERENCE = os.path.join(ROOT, "tests", "fixtures", "reference")
 CASES = [
     "uniform-20m", "uniform-20m-1.25", "uniform-20m-2.0", "uniform-2m", "gentle-20m", "taper-20m",
-    "steep-20m", "step-2m",
+    "steep-20m", "step-2m", "thin-70cm", "mid-70cm", "thick-70cm",
 ]
 # Elements of the convergence test with no second-method figure: name,
 # centre frequency (MHz), tubes (diameter, length from the centre out,

@@ -158,7 +158,7 @@ TEST_P(ReferenceCase, TableBehavesAsAHalfWaveElementAndItsResonanceIsBetweenItsR
 INSTANTIATE_TEST_SUITE_P(Cases, ReferenceCase,
                          testing::Values("uniform-20m", "gentle-20m", "taper-20m", "steep-20m",
                                          "uniform-20m-1.25", "uniform-20m-2.0", "step-2m",
-                                         "uniform-2m"),
+                                         "uniform-2m", "thin-70cm", "mid-70cm", "thick-70cm"),
                          [](const testing::TestParamInfo<const char*>& param) {
                            std::string name = param.param;
                            for (char& c : name) {

@@ -44,8 +44,9 @@ std::vector<ConvergenceCase> Cases() {
   }
   for (const fd::NamedElement& e : fd::SteppedElements()) cases.push_back({e.Name, e.Design, true});
   // The second method's cases (tests/fixtures/reference).
-  for (const char* name : {"uniform-20m", "uniform-20m-1.25", "uniform-20m-2.0", "uniform-2m",
-                           "gentle-20m", "taper-20m", "steep-20m", "step-2m"}) {
+  for (const char* name :
+       {"uniform-20m", "uniform-20m-1.25", "uniform-20m-2.0", "uniform-2m", "gentle-20m",
+        "taper-20m", "steep-20m", "step-2m", "thin-70cm", "mid-70cm", "thick-70cm"}) {
     std::ifstream in(std::string(YAGI_REFERENCE_DIR) + "/" + name + ".yag", std::ios::binary);
     YagiDesign d;
     if (!in || ReadDesign(in, d)) d.Numel = 0;  // refused by every analysis, so the case fails
@@ -71,9 +72,13 @@ bool Solve(const YagiDesign& d, double freqMhz, int perHalfWave, RadiationTables
 
 // The frequency of X = 0 by the secant method from the band centre, the
 // band's top edge raised above the search so that the segmentation (that
-// of the top edge) stays one while it runs.
+// of the top edge) stays one while it runs. A tenth above is room enough
+// (every case resonates within a few per cent of its band) and no more: at
+// eight times the default a higher edge cuts the 70 cm thick rod (0.0085
+// wavelength) into segments shorter than the model's two radii, which it
+// rightly refuses.
 double Resonance(YagiDesign d, double startMhz, int perHalfWave) {
-  d.FreqHigh = static_cast<float>(1.3 * startMhz);
+  d.FreqHigh = static_cast<float>(1.1 * startMhz);
   RadiationTables r;
   double f0 = startMhz;
   double f1 = 1.01 * startMhz;

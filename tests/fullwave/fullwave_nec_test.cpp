@@ -24,6 +24,13 @@
 // its own guide asks of the thin-wire kernel for 1 % accuracy, so that reference is less sure than
 // its 41 to 81 change says; for them gain 0.15 dB, R 4 % and pattern rows 0.75 dB (measured worst:
 // 0.13 dB, 3.6 %, 0.65 dB, at the edges of the 6-element's band).
+// The single rod of that proportion is judged by the FDTD reference
+// (thick-70cm, fullwave_reference_test.cpp): there nec2c's thin-wire kernel
+// at 41 and 81 per wavelength agrees with it (424.10 and 424.21 against
+// 424.16 +- 1.34 MHz) and the extended kernel at finer segments does not
+// (427.0 at 321, still climbing), so these beams stay judged at 41 and 81,
+// with the limits above, for the elements' coupling that no second method
+// here checks.
 #include <gtest/gtest.h>
 
 #include <algorithm>

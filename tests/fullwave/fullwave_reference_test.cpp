@@ -5,7 +5,8 @@
 // (its band's edges and middle): R within 3 %, X within 2 ohm, and the
 // resonance within 0.15 %; or within the reference's own stated
 // uncertainty where that is larger (u_r and u_x of the row, the table's
-// resonance_uncertainty_mhz: its mesh, boundary and calibration parts).
+// resonance_uncertainty_mhz: its mesh, boundary and calibration parts, and
+// for the 70 cm rods the gap correction's whole size).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,7 +127,7 @@ TEST_P(AgainstTheSecondMethod, ImpedanceAndResonanceAgree) {
 INSTANTIATE_TEST_SUITE_P(Cases, AgainstTheSecondMethod,
                          testing::Values("uniform-20m", "uniform-20m-1.25", "uniform-20m-2.0",
                                          "uniform-2m", "gentle-20m", "taper-20m", "steep-20m",
-                                         "step-2m"),
+                                         "step-2m", "thin-70cm", "mid-70cm", "thick-70cm"),
                          [](const testing::TestParamInfo<const char*>& p) {
                            std::string name = p.param;
                            std::replace(name.begin(), name.end(), '-', '_');
