@@ -223,6 +223,7 @@ def main():
             fail("the refusal %r is not the command line's %r" % (note(), words))
         if "bad" not in field.get_attribute("class").split():
             fail("the refused network's field is not marked")
+        wait.until(lambda d: not d.find_element(By.ID, "swr-match-head").is_displayed())
         if driver.find_element(By.ID, "message").get_attribute("class") == "bad":
             fail("the refusal stopped the pictures: %r" % driver.find_element(By.ID, "message").text)
         driver.save_screenshot(os.path.join(artifacts, "match-refused.png"))
