@@ -19,7 +19,9 @@
 #include "reports/length_text.h"
 #include "reports/nec_tables.h"
 #include "reports/refusal_words.h"
+#include "reports/touchstone.h"
 #include "serve/serve_design.h"
+#include "serve/serve_match.h"
 #include "serve/serve_study.h"
 
 namespace yagi {
@@ -59,8 +61,8 @@ std::string FormatDownload(const DesignFormatInfo& f) {
 }  // namespace
 
 std::vector<std::string> ServeSession::DownloadNames() {
-  std::vector<std::string> names = {"design.yag", "sweep.csv", "pattern.csv", "build.svg",
-                                    "build.txt",  "build.csv", "design.nec"};
+  std::vector<std::string> names = {"design.yag", "sweep.csv", "sweep.s1p", "pattern.csv",
+                                    "build.svg",  "build.txt", "build.csv", "design.nec"};
   for (const DesignFormatInfo& f : DesignFormats()) {
     if (FormatDoes(f, FormatUse::Write)) names.push_back(FormatDownload(f));
   }
@@ -97,8 +99,8 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
       WriteDesign(file, d);
       return Attachment(file.str(), "application/octet-stream", DownloadName(s.FileName, ".yag"));
     }
-    if (what == "sweep.csv" || what == "pattern.csv") {
-      const bool sweep = what == "sweep.csv";
+    if (what == "sweep.csv" || what == "sweep.s1p" || what == "pattern.csv") {
+      const bool sweep = what != "pattern.csv";
       const ServeSettings settings =
           SettingsOf(query, kReadModel | kReadZ0 | kReadUnits | (sweep ? kReadSweep : 0U));
       const float z0 = settings.Z0Ohm;
@@ -107,8 +109,19 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
       head.Unit = settings.Unit;
       std::ostringstream table;
       if (sweep) {
-        const PointTable t = Analysed(d, SweepFreqs(settings.Sweep, d), z0, model, work);
+        // Through the page's match, designed as the command line's sweep
+        // designs it: at the band centre.
+        auto asked = MatchAsked(query, d, BandCentreMhz(d), z0, model, work, settings.Unit);
+        if (auto* reply = std::get_if<ServeReply>(&asked)) return std::move(*reply);
+        const auto& match = std::get<std::optional<StudyMatch>>(asked);
+        head.Match = match ? &*match : nullptr;
+        const PointTable t =
+            Analysed(d, SweepFreqs(settings.Sweep, d), z0, model, work, head.Match);
         if (t.Refused) return ErrorReply(422, ModelRefusalAt(t.RefusedAtMhz, *t.Refused));
+        if (what == "sweep.s1p") {
+          WriteTouchstone(table, head, t.Points);
+          return Attachment(table.str(), textType, DownloadName(s.FileName, "-sweep.s1p"));
+        }
         WritePoints(table, ReportFormat::Csv, "sweep", head, t);
         return Attachment(table.str(), csvType, DownloadName(s.FileName, "-sweep.csv"));
       }

@@ -28,10 +28,19 @@ ServeReply ServeSession::Analyze(const ServeQuery& query, std::stop_token stop) 
     }
     for (auto it = first; it != last; ++it)
       freqs.push_back(static_cast<float>(Number("f", it->second)));
+    // Through a match designed, as the command line's, at the first frequency;
+    // at=band is the page's figures table: the band points, the network
+    // designed at the centre as the page's pictures are.
+    float designAt = freqs.empty() ? BandCentreMhz(s.Design) : freqs.front();
+    if (const auto at = One(query, "at")) {
+      if (*at != "band") throw BadQuery{"at: band, or no at and the frequencies in f", "at"};
+      if (!freqs.empty()) throw BadQuery{"at: give at=band or f, not both", "at"};
+      freqs = BandPoints(s.Design);
+      designAt = BandCentreMhz(s.Design);
+    }
     if (freqs.empty()) freqs.push_back(BandCentreMhz(s.Design));
-    // Through a match designed, as the command line's, at the first frequency.
     auto asked =
-        MatchAsked(query, s.Design, freqs.front(), z0, model, Work(either.Token()), settings.Unit);
+        MatchAsked(query, s.Design, designAt, z0, model, Work(either.Token()), settings.Unit);
     if (auto* reply = std::get_if<ServeReply>(&asked)) return std::move(*reply);
     const auto& match = std::get<std::optional<StudyMatch>>(asked);
     TableHead head = HeadOf(s.Design, s.FileName, z0, model);

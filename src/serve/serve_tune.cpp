@@ -5,8 +5,11 @@
 #include <sstream>
 
 #include "autotune/tune_figures.h"
+#include "matching/gamma_network.h"
+#include "options/match_options.h"
 #include "options/tune_options.h"
 #include "reports/exit_status.h"
+#include "reports/point_tables.h"
 #include "reports/refusal_words.h"
 #include "reports/tune_report.h"
 #include "serve/serve_design.h"
@@ -32,7 +35,8 @@ struct TuneAsked {
 
 TuneAsked TuneAskedOf(const ServeQuery& query) {
   TuneAsked a;
-  a.Site = SettingsOf(query, kReadModel);
+  // The unit only words the network's parts (the report stays in inches).
+  a.Site = SettingsOf(query, kReadModel | kReadUnits);
   TuneSettings& s = a.Settings;
   if (const auto text = One(query, "min_fb")) {
     s.Goal.MinFrontBack = AsOption("min_fb", [&] { return ParseMinFrontBack("min_fb", *text); });
@@ -57,7 +61,35 @@ TuneAsked TuneAskedOf(const ServeQuery& query) {
     s.Goal.Z0Ohm = AsOption(
         "z0", [&] { return ParsePositiveOption("z0", *text, "the line impedance must be"); });
   }
+  if (const auto text = One(query, "match"); text && !text->empty() && *text != "none") {
+    // zandril tune's --match: a gamma is its --gamma, any other network
+    // designed by its own designer at the band middle.
+    const MatchChoice c = AsOption("match", [&] { return ParseMatchOption("match", *text); });
+    if (c.Kind == MatchKind::Gamma) {
+      s.Goal.Gamma = c.Gamma;
+    } else {
+      s.Goal.Match = DesignerOf(c);
+    }
+  }
   return a;
+}
+
+// The network through which a tune's SWR is read, in the match field's
+// words: its name, where it was designed, and its parts before and after
+// (null where the feed admits none).
+Json TunedMatchJson(const TuneResult& r, LengthUnit unit) {
+  const TuneGoal& g = r.Settings.Goal;
+  if (!g.Gamma && !g.Match) return nullptr;
+  const auto line = [&](const DesignFigures& f) -> Json {
+    if (g.Gamma) return f.Gamma ? Json(MatchPartsLine(GammaNetwork(*f.Gamma), unit)) : Json();
+    return f.Network ? Json(MatchPartsLine(*f.Network, unit)) : Json();
+  };
+  Json j;
+  j["words"] = g.Gamma ? std::string("gamma match") : std::string(g.Match->Words());
+  j["design_freq_mhz"] = JsonNumber(BandMiddleMhz(r.Settings.BandLowMhz, r.Settings.BandHighMhz));
+  j["before"] = line(r.Before);
+  j["after"] = line(r.After);
+  return j;
 }
 
 }  // namespace
@@ -112,6 +144,7 @@ ServeReply ServeSession::StartTune(const ServeQuery& query) {
       std::ostringstream report;
       WriteTuneReport(report, ReportFormat::Json, head, result);
       job->Report = Json::parse(report.str(), nullptr, false);
+      job->Match = TunedMatchJson(result, asked.Site.Unit);
       // Only the dimensions change: the label and the fed element stay.
       job->Tuned = DesignToJson(result.Tuned, s.FileName, s.Precision());
       job->Status =
@@ -154,6 +187,7 @@ ServeReply ServeSession::TuneState() const {
   j["status"] = finished && !cancelled ? Json(job.Status) : Json(nullptr);
   j["error"] = failed ? Json(job.Error) : Json(nullptr);
   j["report"] = tuned ? job.Report : Json(nullptr);
+  j["match"] = tuned ? job.Match : Json(nullptr);
   j["design"] = tuned ? job.Tuned : Json(nullptr);
   j["started_from"] = job.StartedFrom;
   return {200, kJsonType, Dump(j) + "\n"};

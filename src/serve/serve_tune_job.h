@@ -27,6 +27,7 @@ struct ServeSession::TuneJob {
   int Status = 0;
   std::string Error;
   nlohmann::ordered_json Report;
+  nlohmann::ordered_json Match;  // the network's parts, null without one
   nlohmann::ordered_json Tuned;
   std::thread Run;
 };

@@ -25,6 +25,7 @@
 
 #include "design/design_load.h"
 #include "nec_engine/nec_run.h"
+#include "options/match_options.h"
 #include "serve/serve_design.h"
 #include "serve/serve_fixture.h"
 #include "serve/serve_session.h"
@@ -195,6 +196,14 @@ TEST_F(ServeTuneNec, TuneSettingsReachTheRunAsTheCommandLinesOptions) {
          r.Vary = TuneVary::Both;
          r.MaxSwr = 1.8F;
        }},
+      // The match field: the SWR through the network, as --match gives it.
+      {"model=classic&match=hairpin",
+       [](TuneRequest& r) { r.Match = ParseMatchOption("--match", "hairpin"); }},
+      {"model=classic&match=gamma:0.5,3&max_swr=1.5",
+       [](TuneRequest& r) {
+         r.Gamma = ParseMatchOption("--match", "gamma:0.5,3").Gamma;
+         r.MaxSwr = 1.5F;
+       }},
       {"model=full&height=0.5wl&ground=poor",
        [](TuneRequest& r) {
          r.Model.Kind = ModelKind::Full;
@@ -232,6 +241,70 @@ TEST_F(ServeTuneNec, TuneSettingsReachTheRunAsTheCommandLinesOptions) {
     EXPECT_EQ(state["design"], expected);
   }
   EXPECT_EQ(json::parse(session_->GetDesign().Body), start) << "nothing is applied";
+}
+
+// Tune through the match field's network: the state names the network
+// and gives its parts before and after in the page's unit, each the parts
+// of zandril tune's text report of the same run; a text that is no network
+// is refused naming match, and a feed the network cannot match is the
+// command line's refusal.
+TEST_F(ServeTuneNec, TuneThroughANetworkGivesItsPartsAsTheCommandLine) {
+  const char* const networks[] = {"lnet:2", "gamma:0.5,3"};
+  for (const char* network : networks) {
+    SCOPED_TRACE(network);
+    const std::string text(network);
+    ASSERT_EQ(session_->StartTune(QueryOf("model=classic&units=mm&match=" + text)).Status, 202);
+    const json state = TuneToItsEnd();
+    ASSERT_TRUE(state["state"] == "done") << state.dump();
+    const json& m = state["match"];
+    ASSERT_TRUE(m.is_object()) << state.dump();
+    EXPECT_EQ(m["words"], text.starts_with("gamma") ? "gamma match" : "L network");
+    ASSERT_TRUE(m["before"].is_string() && m["after"].is_string()) << m.dump();
+
+    TuneRequest request;
+    request.DesignPath = path_;
+    request.OutPath = (folder_ / "tuned.yag").string();
+    request.Force = true;
+    request.Format = ReportFormat::Text;
+    request.Units = LengthUnit::Millimetres;
+    request.Model.Kind = ModelKind::Classic;
+    const MatchChoice c = ParseMatchOption("--match", text);
+    if (c.Kind == MatchKind::Gamma) {
+      request.Gamma = c.Gamma;
+    } else {
+      request.Match = c;
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    RunTune(request, out, err, false);
+    // The report's "Before, SWR on a ... MHz: PARTS" and "After, ..." lines.
+    // Its gamma line names the rod before the colon; the page's, as its
+    // match field's note, among the parts.
+    std::istringstream report(out.str());
+    int seen = 0;
+    for (std::string line; std::getline(report, line);) {
+      for (const char* title : {"Before", "After"}) {
+        if (!line.starts_with(std::string(title) + ", SWR on a ")) continue;
+        ++seen;
+        const std::string parts = line.substr(line.find(" MHz: ") + 6);
+        const std::string page = m[title == std::string("Before") ? "before" : "after"];
+        if (c.Kind == MatchKind::Gamma) {
+          EXPECT_TRUE(page.ends_with(", " + parts)) << page << "\n" << line;
+          EXPECT_TRUE(page.starts_with("rod 12.70 mm at 76.20 mm")) << page;
+        } else {
+          EXPECT_EQ(page, parts);
+        }
+      }
+    }
+    EXPECT_EQ(seen, 2) << out.str();
+  }
+  // Bare: no network in the state.
+  ASSERT_EQ(session_->StartTune(QueryOf("model=classic&match=none")).Status, 202);
+  EXPECT_TRUE(TuneToItsEnd()["match"].is_null());
+
+  const ServeReply bad = session_->StartTune(QueryOf("model=classic&match=stub"));
+  EXPECT_EQ(bad.Status, 400);
+  EXPECT_EQ(json::parse(bad.Body)["field"], "match");
 }
 
 // What each setting does, seen in the tuned design and the report rather

@@ -14,6 +14,8 @@ const MATCH_HELP = 'a matching network designed at the band centre for Z0: gamma
 // The network the pictures are drawn through: the text last designed
 // without a refusal, or '' for the bare feed.
 let matchShown = '';
+let matchKey = '';    // its key, as in the command line's "SWR <key>" column
+let matchWords = '';
 let matchTimer = null;
 
 function buildMatchControls() {
@@ -52,6 +54,7 @@ async function checkMatch() {
   const text = $('match').value.trim();
   if (text === '' || text === 'none') {
     matchShown = '';
+    matchKey = '';
     $('match').classList.remove('bad');
     $('match-note').textContent = 'the bare feed; a matching network draws its curve too';
     return;
@@ -60,16 +63,43 @@ async function checkMatch() {
   if ($('match').value.trim() !== text) return;
   if (!res.ok) {
     matchShown = '';
+    matchKey = '';
     $('match').classList.add('bad');
     $('match-note').textContent = (await errorOf(res)).error;
     return;
   }
   const m = await res.json();
   matchShown = text;
+  matchKey = m.network;
+  matchWords = m.words;
   $('match').classList.remove('bad');
   $('match-note').textContent = m.words + ' designed at ' + fix(m.design_freq_mhz, 3) + ' MHz: ' + m.text;
 }
 
 function matchExtra() { return matchShown ? { match: matchShown } : {}; }
+
+// The figures table's SWR through the network at the band's three points,
+// as `sorvatik analyze --match` gives them with the network designed at the
+// band centre (at=band); the column hidden for the bare feed.
+let matchFiguresSeq = 0;
+async function showMatchedFigures() {
+  const seq = ++matchFiguresSeq;
+  const text = matchShown;
+  const key = matchKey;
+  document.body.classList.toggle('matched', text !== '');
+  const cells = () => [...document.querySelectorAll('#figures tbody tr.design td.matched')];
+  if (text === '') return;
+  $('swr-match-head').textContent = 'SWR ' + key;
+  $('swr-match-head').title = 'the SWR through the ' + matchWords + ', designed at the band centre';
+  const res = await api('/api/analyze?' + studyQuery({ at: 'band', match: text }));
+  if (seq !== matchFiguresSeq) return;
+  const shown = res.ok ? (await res.json()).points : [];
+  if (seq !== matchFiguresSeq) return;
+  for (const td of cells()) {
+    const p = shown[Number(td.parentElement.dataset.point)];
+    const swr = p ? p['swr_' + key] : null;
+    td.textContent = swr === undefined || swr === null ? '' : fix(swr, 2);
+  }
+}
 
 buildMatchControls();

@@ -28,6 +28,8 @@ function figureRow(body, cls, name, cells) {
     const td = row.insertCell();
     td.textContent = v;
     if (c === 10) td.className = 'over-ground';
+    // After the SWR the SWR through the match, which match.js fills in.
+    if (c === 7) row.insertCell().className = 'matched';
   });
 }
 
@@ -117,11 +119,13 @@ async function showPlots() {
   // The sweep and the Smith chart through the network (match.js), designed
   // for the design as it is now.
   await checkMatch();
+  const matched = showMatchedFigures();
   const sweep = studyQuery(Object.assign({ for: 'screen' }, sweepExtra(), matchExtra()));
   await Promise.all([
     showPicture('sweep-plot', '/api/plot/sweep.png?' + sweep, () => seq === plotSeq),
     showPicture('smith-plot', '/api/plot/smith.png?' + sweep, () => seq === plotSeq),
     showPattern(),
+    matched,
   ]);
   await Promise.all(['sweep-plot', 'smith-plot', 'pattern-plot'].map((id) => $(id).decode().catch(() => {})));
   if (seq === plotSeq && since > 0) {

@@ -34,6 +34,15 @@ function showTuneResult(state) {
         UNITS[unit].short + (v.held ? ' (held' + (v.blocked ? ': ' + v.blocked : '') + ')' : '');
     changes.appendChild(li);
   }
+  const m = state.match;
+  // The run's SWR is the one through the network.
+  const swrHead = $('tune-figures').tHead.rows[0].cells[7];
+  swrHead.textContent = m ? 'SWR matched' : 'SWR';
+  swrHead.title = m ? 'through the ' + m.words : '';
+  $('tune-match').hidden = !m;
+  $('tune-match').textContent = !m ? '' : 'SWR through the ' + m.words + ' designed at ' +
+      fix(m.design_freq_mhz, 3) + ' MHz; before: ' + (m.before === null ? 'none for this feed' : m.before) +
+      '; after: ' + (m.after === null ? 'none for this feed' : m.after);
   $('tune-missed').textContent = r.missed.length === 0 ? ''
     : 'Missed: ' + r.missed.map((m) => m.what + ' at ' + fix(m.freq_mhz, 3) + ' MHz by ' + fix(m.by, 2)).join('; ');
   tuneAsked = false;
@@ -85,6 +94,10 @@ function tuneQuery() {
     max_swr: $('tune-max-swr').value.trim(),
     vary: $('tune-vary').value,
     points: $('tune-points').value.trim(),
+    // The SWR through the match field's network, as zandril tune --match;
+    // its parts in the page's unit.
+    match: $('match').value.trim(),
+    units: unit,
   };
   if ($('tune-keep-boom').checked) extra.keep_boom = '1';
   return studyQuery(extra);
@@ -113,7 +126,7 @@ $('tune-settings').addEventListener('submit', async (e) => {
     $('tune-progress').textContent = 'not started: ' + e2.error;
     if (e2.field) {
       const id = { min_fb: 'tune-min-fb', max_swr: 'tune-max-swr', vary: 'tune-vary',
-                   points: 'tune-points', keep_boom: 'tune-keep-boom' }[e2.field];
+                   points: 'tune-points', keep_boom: 'tune-keep-boom', match: 'match' }[e2.field];
       if (id) $(id).classList.add('bad');
     }
     return;
