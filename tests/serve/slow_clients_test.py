@@ -31,8 +31,11 @@ WAIT_S = 20
 SLOW_CLIENTS = 50
 PER_ADDRESS_CAP = 64    # kServeConnectionsPerAddress
 READ_LIMIT_S = 5        # kServeReadLimit
-ANSWER_S = 0.5          # a real request among the slow ones
-STOP_S = 1.0            # a signal to the program's end
+# Both bounds stand below READ_LIMIT_S, the time a server held up by its
+# slow clients would take, with room for a sanitizer build on a machine busy
+# with other builds (a quiet plain build answers in milliseconds).
+ANSWER_S = 2.0          # a real request among the slow ones
+STOP_S = 3.0            # a signal to the program's end
 TRICKLE_S = 0.5         # the slow clients' pace: one byte each so often
 
 
