@@ -68,9 +68,9 @@ TEST(GroundTemperature, BelowTheHorizonTheGroundsEmissionAndTheSkyItReflects) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     // 1e-9 K: the floor's cells add 1e-20 of the lobe's weight each.
-    EXPECT_NEAR(PatternTemperatureOverGroundK(OneLobe(c.ThetaDeg, c.Vertical), sky, groundK,
-                                              *c.Ground),
-                c.Expected, 1e-9);
+    EXPECT_NEAR(
+        PatternTemperatureOverGroundK(OneLobe(c.ThetaDeg, c.Vertical), sky, groundK, *c.Ground),
+        c.Expected, 1e-9);
   }
 }
 
