@@ -280,7 +280,7 @@ void ConvertSphere(const Typed& t, const CLI::App& cmd, CliRequest& r) {
 
 // temperature: the beam's elevation, the sky, the ground's temperature; in
 // free space (the pattern's own; the ground is a temperature below the
-// horizon).
+// horizon) or, with --height, flat over the ground that reflects the sky.
 void ConvertTemperature(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   if (r.Model.Kind != ModelKind::Full) {
     throw BadValue("--model: the temperature is the full-wave model's (its whole sphere)");
@@ -289,6 +289,10 @@ void ConvertTemperature(const Typed& t, const CLI::App& cmd, CliRequest& r) {
     r.ElevationDeg = ParseOptionNumber("--elevation", t.Elevation);
     if (!(r.ElevationDeg >= 0.0 && r.ElevationDeg <= 90.0)) {
       throw BadValue("--elevation: the elevation must be 0 to 90 degrees");
+    }
+    if (r.Height && r.ElevationDeg != 0.0) {
+      throw BadValue(
+          "--elevation: over ground the beam lies flat (0 degrees), as the model has it");
     }
   }
   if (Given(cmd, "--sky")) {
@@ -521,7 +525,8 @@ CLI::App* AddTemperatureCommand(CLI::App& app, Typed& t) {
   CLI::App* temp = app.add_subcommand(
       "temperature",
       "antenna temperature (Ta, its loss part Tloss) and G/T of the beam pointed at an "
-      "elevation, from its whole-sphere pattern in free space against a sky and a ground");
+      "elevation, from its whole-sphere pattern in free space against a sky and a ground, or "
+      "flat over a ground (--height) that reflects the sky");
   temp->allow_extras();
   AddDesign(*temp, t);
   temp->add_option("-f,--freq", t.Freqs,
@@ -540,6 +545,7 @@ CLI::App* AddTemperatureCommand(CLI::App& app, Typed& t) {
   AddText(*temp, "--ground-temp", t.GroundTemp,
           "the ground's temperature below the horizon, K (default 290)")
       ->type_name("K");
+  AddGround(*temp, t, true);
   AddFormat(*temp, t);
   AddModel(*temp, t);
   AddConductivity(*temp, t);

@@ -10,6 +10,7 @@
 #include "reports/sphere_tables.h"
 #include "reports/temperature_tables.h"
 #include "study/antenna_temperature.h"
+#include "study/beam_site.h"
 #include "study/sphere.h"
 
 namespace yagi {
@@ -38,13 +39,13 @@ int RunSphere(const CliRequest& request, const YagiDesign& d, float freqMhz, con
 int RunTemperature(const CliRequest& request, const YagiDesign& d, std::ostream& out,
                    const Failing& fail) {
   TemperatureRequest t;
-  t.Model = request.Model;
+  t.Model = ModelAtSite(request.Model, BeamSite{request.Height, request.Ground}, d);
   t.FreqsMhz = request.FreqsMhz;
   if (t.FreqsMhz.empty()) t.FreqsMhz = {d.FreqLow, BandCentreMhz(d), d.FreqHigh};
   t.ElevationDeg = request.ElevationDeg;
   t.GroundK = request.GroundTempK;
   TemperatureHead head;
-  head.Table = HeadOf(d, request.DesignPath, request.Z0Ohm, request.Model);
+  head.Table = HeadOf(d, request.DesignPath, request.Z0Ohm, t.Model);
   head.ElevationDeg = t.ElevationDeg;
   head.GroundK = t.GroundK;
   head.SkyWords = "the cold sky (2.7 + 32 lambda^2.55 K, lambda in metres)";

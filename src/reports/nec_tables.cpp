@@ -6,6 +6,7 @@
 #include "numbers/number_format.h"
 #include "numbers/safe_text.h"
 #include "reports/refusal_words.h"
+#include "results/beam_figures.h"
 
 namespace yagi {
 
@@ -38,6 +39,16 @@ std::vector<Figure> FiguresOfRow(const NecCompareRow& r) {
   if (r.Nec.TakeOffDeg) {
     f.push_back({r.Model ? r.Model->TakeOffDeg : std::nullopt, r.Nec.TakeOffDeg});
   }
+  return f;
+}
+
+// The two gains in dBd (over a half-wave dipole's 2.15 dBi), for CSV and
+// JSON: the text keeps dBi alone, its table already some twenty columns
+// wide, and the difference is the same in either unit.
+Figure GainsInDbd(const NecCompareRow& r) {
+  Figure f;
+  if (r.Model) f.Model = GainDbd(r.Model->ForwardGain);
+  f.Nec = GainDbd(r.Nec.ForwardGain);
   return f;
 }
 
@@ -128,7 +139,7 @@ void WriteCsv(std::ostream& out, const TableHead& h, const NecComparison& c) {
   if (c.Finer) {
     for (std::size_t i = 0; i < KeyCount(h); ++i) out << ',' << kFineKeys[i];
   }
-  out << ",model\n";
+  out << ",gain_dbd,nec_gain_dbd,model\n";
   for (std::size_t i = 0; i < c.Rows.size(); ++i) {
     const NecCompareRow& r = c.Rows[i];
     CsvRecord row;
@@ -139,6 +150,8 @@ void WriteCsv(std::ostream& out, const TableHead& h, const NecComparison& c) {
     if (c.Finer) {
       for (const std::optional<double>& v : FineFigures(c, i)) row.Add(FigureCell(v));
     }
+    const Figure dbd = GainsInDbd(r);
+    row.Add(FigureCell(dbd.Model)).Add(FigureCell(dbd.Nec));
     out << row.Add(ModelName(h.Model.Kind)).Line();
   }
 }
@@ -182,6 +195,9 @@ void WriteJson(std::ostream& out, const TableHead& h, const NecComparison& c) {
       const std::vector<std::optional<double>> fine = FineFigures(c, q);
       for (std::size_t i = 0; i < fine.size(); ++i) p[kFineKeys[i]] = JsonNumber(fine[i]);
     }
+    const Figure dbd = GainsInDbd(r);
+    p["gain_dbd"] = JsonNumber(dbd.Model);
+    p["nec_gain_dbd"] = JsonNumber(dbd.Nec);
     points.push_back(std::move(p));
   }
   j["points"] = std::move(points);

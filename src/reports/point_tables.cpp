@@ -398,10 +398,12 @@ void WriteGroundPatternJson(std::ostream& out, const TableHead& head, const Poin
 
 void WriteHeightsText(std::ostream& out, const TableHead& head, const HeightsTable& t) {
   WriteTextHead(out, head);
-  out << "Freq " << Fixed(t.FreqMhz, 4) << " MHz; gain at the take-off angle, F/B at its "
-      << "elevation; SWR on a " << Fixed(head.Z0Ohm, 1) << " ohm line\n\n";
-  const char* heads[] = {"Height", "Height", "Take-off", "Gain", "Gain", "F/B", "R", "X", "SWR"};
-  const char* units[] = {"m", "wl", "deg", "dBi", "dBd", "dB", "ohm", "ohm", ""};
+  out << "Freq " << Fixed(t.FreqMhz, 4) << " MHz; gain at the take-off angle, F/B and F/Sh "
+      << "(the rear lobe left out) in azimuth at its elevation; SWR on a " << Fixed(head.Z0Ohm, 1)
+      << " ohm line\n\n";
+  const char* heads[] = {"Height", "Height", "Take-off", "Gain", "Gain",
+                         "F/B",    "F/Sh",   "R",        "X",    "SWR"};
+  const char* units[] = {"m", "wl", "deg", "dBi", "dBd", "dB", "dB", "ohm", "ohm", ""};
   std::string h;
   std::string u;
   for (std::size_t i = 0; i < std::size(heads); ++i) {
@@ -415,8 +417,8 @@ void WriteHeightsText(std::ostream& out, const TableHead& head, const HeightsTab
     out << TableCell(Fixed(o.HeightM, 3), 10) << TableCell(Fixed(o.HeightM / t.WaveM, 4), 10)
         << TableCell(Cell(p.TakeOffDeg, kDegreeDecimals), 10) << TableCell(Cell(p.ForwardGain), 10)
         << TableCell(Cell(GainDbd(p.ForwardGain)), 10) << TableCell(Cell(p.FrontBack), 10)
-        << TableCell(Cell(p.FeedR), 10) << TableCell(Cell(p.FeedX), 10)
-        << TableCell(Cell(p.Swr), 10) << '\n';
+        << TableCell(Cell(p.SidelobeH), 10) << TableCell(Cell(p.FeedR), 10)
+        << TableCell(Cell(p.FeedX), 10) << TableCell(Cell(p.Swr), 10) << '\n';
   }
   if (t.Refused) {
     out << "Refused at " << Fixed(t.RefusedAtM, 3) << " m: " << ModelRefusalWords(*t.Refused)
@@ -425,15 +427,16 @@ void WriteHeightsText(std::ostream& out, const TableHead& head, const HeightsTab
 }
 
 void WriteHeightsCsv(std::ostream& out, const TableHead& head, const HeightsTable& t) {
-  out << "height_m,height_wl,take_off_deg,gain_dbi,gain_dbd,fb_db,r_ohm,x_ohm,swr,freq_mhz,ground,"
-         "model\n";
+  out << "height_m,height_wl,take_off_deg,gain_dbi,gain_dbd,fb_db,fsh_db,r_ohm,x_ohm,swr,freq_mhz,"
+         "ground,model\n";
   const std::string ground = GroundName(*head.Model.Ground);
   for (const HeightOutcome& o : t.Heights) {
     const PointFigures& p = o.Figures;
     out << CsvLine({Fixed(o.HeightM, 3), Fixed(o.HeightM / t.WaveM, 4),
                     Cell(p.TakeOffDeg, kDegreeDecimals), Cell(p.ForwardGain),
-                    Cell(GainDbd(p.ForwardGain)), Cell(p.FrontBack), Cell(p.FeedR), Cell(p.FeedX),
-                    Cell(p.Swr), Cell(p.FreqMhz), ground, ModelName(head.Model.Kind)});
+                    Cell(GainDbd(p.ForwardGain)), Cell(p.FrontBack), Cell(p.SidelobeH),
+                    Cell(p.FeedR), Cell(p.FeedX), Cell(p.Swr), Cell(p.FreqMhz), ground,
+                    ModelName(head.Model.Kind)});
   }
 }
 
@@ -450,6 +453,7 @@ void WriteHeightsJson(std::ostream& out, const TableHead& head, const HeightsTab
                     {"gain_dbi", Number(p.ForwardGain)},
                     {"gain_dbd", Number(GainDbd(p.ForwardGain))},
                     {"fb_db", Number(p.FrontBack)},
+                    {"fsh_db", Number(p.SidelobeH)},
                     {"r_ohm", Number(p.FeedR)},
                     {"x_ohm", Number(p.FeedX)},
                     {"swr", Number(p.Swr)}});

@@ -23,10 +23,18 @@ void WriteText(std::ostream& out, const TemperatureHead& h, const TemperatureOut
   out << ", band " << Fixed(h.Table.BandLowMhz, 3) << " to " << Fixed(h.Table.BandHighMhz, 3)
       << " MHz\n";
   out << ModelLine(h.Table.Model) << '\n';
-  out << "The beam at " << Fixed(h.ElevationDeg, 1) << " deg elevation in free space; sky ";
+  if (h.Table.Model.Ground) {
+    out << "The beam flat over the ground, the gain and the sky at the take-off angle; sky ";
+  } else {
+    out << "The beam at " << Fixed(h.ElevationDeg, 1) << " deg elevation in free space; sky ";
+  }
   WriteSafeText(out, h.SkyWords);
   out << ", ground " << Fixed(h.GroundK, 1) << " K below the horizon, tubes at "
       << Fixed(kTubesPhysicalK, 1) << " K\n";
+  if (h.Table.Model.Ground) {
+    out << "Below the horizon, each polarisation: (1 - |Gamma|^2) of the ground's temperature "
+           "and |Gamma|^2 of the sky at the mirrored elevation (Fresnel's coefficients)\n";
+  }
   out << "Ta = eff Tp + Tloss, Tloss = (1 - eff) " << Fixed(kTubesPhysicalK, 1)
       << " K; G/T = gain - 10 log Ta, the antenna alone\n\n";
   const char* heads[] = {"Freq", "Gain", "Gain", "Sky", "Tp", "Tloss", "Eff", "Ta", "G/T"};
@@ -79,6 +87,11 @@ void WriteJson(std::ostream& out, const TemperatureHead& h, const TemperatureOut
   j["sky"] = h.SkyWords;
   j["ground_k"] = JsonNumber(h.GroundK, 1);
   j["tubes_k"] = JsonNumber(kTubesPhysicalK, 1);
+  const auto& ground = h.Table.Model.Ground;
+  if (ground) {
+    j["ground"] = GroundName(*ground);
+    j["height_m"] = JsonNumber(ground->HeightM, 3);
+  }
   Json points = Json::array();
   for (const TemperaturePoint& p : t.Points) {
     const double gain = p.Figures.ForwardGain;
@@ -91,6 +104,7 @@ void WriteJson(std::ostream& out, const TemperatureHead& h, const TemperatureOut
                       {"efficiency", JsonNumber(p.Efficiency)},
                       {"ta_k", JsonNumber(p.AntennaK, kKelvinDecimals)},
                       {"g_over_t_db_k", JsonNumber(p.GOverTDbK)}});
+    if (ground) points.back()["take_off_deg"] = JsonNumber(p.Figures.TakeOffDeg, 1);
   }
   j["points"] = std::move(points);
   if (t.Refused) {

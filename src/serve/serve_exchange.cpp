@@ -101,8 +101,8 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
     }
     if (what == "sweep.csv" || what == "sweep.s1p" || what == "pattern.csv") {
       const bool sweep = what != "pattern.csv";
-      const ServeSettings settings =
-          SettingsOf(query, kReadModel | kReadZ0 | kReadUnits | (sweep ? kReadSweep : 0U));
+      const ServeSettings settings = SettingsOf(
+          query, kReadModel | kReadZ0 | kReadUnits | kReadConductivity | (sweep ? kReadSweep : 0U));
       const float z0 = settings.Z0Ohm;
       const ModelChoice model = ModelFor(settings, d);
       TableHead head = HeadOf(d, s.FileName, z0, model);
@@ -161,7 +161,7 @@ ServeReply ServeSession::Download(const std::string& what, const ServeQuery& que
                         DownloadName(s.FileName, "-build.txt"));
     }
     if (what == "design.nec") {
-      const ServeSettings settings = SettingsOf(query, kReadModel | kReadSweep);
+      const ServeSettings settings = SettingsOf(query, kReadModel | kReadSweep | kReadConductivity);
       const ModelChoice model = ModelFor(settings, d);
       // As `sorvatik nec`: one frequency, a sweep, or the band centre.
       std::vector<float> freqs;

@@ -16,7 +16,8 @@ ServeReply ServeSession::Analyze(const ServeQuery& query, std::stop_token stop) 
   const Snapshot s = Take();
   const EitherStop either(stop, stopping_.get_token());
   try {
-    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0 | kReadUnits);
+    const ServeSettings settings =
+        SettingsOf(query, kReadModel | kReadZ0 | kReadUnits | kReadConductivity);
     const float z0 = settings.Z0Ohm;
     const ModelChoice model = ModelFor(settings, s.Design);
     std::vector<float> freqs;
@@ -58,7 +59,7 @@ ServeReply ServeSession::Sweep(const ServeQuery& query, std::stop_token stop) co
   const EitherStop either(stop, stopping_.get_token());
   try {
     const ServeSettings settings =
-        SettingsOf(query, kReadModel | kReadZ0 | kReadSweep | kReadUnits);
+        SettingsOf(query, kReadModel | kReadZ0 | kReadSweep | kReadUnits | kReadConductivity);
     const float z0 = settings.Z0Ohm;
     const ModelChoice model = ModelFor(settings, s.Design);
     // Through a match designed, as the command line's, at the band centre.
@@ -109,7 +110,7 @@ ServeReply ServeSession::SweepPicture(const ServeQuery& query, Picture kind,
   const StudyWork work = Work(either.Token());
   try {
     const ServeSettings settings =
-        SettingsOf(query, kReadModel | kReadZ0 | kReadSweep | kReadUnits);
+        SettingsOf(query, kReadModel | kReadZ0 | kReadSweep | kReadUnits | kReadConductivity);
     const float z0 = settings.Z0Ohm;
     const ModelChoice model = ModelFor(settings, s.Design);
     const PngUse use = PngUseOf(query);
@@ -154,7 +155,7 @@ ServeReply ServeSession::PatternPicture(const ServeQuery& query, Picture kind,
   try {
     const float f = OptionalMhz(query, "f").value_or(BandCentreMhz(s.Design));
     const PatternView view = ViewOf(query);
-    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0);
+    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0 | kReadConductivity);
     const float z0 = settings.Z0Ohm;
     const ModelChoice model = ModelFor(settings, s.Design);
     const PngUse use = PngUseOf(query);

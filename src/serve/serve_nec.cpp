@@ -21,7 +21,8 @@ ServeReply ServeSession::NecCheck(const ServeQuery& query, std::stop_token stop)
   const EitherStop either(stop, stopping_.get_token());
   NecCompareRequest request;
   try {
-    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0 | kReadSegments);
+    const ServeSettings settings =
+        SettingsOf(query, kReadModel | kReadZ0 | kReadSegments | kReadConductivity);
     // As `sorvatik nec`: wavelengths at the band centre.
     request.Model = ModelFor(settings, s.Design);
     request.Z0Ohm = settings.Z0Ohm;

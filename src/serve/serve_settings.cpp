@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fullwave/conductor_loss.h"
 #include "numbers/option_values.h"
 #include "options/length_options.h"
 #include "options/site_options.h"
@@ -31,6 +32,21 @@ void ReadModel(const ServeQuery& query, ServeSettings& s) {
       throw BadQuery{"height: " + std::string(kOnlyFullWaveOverGround), "height"};
     }
   }
+}
+
+// conductivity: a metal's name or S/m, as --conductivity takes it.
+double ReadConductivity(const ServeQuery& query, const ModelChoice& model) {
+  const auto text = One(query, "conductivity");
+  if (!text || text->empty() || *text == "none") return 0.0;
+  if (model.Kind != ModelKind::Full) {
+    throw BadQuery{"conductivity: only the full-wave model has the tubes' loss", "conductivity"};
+  }
+  if (const auto named = ConductivityNamed(*text)) return *named;
+  const double sigma = Number("conductivity", *text);
+  if (!(sigma > 0.0)) {
+    throw BadQuery{"conductivity: a metal's name or a conductivity above 0 S/m", "conductivity"};
+  }
+  return sigma;
 }
 
 float ReadZ0(const ServeQuery& query) {
@@ -69,6 +85,9 @@ ServeSettings SettingsOf(const ServeQuery& query, unsigned read) {
   ServeSettings s;
   if ((read & kReadZ0) != 0) s.Z0Ohm = ReadZ0(query);
   if ((read & kReadModel) != 0) ReadModel(query, s);
+  if ((read & kReadModel) != 0 && (read & kReadConductivity) != 0) {
+    s.Model.ConductivitySm = ReadConductivity(query, s.Model);
+  }
   if ((read & kReadUnits) != 0) {
     if (const auto text = One(query, "units")) {
       s.Unit = AsOption("units", [&] { return ParseUnitsOption("units", *text); });

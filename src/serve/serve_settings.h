@@ -27,6 +27,9 @@ enum SettingsRead : unsigned {
   kReadUnits = 1U << 2,     // units=
   kReadSegments = 1U << 3,  // segments_per_wavelength=
   kReadSweep = 1U << 4,     // from=, to=, step=, points=
+  // conductivity= (with kReadModel): the tubes' loss, as --conductivity
+  // takes it, read by the routes whose commands take that option.
+  kReadConductivity = 1U << 5,
 };
 
 // A sweep as `sorvatik sweep` takes it: from and to (the band's edges when
@@ -38,7 +41,9 @@ struct SweepAsked {
 };
 
 struct ServeSettings {
-  // model=full (the default) or classic.
+  // model=full (the default) or classic; with kReadConductivity its
+  // ConductivitySm from conductivity= (a metal's name or S/m; empty or
+  // none: perfect conductors), the full-wave model's only.
   ModelChoice Model = kFullModel;
   // height= (12m, 40ft, 0.75wl) and ground= (a name or EPS,SIGMA); an empty
   // height is none (free space), an empty ground the default one.

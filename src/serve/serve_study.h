@@ -84,8 +84,9 @@ std::vector<float> BandPoints(const YagiDesign& d);
 // A design sent as JSON, checked as every change is: its shape and values
 // against what the data file holds, then analysed at its band points on
 // the request's model, so that a design the model refuses is never taken.
-// The settings a design is checked with: the model at its site, the line.
-inline constexpr unsigned kCheckedSettings = kReadModel | kReadZ0;
+// The settings a design is checked with: the model at its site and with its
+// tubes' loss, the line.
+inline constexpr unsigned kCheckedSettings = kReadModel | kReadZ0 | kReadConductivity;
 
 struct CheckedDesign {
   YagiDesign Design;

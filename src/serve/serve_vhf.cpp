@@ -2,7 +2,6 @@
 // 3D view and its cuts.
 #include <sstream>
 
-#include "fullwave/conductor_loss.h"
 #include "numbers/number_format.h"
 #include "reports/refusal_words.h"
 #include "reports/sphere_tables.h"
@@ -16,18 +15,6 @@ namespace yagi {
 using namespace serving;
 
 namespace {
-
-// conductivity: a metal's name or S/m, as --conductivity takes it.
-double ConductivityOf(const ServeQuery& query) {
-  const auto text = One(query, "conductivity");
-  if (!text || text->empty() || *text == "none") return 0.0;
-  if (const auto named = ConductivityNamed(*text)) return *named;
-  const double sigma = Number("conductivity", *text);
-  if (!(sigma > 0.0)) {
-    throw BadQuery{"conductivity: a metal's name or a conductivity above 0 S/m", "conductivity"};
-  }
-  return sigma;
-}
 
 // A temperature of the query, 0 K or above.
 double KelvinOf(const ServeQuery& query, const std::string& name, double otherwise) {
@@ -44,14 +31,13 @@ ServeReply ServeSession::Sphere(const ServeQuery& query, std::stop_token stop) c
   const Snapshot s = Take();
   const EitherStop either(stop, stopping_.get_token());
   try {
-    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0);
+    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0 | kReadConductivity);
     const ModelChoice model = ModelFor(settings, s.Design);
     if (model.Kind != ModelKind::Full) {
       return ErrorReply(422, "only the full-wave model has the whole sphere", "model");
     }
     SphereRequest r;
     r.Model = model;
-    r.Model.ConductivitySm = ConductivityOf(query);
     r.FreqMhz = OptionalMhz(query, "f").value_or(BandCentreMhz(s.Design));
     r.Z0Ohm = settings.Z0Ohm;
     if (const auto step = One(query, "step")) {
@@ -78,14 +64,13 @@ ServeReply ServeSession::Temperature(const ServeQuery& query, std::stop_token st
   const Snapshot s = Take();
   const EitherStop either(stop, stopping_.get_token());
   try {
-    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0);
+    const ServeSettings settings = SettingsOf(query, kReadModel | kReadZ0 | kReadConductivity);
     ModelChoice model = ModelFor(settings, s.Design);
     if (model.Kind != ModelKind::Full) {
       return ErrorReply(422, "the temperature is the full-wave model's (its whole sphere)",
                         "model");
     }
     model.Ground.reset();  // the free-space pattern, the ground a temperature below the horizon
-    model.ConductivitySm = ConductivityOf(query);
     TemperatureRequest t;
     t.Model = model;
     t.FreqsMhz = BandPoints(s.Design);

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "fullwave/ground.h"
 #include "numbers/light_speed.h"
 #include "study/sphere.h"
 
@@ -97,15 +98,53 @@ double PatternTemperatureK(const SphereGrid& g, double elevationDeg, const SkyTa
   return total > 0.0 ? weighted / total : 0.0;
 }
 
+ReflectanceAt ReflectanceOf(const GroundPlane& g, double freqHz) {
+  return [g, freqHz](double sinPsi) {
+    return GroundReflectance{std::norm(ReflectionVertical(g, freqHz, sinPsi)),
+                             std::norm(ReflectionHorizontal(g, freqHz, sinPsi))};
+  };
+}
+
+double PatternTemperatureOverGroundK(const SphereGrid& direct, const SkyTable& sky, double groundK,
+                                     const ReflectanceAt& reflectance) {
+  const double step = direct.StepDeg * kDegree;
+  const auto linear = [](float dbi) { return std::pow(10.0, 0.1 * dbi); };
+  double weighted = 0.0;
+  double total = 0.0;
+  for (int q = 0; q < direct.Thetas; ++q) {
+    const double theta = q * step;
+    const double ends = (q == 0 || q == direct.Thetas - 1) ? 0.5 : 1.0;
+    const double weight = ends * std::sin(theta);
+    // Above the horizon the sky at the elevation; below it, for either
+    // polarisation, the ground's emission and the sky at the mirrored
+    // elevation it reflects.
+    const double elevation = 90.0 - q * direct.StepDeg;
+    const bool below = elevation < -1e-9;
+    const double skyK = sky.At(std::fabs(elevation));
+    GroundReflectance r{1.0, 1.0};
+    if (below) r = reflectance(std::fabs(std::cos(theta)));
+    const double vertical = (1.0 - r.Vertical) * groundK + r.Vertical * skyK;
+    const double horizontal = (1.0 - r.Horizontal) * groundK + r.Horizontal * skyK;
+    for (int p = 0; p < direct.Phis; ++p) {
+      const auto i = static_cast<std::size_t>(q * direct.Phis + p);
+      const double gTheta = linear(direct.ThetaDbi[i]);
+      const double gPhi = linear(direct.PhiDbi[i]);
+      weighted += (gTheta * vertical + gPhi * horizontal) * weight;
+      total += (gTheta + gPhi) * weight;
+    }
+  }
+  return total > 0.0 ? weighted / total : 0.0;
+}
+
 TemperatureOutcome AnalyseTemperature(const YagiDesign& d, const TemperatureRequest& request,
                                       const StudyWork& work) {
   TemperatureOutcome out;
   for (const float f : request.FreqsMhz) {
     SphereRequest s;
     s.Model = request.Model;
-    s.Model.Ground.reset();
     s.FreqMhz = f;
     s.StepDeg = request.StepDeg;
+    s.DirectToo = true;
     auto sphere = AnalyseSphere(d, s, work);
     if (auto* why = std::get_if<Refusal>(&sphere)) {
       out.Refused = *why;
@@ -116,8 +155,14 @@ TemperatureOutcome AnalyseTemperature(const YagiDesign& d, const TemperatureRequ
     const SkyTable sky = request.Sky.value_or(SkyTable{{0.0}, {ColdSkyK(f)}});
     TemperaturePoint t;
     t.Figures = r.Figures;
-    t.SkyK = sky.At(request.ElevationDeg);
-    t.PatternK = PatternTemperatureK(r.Grid, request.ElevationDeg, sky, request.GroundK);
+    if (const auto& ground = request.Model.Ground) {
+      t.SkyK = sky.At(r.Figures.TakeOffDeg.value_or(0.0));
+      t.PatternK = PatternTemperatureOverGroundK(r.Direct, sky, request.GroundK,
+                                                 ReflectanceOf(*ground, f * 1e6));
+    } else {
+      t.SkyK = sky.At(request.ElevationDeg);
+      t.PatternK = PatternTemperatureK(r.Grid, request.ElevationDeg, sky, request.GroundK);
+    }
     t.Efficiency = r.Figures.Efficiency.value_or(1.0);
     t.LossK = (1.0 - t.Efficiency) * kTubesPhysicalK;
     t.AntennaK = t.Efficiency * t.PatternK + t.LossK;

@@ -9,12 +9,23 @@
 // without the tubes' loss) and Tphys the tubes' physical temperature:
 // (1 - eta) Tphys is Tloss, the noise of the loss. G/T = G (dBi, the gain
 // with the loss) - 10 log10(Ta), dB/K, the antenna alone (no receiver).
-// The beam is tilted up about its elements' axis (the boom in the vertical
-// plane through it), the pattern that of free space: the ground below the
-// horizon is a black body at its temperature, its reflections left out.
-// Kelvin, degrees. Pure.
+// In free space the beam is tilted up about its elements' axis (the boom
+// in the vertical plane through it) and the ground below the horizon is a
+// black body at its temperature. Over ground (the model's ground set) the
+// beam lies flat at its height, as the full-wave model has it: the currents
+// are those solved over the ground, G the ground pattern's gain at the
+// take-off angle, and a direction below the horizon sees the ground's
+// emission and the sky it reflects, polarisation by polarisation with
+// Fresnel's coefficients Gamma (fullwave/ground.h):
+//
+//   T(-e) = (1 - |Gamma(e)|^2) Tground + |Gamma(e)|^2 Tsky(e),
+//
+// the direct and the reflected wave added in power (their interference
+// fringes, a fraction of a degree apart a few wavelengths up, average out
+// against a sky that changes slowly with elevation). Kelvin, degrees. Pure.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -56,8 +67,30 @@ std::variant<SkyTable, std::string> ReadSkyTable(const std::string& text);
 double PatternTemperatureK(const SphereGrid& g, double elevationDeg, const SkyTable& sky,
                            double groundK);
 
+// The ground's power reflectance |Gamma|^2 of each polarisation for a wave
+// meeting it at grazing angle psi (sinPsi = sin psi, 0 to 1): Vertical the
+// theta component's, Horizontal the phi component's.
+struct GroundReflectance {
+  double Vertical = 0.0;
+  double Horizontal = 0.0;
+};
+using ReflectanceAt = std::function<GroundReflectance(double sinPsi)>;
+
+// The reflectance of the ground g at freqHz (Fresnel's coefficients).
+ReflectanceAt ReflectanceOf(const GroundPlane& g, double freqHz);
+
+// Tp over ground: `direct` the whole-sphere direct radiation (not UpperHalf,
+// the theta and phi components filled) of the currents solved over the
+// ground, the beam flat; a direction above the horizon sees the sky at its
+// elevation, one below T(-e) above with `reflectance`; on the horizon
+// itself (psi 0, where every ground reflects wholly) the sky at 0.
+double PatternTemperatureOverGroundK(const SphereGrid& direct, const SkyTable& sky, double groundK,
+                                     const ReflectanceAt& reflectance);
+
 struct TemperatureRequest {
-  ModelChoice Model;  // free space; its kind is not looked at (the full-wave model's)
+  // Its kind is not looked at (the full-wave model's); with its ground set
+  // the beam lies flat over it and ElevationDeg is not looked at.
+  ModelChoice Model;
   std::vector<float> FreqsMhz;
   double ElevationDeg = kDefaultElevationDeg;
   std::optional<SkyTable> Sky;  // unset: ColdSkyK at each frequency
@@ -67,7 +100,7 @@ struct TemperatureRequest {
 
 struct TemperaturePoint {
   PointFigures Figures;
-  double SkyK = 0.0;      // the sky at the beam's elevation, for the table
+  double SkyK = 0.0;      // the sky at the beam's elevation (over ground: at take-off)
   double PatternK = 0.0;  // Tp
   double LossK = 0.0;     // (1 - eta) Tphys
   double AntennaK = 0.0;  // Ta

@@ -23,11 +23,18 @@ struct SphereRequest {
   float FreqMhz = 0.0F;
   double StepDeg = kDefaultSphereStepDeg;  // SphereStepUsable
   float Z0Ohm = 50.0F;
+  // Over ground, the grid of the direct wave alone too (SphereResult::Direct).
+  bool DirectToo = false;
 };
 
 struct SphereResult {
   PointFigures Figures;
   SphereGrid Grid;
+  // With DirectToo over ground: the whole sphere (not UpperHalf) of the
+  // direct wave of the currents solved over the ground, as if the ground
+  // took away nothing and reflected nothing; the antenna temperature adds
+  // the ground's part to it. Its AverageGain is not a power balance.
+  SphereGrid Direct;
   // True where nothing but radiation takes power (free space or a perfect
   // ground, tubes without loss), so that the average must be 1. With the
   // tubes' loss and no lossy ground the average must be the efficiency

@@ -121,8 +121,14 @@ std::vector<std::string> Split(const std::string& line, char by) {
   return cells;
 }
 
+double Value(const std::string& cell);
+
 // The CSV rows under the fixed header; `stepped`: a design of stepped
-// tubes, whose NEC-2 figures at twice the segments follow.
+// tubes, whose NEC-2 figures at twice the segments follow. Before the
+// model's name every row gives the model's and NEC-2's gain in dBd, each
+// the dBi less a half-wave dipole's 2.15 (checked here to the 4 decimals
+// shown, 1.5e-4 for the rounding of both; an empty model gain, where the
+// model refused, has an empty dBd), and those two are taken off the row.
 std::vector<std::vector<std::string>> CsvRows(const std::string& csv, bool stepped = false) {
   std::istringstream in(csv);
   std::string line;
@@ -131,13 +137,28 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& csv, bool stepp
             std::string("freq_mhz,gain_dbi,nec_gain_dbi,gain_diff_db,fb_db,nec_fb_db,"
                         "fb_diff_db,r_ohm,nec_r_ohm,r_diff_ohm,x_ohm,nec_x_ohm,x_diff_ohm,") +
                 (stepped ? "nec_fine_gain_dbi,nec_fine_fb_db,nec_fine_r_ohm,nec_fine_x_ohm," : "") +
-                "model");
+                "gain_dbd,nec_gain_dbd,model");
   std::vector<std::vector<std::string>> rows;
   while (std::getline(in, line)) {
     rows.push_back(Split(line, ','));
+    std::vector<std::string>& row = rows.back();
     // Every row names the model, the full-wave one by default.
-    EXPECT_EQ(rows.back().back(), "full");
-    rows.back().pop_back();
+    EXPECT_EQ(row.back(), "full");
+    row.pop_back();
+    if (row.size() < 5) {
+      ADD_FAILURE() << "a short row: " << line;
+      continue;
+    }
+    const std::string necDbd = row.back();
+    row.pop_back();
+    const std::string modelDbd = row.back();
+    row.pop_back();
+    EXPECT_NEAR(Value(necDbd), Value(row[2]) - 2.15, 1.5e-4) << line;
+    if (row[1].empty()) {
+      EXPECT_EQ(modelDbd, "") << line;
+    } else {
+      EXPECT_NEAR(Value(modelDbd), Value(row[1]) - 2.15, 1.5e-4) << line;
+    }
   }
   return rows;
 }
@@ -421,6 +442,12 @@ TEST_F(NecCommand, JsonCarriesTheRowsOfTheCsv) {
                         "x_ohm",     "nec_x_ohm",  "x_diff_ohm"};
   for (std::size_t i = 0; i < 13; ++i) {
     EXPECT_DOUBLE_EQ(j["points"][0][keys[i]].get<double>(), Value(rows[0][i])) << keys[i];
+  }
+  // The gains in dBd: the dBi less 2.15 (1.5e-4, the 4 decimals of both).
+  for (const auto& [dbd, dbi] :
+       {std::pair{"gain_dbd", "gain_dbi"}, std::pair{"nec_gain_dbd", "nec_gain_dbi"}}) {
+    EXPECT_NEAR(j["points"][0][dbd].get<double>(), j["points"][0][dbi].get<double>() - 2.15, 1.5e-4)
+        << dbd;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -196,6 +197,70 @@ TEST(PointTables, GroundPatternHasARowForEveryElevationStep) {
     for (const char ch : whole.str()) wholeLines += ch == '\n' ? 1 : 0;
     EXPECT_EQ(static_cast<int>(textLines - wholeLines), g.ElevationDirections - 181);
   }
+}
+
+// The heights table carries each height's F/Sh (the azimuth cut's at
+// take-off) in the column of that name: in CSV under fsh_db, in JSON as
+// fsh_db, in text under F/Sh; a height whose cut has no sidelobe leaves the
+// cell empty (blank in text) or null (JSON), never a number of another
+// column. The values differ from every other figure so that a column out
+// of place shows.
+TEST(PointTables, HeightsCarryTheSidelobeOfEachHeight) {
+  TableHead head;
+  head.Label = "HIGH BEAM";
+  head.Model.Ground = GroundPlane{.Kind = GroundKind::Perfect, .HeightM = 10.0};
+  std::vector<HeightOutcome> outcomes(2);
+  outcomes[0].HeightM = 10.0;
+  outcomes[0].Figures = Dipole();
+  outcomes[0].Figures.TakeOffDeg = 12.0;
+  outcomes[0].Figures.SidelobeH = 17.25;
+  outcomes[1].HeightM = 20.0;
+  outcomes[1].Figures = Dipole();
+  outcomes[1].Figures.TakeOffDeg = 6.0;  // no sidelobe in this cut
+  const HeightsTable t = HeightsTableOf(outcomes, 28.5F);
+
+  std::ostringstream csv;
+  WriteHeights(csv, ReportFormat::Csv, head, t);
+  std::istringstream lines(csv.str());
+  const auto fields = [](const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, ',');) out.push_back(f);
+    if (!line.empty() && line.back() == ',') out.emplace_back();
+    return out;
+  };
+  std::string line;
+  std::getline(lines, line);
+  const std::vector<std::string> header = fields(line);
+  const auto column = std::find(header.begin(), header.end(), "fsh_db") - header.begin();
+  ASSERT_LT(static_cast<std::size_t>(column), header.size()) << line;
+  const char* expected[] = {"17.2500", ""};
+  for (const char* want : expected) {
+    std::getline(lines, line);
+    const std::vector<std::string> row = fields(line);
+    ASSERT_EQ(row.size(), header.size()) << line;
+    EXPECT_EQ(row[static_cast<std::size_t>(column)], want) << line;
+  }
+
+  std::ostringstream json;
+  WriteHeights(json, ReportFormat::Json, head, t);
+  EXPECT_NE(json.str().find("\"fsh_db\": 17.25"), std::string::npos) << json.str();
+  EXPECT_NE(json.str().find("\"fsh_db\": null"), std::string::npos) << json.str();
+
+  std::ostringstream text;
+  WriteHeights(text, ReportFormat::Text, head, t);
+  const std::string s = text.str();
+  // The cells are right-aligned under their heads: the F/Sh column ends
+  // where its head does.
+  const std::size_t at = s.find("F/Sh", s.find("Height"));
+  ASSERT_NE(at, std::string::npos) << s;
+  const std::size_t end = at + 4 - (s.rfind('\n', at) + 1);
+  const auto cellEndingAt = [&](const char* rowStart) {
+    const std::size_t row = s.find(std::string("\n") + rowStart);
+    return row == std::string::npos ? std::string("no row") : s.substr(row + 1 + end - 10, 10);
+  };
+  EXPECT_EQ(cellEndingAt("    10.000"), "   17.2500") << s;
+  EXPECT_EQ(cellEndingAt("    20.000"), std::string(10, ' ')) << s;
 }
 
 }  // namespace

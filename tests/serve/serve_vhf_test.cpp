@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -115,6 +116,50 @@ TEST_F(ServeVhf, WhatTheSphereRefusesNamesItsField) {
     EXPECT_EQ(r->status, c.Status) << r->body;
     EXPECT_EQ(json::parse(r->body)["field"], c.Field);
   }
+}
+
+// The settings row's conductivity reaches the figures as --conductivity
+// reaches analyze and sweep: the same JSON byte for byte; with a metal the
+// efficiency is a figure and the gain falls by it (10 log10 eff within
+// 0.01 dB: the loss also moves the currents a little, which changes the
+// directivity by thousandths of a dB on this beam); none is the lossless
+// table, without an efficiency; the classic model has no tubes' loss and
+// is refused naming the field.
+TEST_F(ServeVhf, TheFiguresTakeTheTubesConductivity) {
+  struct Case {
+    std::string Query;
+    std::vector<std::string> Args;
+  };
+  const Case cases[] = {
+      {"/api/analyze?f=145&conductivity=steel",
+       {"analyze", "-f", "145", "--conductivity", "steel"}},
+      {"/api/analyze?f=145&conductivity=none", {"analyze", "-f", "145"}},
+      {"/api/sweep?points=3&conductivity=aluminium",
+       {"sweep", "--points", "3", "--conductivity", "aluminium"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Query);
+    auto r = Get(c.Query);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+    std::vector<std::string> args = c.Args;
+    args.insert(args.begin() + 1, path_);
+    args.insert(args.end(), {"--format", "json"});
+    EXPECT_EQ(r->body, SorvatikOut(args));
+  }
+  const json lossless = json::parse(Get("/api/analyze?f=145")->body)["points"][0];
+  const json steel = json::parse(Get("/api/analyze?f=145&conductivity=steel")->body)["points"][0];
+  EXPECT_FALSE(lossless.contains("efficiency"));
+  ASSERT_TRUE(steel.contains("efficiency"));
+  const double eff = steel["efficiency"].get<double>();
+  EXPECT_LT(eff, 1.0);
+  EXPECT_GT(eff, 0.8);
+  EXPECT_NEAR(steel["gain_dbi"].get<double>() - lossless["gain_dbi"].get<double>(),
+              10.0 * std::log10(eff), 0.01);
+  auto classic = Get("/api/analyze?model=classic&conductivity=copper");
+  ASSERT_TRUE(classic);
+  EXPECT_EQ(classic->status, 400) << classic->body;
+  EXPECT_EQ(json::parse(classic->body)["field"], "conductivity");
 }
 
 }  // namespace

@@ -8,14 +8,15 @@ const POINT_NAMES = ['Low', 'Centre', 'High'];
 function figureCells(p) {
   return [fix(p.freq_mhz, 3), fix(p.gain_dbi, 2), fix(p.gain_dbd, 2), fix(p.fb_db, 2),
           fix(p.fr_db, 2), fix(p.r_ohm, 2), fix(p.x_ohm, 2), fix(p.swr, 2), fix(p.fsh_db, 2),
-          fix(p.fsv_db, 2), fix(p.take_off_deg, 1)];
+          fix(p.fsv_db, 2), fix(p.take_off_deg, 1), fix(p.efficiency, 4)];
 }
 
 function differenceCells(p, q) {
   const d = (key, decimals) => (p[key] === undefined || p[key] === null || q[key] === undefined || q[key] === null
     ? '' : fix(p[key] - q[key], decimals));
   return ['', d('gain_dbi', 2), d('gain_dbd', 2), d('fb_db', 2), d('fr_db', 2), d('r_ohm', 2),
-          d('x_ohm', 2), d('swr', 2), d('fsh_db', 2), d('fsv_db', 2), d('take_off_deg', 1)];
+          d('x_ohm', 2), d('swr', 2), d('fsh_db', 2), d('fsv_db', 2), d('take_off_deg', 1),
+          d('efficiency', 4)];
 }
 
 function figureRow(body, cls, name, cells) {
@@ -30,6 +31,7 @@ function figureRow(body, cls, name, cells) {
     if (c === 10) td.className = 'over-ground';
     // After the SWR the SWR through the match, which match.js fills in.
     if (c === 7) row.insertCell().className = 'matched';
+    if (c === 11) td.className = 'lossy';
   });
 }
 
@@ -37,6 +39,8 @@ function showFigures(result) {
   const body = $('figures').tBodies[0];
   body.textContent = '';
   const ref = result.reference && reference ? result.reference.points : null;
+  // The efficiency column only where the tubes' loss is in the figures.
+  document.body.classList.toggle('lossy', result.points.some((p) => p.efficiency !== undefined));
   result.points.forEach((p, i) => {
     figureRow(body, 'design', POINT_NAMES[i] || '', figureCells(p));
     body.rows[body.rows.length - 1].dataset.point = String(i);
@@ -50,7 +54,9 @@ function showFigures(result) {
   const model = (result.model || $('model').value) === 'classic' ? 'classic model' : 'full-wave model';
   const where = overGround ? 'over ' + result.ground.name + ' ground, ' +
       fix(result.ground.height_m, 2) + ' m up; gain at the take-off angle' : 'free space';
-  $('figures-note').textContent = model + ', ' + where +
+  const lossy = document.body.classList.contains('lossy');
+  const tubes = lossy ? '; ' + $('conductivity').value + ' tubes, their loss in the gain (Eff)' : '';
+  $('figures-note').textContent = model + ', ' + where + tubes +
       (ref ? '; reference: ' + (reference.label || '(no label)') + ', \u0394 = design \u2212 reference' : '');
 }
 

@@ -10,6 +10,7 @@ $('z0').addEventListener('input', () => {
   }
 });
 $('model').addEventListener('change', resend);
+$('conductivity').addEventListener('change', resend);
 $('height').addEventListener('input', () => {
   clearTimeout(editTimer);
   editTimer = setTimeout(resend, FIELD_PAUSE_MS);

@@ -65,8 +65,8 @@ function groundText() {
   return choice === 'custom' ? $('ground-custom').value.trim() : choice;
 }
 
-// The model, line, height and ground as query parameters, as the command
-// line takes them; no height is free space.
+// The model, line, height, ground and tubes as query parameters, as the
+// command line takes them; no height is free space.
 function studyQuery(extra = {}) {
   const q = new URLSearchParams();
   q.set('model', $('model').value);
@@ -75,6 +75,10 @@ function studyQuery(extra = {}) {
   if (height !== '') {
     q.set('height', height);
     q.set('ground', groundText());
+  }
+  // The tubes' loss is the full-wave model's; the classic model is asked without it.
+  if ($('model').value === 'full' && $('conductivity').value !== 'none') {
+    q.set('conductivity', $('conductivity').value);
   }
   for (const [k, v] of Object.entries(extra)) {
     if (v !== undefined && v !== null && v !== '') q.set(k, v);
