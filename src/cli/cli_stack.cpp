@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "nec/nec_deck.h"
-
 #include "reports/exit_status.h"
 #include "reports/refusal_words.h"
 #include "reports/stack_tables.h"
@@ -26,10 +25,9 @@ int RunStack(const CliRequest& request, const YagiDesign& d, std::ostream& out,
   q.SpacingM = request.StackSpacingInches * kMetresPerInch;
   if (request.StackFromInches) {
     q.FreqMhz = request.FreqsMhz.empty() ? BandCentreMhz(d) : request.FreqsMhz.front();
-    const std::vector<double> spacings =
-        StackSpacings(*request.StackFromInches * kMetresPerInch,
-                      *request.StackToInches * kMetresPerInch,
-                      *request.StackStepInches * kMetresPerInch);
+    const std::vector<double> spacings = StackSpacings(*request.StackFromInches * kMetresPerInch,
+                                                       *request.StackToInches * kMetresPerInch,
+                                                       *request.StackStepInches * kMetresPerInch);
     if (spacings.empty()) {
       return fail(kExitUsage, "--step: from --from to --to the spacings must be 1 to " +
                                   std::to_string(kMaxStackSpacings) + "; try --help");

@@ -18,9 +18,7 @@ using Json = ReportJson;
 constexpr int kOhmDecimals = 2;
 constexpr int kMetreDecimals = 3;
 
-double Wavelengths(const StackFigures& s) {
-  return s.SpacingM * s.FreqMhz / kLightSpeedMMhz;
-}
+double Wavelengths(const StackFigures& s) { return s.SpacingM * s.FreqMhz / kLightSpeedMMhz; }
 
 // An optional figure: its digits, or `none` where the pattern has none.
 std::string Maybe(const std::optional<double>& v, int decimals, const std::string& none) {
@@ -53,11 +51,11 @@ void WriteText(std::ostream& out, const StackReport& r) {
         << kCombiner << "\n";
   }
   out << kMultiplied << "\n\n";
-  const char* heads[] = {"Freq", "Spacing", "Spacing", "Gain", "Gain", "F/B",  "F/Sh",
-                         "F/Sv", "BW H",    "R1",      "X1",   "R2",   "X2",   "Single",
-                         "R",    "X",       "Stacking", "Mult"};
-  const char* units[] = {"MHz", "m",   "wl",  "dBi", "dBd", "dB",  "dB",  "dB",  "deg",
-                         "ohm", "ohm", "ohm", "ohm", "dBi", "ohm", "ohm", "dB",  "dBi"};
+  const char* heads[] = {"Freq", "Spacing", "Spacing", "Gain", "Gain",     "F/B",
+                         "F/Sh", "F/Sv",    "BW H",    "R1",   "X1",       "R2",
+                         "X2",   "Single",  "R",       "X",    "Stacking", "Mult"};
+  const char* units[] = {"MHz", "m",   "wl",  "dBi", "dBd", "dB",  "dB",  "dB", "deg",
+                         "ohm", "ohm", "ohm", "ohm", "dBi", "ohm", "ohm", "dB", "dBi"};
   std::string hl;
   std::string ul;
   for (std::size_t i = 0; i < std::size(heads); ++i) {
@@ -67,14 +65,13 @@ void WriteText(std::ostream& out, const StackReport& r) {
   out << hl << '\n' << ul << '\n';
   for (const StackFigures& s : r.Rows) {
     const double gain = s.Stack.ForwardGain;
-    std::string line = TableCell(Fixed(s.FreqMhz, 3), 9) +
-                       TableCell(Fixed(s.SpacingM, kMetreDecimals), 9) +
-                       TableCell(Fixed(Wavelengths(s), 3), 9) + TableCell(Fixed(gain, 2), 9) +
-                       TableCell(Fixed(GainDbd(gain), 2), 9) +
-                       TableCell(Fixed(s.Stack.FrontBack, 2), 9) +
-                       TableCell(Maybe(s.Stack.SidelobeH, 2, "-"), 9) +
-                       TableCell(Maybe(s.Stack.SidelobeV, 2, "-"), 9) +
-                       TableCell(Maybe(s.Stack.BeamwidthH, 1, "-"), 9);
+    std::string line =
+        TableCell(Fixed(s.FreqMhz, 3), 9) + TableCell(Fixed(s.SpacingM, kMetreDecimals), 9) +
+        TableCell(Fixed(Wavelengths(s), 3), 9) + TableCell(Fixed(gain, 2), 9) +
+        TableCell(Fixed(GainDbd(gain), 2), 9) + TableCell(Fixed(s.Stack.FrontBack, 2), 9) +
+        TableCell(Maybe(s.Stack.SidelobeH, 2, "-"), 9) +
+        TableCell(Maybe(s.Stack.SidelobeV, 2, "-"), 9) +
+        TableCell(Maybe(s.Stack.BeamwidthH, 1, "-"), 9);
     for (std::size_t b = 0; b < 2; ++b) {
       line += b < s.Feeds.size() ? TableCell(Fixed(s.Feeds[b].R, kOhmDecimals), 9) +
                                        TableCell(Fixed(s.Feeds[b].X, kOhmDecimals), 9)

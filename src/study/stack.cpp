@@ -125,7 +125,8 @@ StackStudy StudyStackSpacing(const YagiDesign& d, const StackRequest& request,
     }
   }
   if (!study.Points.empty() && study.Points.front().Single.BeamwidthH) {
-    study.RuleOfThumbM = StackingDistanceM(request.FreqMhz, *study.Points.front().Single.BeamwidthH);
+    study.RuleOfThumbM =
+        StackingDistanceM(request.FreqMhz, *study.Points.front().Single.BeamwidthH);
   }
   return study;
 }
