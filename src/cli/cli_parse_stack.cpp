@@ -1,5 +1,5 @@
 // The options of stack: the layout, the spacing in height and a spacing
-// study's range; the frequency, model, format and line are converted as
+// study's range; the frequency, model and format are converted as
 // analyze's (cli_parse.cpp).
 #include <string>
 
@@ -73,8 +73,6 @@ CLI::App* AddStackCommand(CLI::App& app, Typed& t) {
   from->needs(to)->needs(step);
   to->needs(from);
   step->needs(from);
-  AddText(*cmd, "--z0", t.Z0, "feed line impedance for the SWR, ohms (default 50)")
-      ->type_name("OHMS");
   AddText(*cmd, "--format", t.Format, "text (default), csv or json")->type_name("FORMAT");
   AddText(*cmd, "--model", t.Model, "full (the default and the only one a stack has)")
       ->type_name("MODEL");

@@ -29,8 +29,8 @@ int RunStack(const CliRequest& request, const YagiDesign& d, std::ostream& out,
                                                        *request.StackToInches * kMetresPerInch,
                                                        *request.StackStepInches * kMetresPerInch);
     if (spacings.empty()) {
-      return fail(kExitUsage, "--step: from --from to --to the spacings must be 1 to " +
-                                  std::to_string(kMaxStackSpacings) + "; try --help");
+      return fail(kExitUsage, "--step: from --from to --to in steps of --step must make 1 to " +
+                                  std::to_string(kMaxStackSpacings) + " spacings; try --help");
     }
     StackStudy study = StudyStackSpacing(d, q, spacings);
     report.Study = true;
