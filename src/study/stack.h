@@ -29,7 +29,7 @@ namespace yagi {
 WireLayout StackLayout(const YagiDesign& d, int beams, double spacingM);
 
 struct StackRequest {
-  ModelChoice Model;  // the full-wave model in free space
+  ModelChoice Model;  // the full-wave model, in free space (a ground is not used)
   float FreqMhz = 0.0F;
   double SpacingM = 0.0;
   int Beams = 2;
