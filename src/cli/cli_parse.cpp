@@ -177,7 +177,8 @@ void ConvertFrequencies(const Typed& t, const CLI::App& cmd, CliRequest& r) {
   }
   r.FromMhz = OptionalNumber("--from", t.From);
   r.ToMhz = OptionalNumber("--to", t.To);
-  if (command != CliCommand::Heights && command != CliCommand::Pattern && Given(cmd, "--step")) {
+  if (command != CliCommand::Heights && command != CliCommand::Pattern &&
+      command != CliCommand::Stack && Given(cmd, "--step")) {
     r.StepMhz = static_cast<float>(ParseOptionNumber("--step", t.Step));
     if (*r.StepMhz == 0.0F) throw BadValue("--step: the step must not be 0");
   }
@@ -339,6 +340,7 @@ CliRequest Convert(CliCommand command, const Typed& t, const CLI::App& cmd) {
   if (command == CliCommand::Tolerance) ConvertTolerance(t, cmd, r);
   if (command == CliCommand::Pattern) ConvertSphere(t, cmd, r);
   if (command == CliCommand::Temperature) ConvertTemperature(t, cmd, r);
+  if (command == CliCommand::Stack) ConvertStack(t, cmd, r);
   return r;
 }
 
@@ -395,7 +397,7 @@ CLI::App* AddNecCommand(CLI::App& app, Typed& t) {
 bool IsCommandName(const std::string& arg) {
   return arg == "analyze" || arg == "sweep" || arg == "pattern" || arg == "heights" ||
          arg == "nec" || arg == "import" || arg == "export" || arg == "build" ||
-         arg == "tolerance" || arg == "temperature" || arg == "serve";
+         arg == "tolerance" || arg == "temperature" || arg == "stack" || arg == "serve";
 }
 
 CLI::App* AddAnalyzeCommand(CLI::App& app, Typed& t) {
@@ -571,7 +573,8 @@ SorvatikCommands AddSorvatikCommands(CLI::App& app, Typed& t) {
            {AddExportCommand(app, t), CliCommand::Export},
            {AddBuildCommand(app, t), CliCommand::Build},
            {AddToleranceCommand(app, t), CliCommand::Tolerance},
-           {AddTemperatureCommand(app, t), CliCommand::Temperature}};
+           {AddTemperatureCommand(app, t), CliCommand::Temperature},
+           {AddStackCommand(app, t), CliCommand::Stack}};
   // Every command answers --version, and its help ends with the statuses;
   // those with a figure table explain F/R first.
   for (const auto& [cmd, command] : c.Run) {

@@ -29,7 +29,8 @@ struct Typed {
   bool Compare = false;
   bool Sphere = false;  // pattern --sphere; its --step is Step
   std::string Conductivity;
-  std::string Elevation, Sky, GroundTemp;  // temperature
+  std::string Elevation, Sky, GroundTemp;                       // temperature
+  std::string Layout, SpacingV, StackFrom, StackTo, StackStep;  // stack
 };
 
 inline CLI::Option* AddText(CLI::App& app, const std::string& name, std::string& target,
@@ -86,5 +87,10 @@ std::string ModelTableHelp();
 // converted into `r` after the options it shares with analyze.
 CLI::App* AddToleranceCommand(CLI::App& app, Typed& t);
 void ConvertTolerance(const Typed& t, const CLI::App& cmd, CliRequest& r);
+
+// stack (cli_parse_stack.cpp): the command, and its layout, spacing and
+// spacing study converted into `r`.
+CLI::App* AddStackCommand(CLI::App& app, Typed& t);
+void ConvertStack(const Typed& t, const CLI::App& cmd, CliRequest& r);
 
 }  // namespace yagi::cli_parse

@@ -31,7 +31,8 @@ enum class CliCommand {
   Export,
   Build,
   Tolerance,
-  Temperature
+  Temperature,
+  Stack
 };
 
 // The build sheet's renderings: the workshop's text, the table of every
@@ -98,6 +99,11 @@ struct CliRequest {
   std::optional<double> SkyK;
   std::string SkyPath;
   double GroundTempK = 290.0;
+  // stack: the beams one above the other (1 or 2, --layout 1 or 2v), their
+  // spacing, and a spacing study's from, to and step; inches.
+  int StackBeams = 2;
+  double StackSpacingInches = 0.0;
+  std::optional<double> StackFromInches, StackToInches, StackStepInches;
 };
 
 // The unit the reports of `r` show lengths in.

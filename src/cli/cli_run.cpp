@@ -11,6 +11,7 @@
 
 #include "cli/cli_exchange.h"
 #include "cli/cli_failing.h"
+#include "cli/cli_stack.h"
 #include "cli/cli_tolerance.h"
 #include "cli/cli_vhf.h"
 #include "cli/progress_bar.h"
@@ -56,6 +57,8 @@ const char* CommandName(CliCommand c) {
       return "tolerance";
     case CliCommand::Temperature:
       return "temperature";
+    case CliCommand::Stack:
+      return "stack";
   }
   return "";
 }
@@ -198,6 +201,7 @@ int RunCliRequest(const CliRequest& typed, std::ostream& out, std::ostream& err,
     return RunToleranceRequest(typed, d, out, err, errIsTerminal, fail);
   }
   if (typed.Command == CliCommand::Temperature) return RunTemperature(typed, d, out, fail);
+  if (typed.Command == CliCommand::Stack) return RunStack(typed, d, out, fail);
   CliRequest request = typed;
   request.Model = ModelOver(typed, d);
   const float centre = BandCentreMhz(d);
