@@ -103,6 +103,17 @@ def main():
             if driver.execute_script(table) != rows:
                 fail("the page's temperature (%s) %s is not the command line's %s"
                      % (tubes, driver.execute_script(table), rows))
+        # Two asked at once (a change of tubes and a Compute, say): the table
+        # holds one answer, not both appended.
+        driver.execute_script("showTemperature(); showTemperature();")
+        deadline = time.time() + WAIT_S
+        while (driver.find_element(By.ID, "temperature-state").text.startswith("computing")
+               and time.time() < deadline):
+            time.sleep(0.1)
+        time.sleep(0.5)
+        if driver.execute_script(table) != rows:
+            fail("two temperatures asked at once leave %s, not the command line's %s"
+                 % (driver.execute_script(table), rows))
         driver.save_screenshot(os.path.join(artifacts, "sphere_temperature.png"))
     finally:
         driver.quit()

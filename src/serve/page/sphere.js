@@ -188,8 +188,13 @@ async function showSphere() {
 })();
 
 // Ta and G/T at the band's points, as sorvatik temperature gives them.
+// Each request is numbered: only the latest one's answer fills the table, so
+// that two asked at once (a change of tubes and a Compute) cannot both
+// append their rows.
+let temperatureAsked = 0;
 async function showTemperature(e) {
   if (e) e.preventDefault();
+  const asked = ++temperatureAsked;
   $('temperature-state').textContent = 'computing\u2026';
   const body = $('temperature-table').tBodies[0];
   body.textContent = '';
@@ -197,11 +202,15 @@ async function showTemperature(e) {
   const res = await api('/api/temperature?' + studyQuery({
     elevation: $('temperature-elevation').value.trim(), sky: $('temperature-sky').value.trim(),
     ground_temp: $('temperature-ground').value.trim(), conductivity: $('sphere-tubes').value }));
+  if (asked !== temperatureAsked) return;
   if (!res.ok) {
-    $('temperature-state').textContent = 'not computed: ' + (await errorOf(res)).error;
+    const why = (await errorOf(res)).error;
+    if (asked === temperatureAsked) $('temperature-state').textContent = 'not computed: ' + why;
     return;
   }
   const t = await res.json();
+  if (asked !== temperatureAsked) return;
+  body.textContent = '';
   $('temperature-state').textContent = 'sky ' + t.sky + ', ground ' + t.ground_k + ' K';
   for (const p of t.points) {
     const row = body.insertRow();
