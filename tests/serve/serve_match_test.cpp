@@ -19,6 +19,7 @@
 
 #include "cli/cli_parse.h"
 #include "cli/cli_run.h"
+#include "serve/serve_cli_run.h"
 #include "serve/serve_fixture.h"
 #include "serve/serve_session.h"
 #include "study/figures.h"
@@ -31,26 +32,8 @@ using nlohmann::json;
 using test::ReadFile;
 using test::WithoutSurfaceSerials;
 
-struct CliRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-CliRun Sorvatik(const std::vector<std::string>& args) {
-  const CliParse parsed = ParseSorvatikArgs(args);
-  CliRun run;
-  if (parsed.What != CliParse::Outcome::Run) {
-    run.Err = parsed.Text;
-    return run;
-  }
-  std::ostringstream out;
-  std::ostringstream err;
-  run.Status = RunCliRequest(parsed.Request, out, err, false);
-  run.Out = out.str();
-  run.Err = err.str();
-  return run;
-}
+using test::CliRun;
+using test::Sorvatik;
 
 class ServeMatch : public test::ServeFixture {
  protected:

@@ -20,6 +20,7 @@
 #include "design/design_load.h"
 #include "design/yagi_file.h"
 #include "exchange/maa_file.h"
+#include "serve/serve_cli_run.h"
 #include "serve/serve_design.h"
 #include "serve/serve_fixture.h"
 #include "serve/serve_session.h"
@@ -38,27 +39,8 @@ void WriteFile(const fs::path& p, const std::string& bytes) {
   out << bytes;
 }
 
-// What `sorvatik ARGS` writes to standard output, and its status.
-struct CliRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-CliRun Sorvatik(const std::vector<std::string>& args) {
-  const CliParse parsed = ParseSorvatikArgs(args);
-  CliRun run;
-  if (parsed.What != CliParse::Outcome::Run) {
-    run.Err = parsed.Text;
-    return run;
-  }
-  std::ostringstream out;
-  std::ostringstream err;
-  run.Status = RunCliRequest(parsed.Request, out, err, false);
-  run.Out = out.str();
-  run.Err = err.str();
-  return run;
-}
+using test::CliRun;
+using test::Sorvatik;
 
 // The output of a run that must succeed.
 std::string SorvatikOut(const std::vector<std::string>& args) {
