@@ -87,8 +87,12 @@ void WriteText(std::ostream& out, const StackReport& r) {
   if (r.Study && !r.Rows.empty()) {
     const StackFigures& best = r.Rows[r.Best];
     out << "\nHighest gain " << Fixed(best.Stack.ForwardGain, 2) << " dBi at "
-        << Fixed(best.SpacingM, kMetreDecimals) << " m (" << Fixed(Wavelengths(best), 3)
-        << " wl)\n";
+        << Fixed(best.SpacingM, kMetreDecimals) << " m (" << Fixed(Wavelengths(best), 3) << " wl)";
+    // A highest at either end of the spacings studied is no maximum found:
+    // the gain may go on rising beyond it.
+    const bool atEdge = r.Rows.size() > 1 && (r.Best == 0 || r.Best + 1 == r.Rows.size());
+    if (atEdge) out << ", at the end of the spacings studied: the highest may lie beyond it";
+    out << '\n';
     if (r.RuleOfThumbM) out << RuleWords(r) << '\n';
   }
   if (r.Refused) {
